@@ -1,0 +1,268 @@
+#include "CliOptions.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "imagefiles/FileNames.h"
+
+namespace miragedots::cli {
+namespace {
+
+std::optional<long long> ParseWholeNumber(const std::string& text)
+{
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+template <class Enum>
+std::optional<Enum> ParseChoice(const std::string& text, const std::map<std::string, Enum>& choices)
+{
+    const auto found = choices.find(text);
+    if (found == choices.end()) return std::nullopt;
+    return found->second;
+}
+
+class Parser {
+public:
+    explicit Parser(CliRequest& request) : request_(request) {}
+
+    // Applies one option that takes a value; false (with the error set) when
+    // the value is not acceptable.
+    bool ApplyValue(const std::string& option, const std::string& value);
+    bool ApplyFlag(const std::string& option);
+    bool IsValueOption(const std::string& option) const;
+    bool IsFlag(const std::string& option) const;
+
+    bool mappingGiven = false;
+
+private:
+    bool Number(const std::string& option, const std::string& value, SettingRange range, int& field);
+    bool Refuse(const std::string& text)
+    {
+        request_.usageError = text;
+        return false;
+    }
+
+    CliRequest& request_;
+};
+
+bool Parser::IsValueOption(const std::string& option) const
+{
+    static const char* const kValueOptions[] = {"--style", "--pattern-width", "--density", "--depth-factor",
+                                                "--dpi",   "--mapping",       "--channel", "--color-file",
+                                                "--background", "--favour",   "--seed"};
+    for (const char* name : kValueOptions)
+        if (option == name) return true;
+    return false;
+}
+
+bool Parser::IsFlag(const std::string& option) const
+{
+    return option == "--converging" || option == "--filter" || option == "--guide-dots" || option == "--quiet";
+}
+
+bool Parser::Number(const std::string& option, const std::string& value, SettingRange range, int& field)
+{
+    const auto number = ParseWholeNumber(value);
+    if (!number || !range.Contains(*number)) {
+        return Refuse(option + " must be a whole number from " + std::to_string(range.minimum) + " to " +
+                      std::to_string(range.maximum) + ", not '" + value + "'");
+    }
+    field = static_cast<int>(*number);
+    return true;
+}
+
+bool Parser::ApplyValue(const std::string& option, const std::string& value)
+{
+    GenerationSettings& s = request_.settings;
+    if (option == "--pattern-width") return Number(option, value, kPatternWidthRange, s.patternWidth);
+    if (option == "--density") return Number(option, value, kPixelDensityRange, s.pixelDensity);
+    if (option == "--depth-factor") return Number(option, value, kDepthFactorRange, s.depthFactor);
+    if (option == "--dpi") return Number(option, value, kDotsPerInchRange, s.dotsPerInch);
+    if (option == "--seed") {
+        int seed = 0;
+        if (!Number(option, value, SettingRange{0, 65535}, seed)) return false;
+        request_.seed = static_cast<uint16_t>(seed);
+        return true;
+    }
+    if (option == "--style") {
+        const auto style = ParseChoice<OutputStyle>(value, {{"bw", OutputStyle::BlackWhiteRds},
+                                                            {"random", OutputStyle::RandomColorRds},
+                                                            {"custom", OutputStyle::CustomColorRds},
+                                                            {"dual", OutputStyle::DualImageStereogram}});
+        if (!style) return Refuse("--style must be bw, random, custom or dual, not '" + value + "'");
+        s.outputStyle = *style;
+        return true;
+    }
+    if (option == "--mapping") {
+        const auto mapping = ParseChoice<DepthMapping>(value, {{"levels", DepthMapping::MaximizeLevels},
+                                                               {"quality", DepthMapping::MaximizeQuality},
+                                                               {"depth", DepthMapping::MaximizeDepth}});
+        if (!mapping) return Refuse("--mapping must be levels, quality or depth, not '" + value + "'");
+        s.depthMapping = *mapping;
+        mappingGiven = true;
+        return true;
+    }
+    if (option == "--channel") {
+        const auto channel = ParseChoice<DepthChannel>(
+            value, {{"red", DepthChannel::Red}, {"green", DepthChannel::Green}, {"blue", DepthChannel::Blue}});
+        if (!channel) return Refuse("--channel must be red, green or blue, not '" + value + "'");
+        s.depthChannel = *channel;
+        return true;
+    }
+    if (option == "--favour") {
+        const auto color = BaseColorNamed(value);
+        if (!color) return Refuse("--favour must name one of the 16 base colours (Black, LtRed, ... LtGrey), not '" +
+                                  value + "'");
+        request_.backgroundChoice = *color;
+        request_.backgroundChoiceActive = true;
+        return true;
+    }
+    if (value.empty()) return Refuse(option + " needs a path");
+    if (option == "--color-file") s.colorFilePath = value;
+    if (option == "--background") s.backgroundPath = value;
+    return true;
+}
+
+bool Parser::ApplyFlag(const std::string& option)
+{
+    GenerationSettings& s = request_.settings;
+    if (option == "--converging") s.viewingMode = ViewingMode::Converging;
+    if (option == "--filter") s.filterEnabled = true;
+    if (option == "--guide-dots") s.guideDots = true;
+    if (option == "--quiet") request_.quiet = true;
+    return true;
+}
+
+// The mapping the window chooses when a source is picked: Maximize Levels
+// for a BMP name, and for a Targa name Maximize Depth when converging,
+// Maximize Quality when diverging.
+DepthMapping DefaultMappingFor(const GenerationSettings& settings)
+{
+    if (!settings.sourceIsTarga) return DepthMapping::MaximizeLevels;
+    return settings.viewingMode == ViewingMode::Converging ? DepthMapping::MaximizeDepth
+                                                           : DepthMapping::MaximizeQuality;
+}
+
+CliRequest UsageError(CliRequest request, const std::string& text)
+{
+    request.action = CliRequest::Action::UsageError;
+    request.usageError = text;
+    return request;
+}
+
+std::optional<std::string> CheckOperandsAndStyle(const GenerationSettings& s)
+{
+    if (s.outputStyle == OutputStyle::CustomColorRds && s.colorFilePath.empty())
+        return "--style custom needs --color-file PATH";
+    if (s.outputStyle == OutputStyle::DualImageStereogram && s.backgroundPath.empty())
+        return "--style dual needs --background PATH";
+    return std::nullopt;
+}
+
+}  // namespace
+
+CliRequest ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    CliRequest request;
+    Parser parser(request);
+    std::vector<std::string> operands;
+    bool optionsEnded = false;
+
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument.rfind("--", 0) != 0) {
+            if (!optionsEnded && argument.size() > 1 && argument[0] == '-')
+                return UsageError(request, "unknown option '" + argument + "'");
+            operands.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "--help") {
+            request.action = CliRequest::Action::Help;
+            return request;
+        }
+        if (argument == "--version") {
+            request.action = CliRequest::Action::Version;
+            return request;
+        }
+        const size_t equals = argument.find('=');
+        const std::string option = argument.substr(0, equals);
+        if (parser.IsFlag(option) && equals == std::string::npos) {
+            parser.ApplyFlag(option);
+            continue;
+        }
+        if (!parser.IsValueOption(option)) return UsageError(request, "unknown option '" + argument + "'");
+        std::string value;
+        if (equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return UsageError(request, option + " needs a value");
+        }
+        if (!parser.ApplyValue(option, value)) return UsageError(request, request.usageError);
+    }
+
+    if (operands.size() < 2) return UsageError(request, "missing operand: SOURCE and DESTINATION are needed");
+    if (operands.size() > 2) return UsageError(request, "too many operands: '" + operands[2] + "'");
+
+    GenerationSettings& s = request.settings;
+    s.sourcePath = operands[0];
+    s.destinationPath = operands[1];
+    s.sourceIsTarga = IsTargaName(s.sourcePath);
+    s.destinationIsTarga = IsTargaName(s.destinationPath);
+    s.backgroundIsTarga = IsTargaName(s.backgroundPath);
+    if (!parser.mappingGiven) s.depthMapping = DefaultMappingFor(s);
+    if (const auto problem = CheckOperandsAndStyle(s)) return UsageError(request, *problem);
+    return request;
+}
+
+const char* UsageText()
+{
+    return R"(Usage: miragedots-cli [OPTIONS] SOURCE DESTINATION
+
+Turns a depth map (SOURCE) into a single-image random-dot stereogram
+(DESTINATION), as the MIRAGEDOTS window's Generate button does right after
+the program starts. SOURCE is a 16-colour BMP or a Targa file; DESTINATION
+is of the same kind, by its name (".tga" for Targa, anything else BMP).
+
+Options:
+  --style S            bw, random, custom or dual (default bw)
+  --pattern-width N    repeat distance of the dots, 10..3000 (default 60)
+  --density N          percentage of dots, 1..99 (default 50)
+  --depth-factor N     1..100 (default 50)
+  --dpi N              target resolution, 10..4000 (default 80)
+  --converging         for cross-eyed viewing (default: diverging)
+  --filter             smooth the depth of Targa sources
+  --mapping M          levels, quality or depth (default: levels for a BMP
+                       source; for a Targa source depth when converging,
+                       quality otherwise)
+  --guide-dots         add two guide dots at the first lines
+  --channel C          colour component of a Targa source that carries the
+                       depth: red, green or blue (default red)
+  --color-file PATH    colour definition file (required by --style custom)
+  --background PATH    background image (required by --style dual)
+  --favour NAME        random colours favour this base colour (Black, LtRed,
+                       LtGreen, LtYellow, LtBlue, LtMagenta, LtCyan, White,
+                       Grey, Red, Green, Yellow, Blue, Magenta, Cyan, LtGrey)
+  --seed N             start value of the random dots, 0..65535 (default 875)
+  --quiet              no progress bar
+  --help               show this help and exit
+  --version            show the version and exit
+
+Messages are written to standard error as "CAPTION: TEXT".
+Exit status: 0 the stereogram was made, 1 the run was refused or failed,
+2 the command line was not understood.
+)";
+}
+
+}  // namespace miragedots::cli

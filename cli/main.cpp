@@ -1,0 +1,68 @@
+// miragedots-cli: one stereogram run from the command line, made exactly as
+// the window's Generate command makes it right after the program starts.
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "cli/CliOptions.h"
+#include "cli/CliReporters.h"
+#include "cli/Unavailable.h"
+#include "engine/GenerateRequest.h"
+#include "engine/GenerateStereogram.h"
+#include "imagefiles/PosixFile.h"
+
+using namespace miragedots;
+
+namespace {
+
+constexpr int kExitCompleted = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+int Run(const cli::CliRequest& request)
+{
+    ProgramState state;
+    state.settings = request.settings;
+    state.random.SeedRandom(request.seed);
+    state.backgroundChoice = request.backgroundChoice;
+    state.backgroundChoiceActive = request.backgroundChoiceActive;
+
+    cli::StderrMessages messages;
+    if (const auto refusal = cli::UnavailableFeature(state.settings)) {
+        messages.ReportError(*refusal);
+        return kExitFailed;
+    }
+    if (const auto refusal = CheckGenerateRequest(state.settings)) {
+        messages.ReportError(*refusal);
+        return kExitFailed;
+    }
+
+    PosixFileOpener files;
+    cli::TerminalProgress progress(!request.quiet && ::isatty(STDERR_FILENO));
+    const JobEnvironment environment{files, messages, progress};
+    return GenerateStereogram(state, environment) == JobOutcome::Completed ? kExitCompleted : kExitFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const cli::CliRequest request = cli::ParseCommandLine(arguments);
+    switch (request.action) {
+    case cli::CliRequest::Action::Help:
+        std::fputs(cli::UsageText(), stdout);
+        return kExitCompleted;
+    case cli::CliRequest::Action::Version:
+        std::printf("miragedots-cli %s\n", MIRAGEDOTS_VERSION);
+        return kExitCompleted;
+    case cli::CliRequest::Action::UsageError:
+        std::fprintf(stderr, "miragedots-cli: %s (see miragedots-cli --help)\n", request.usageError.c_str());
+        return kExitUsage;
+    case cli::CliRequest::Action::Run:
+        break;
+    }
+    return Run(request);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/JobReporting.h"
+#include "engine/LineBuffers.h"
+#include "engine/ProgramState.h"
+#include "imagefiles/ByteFile.h"
+
+namespace miragedots {
+
+enum class JobOutcome { Completed, Failed };
+
+// The services a run talks to.
+struct JobEnvironment {
+    FileOpener& files;
+    MessageReporter& messages;
+    ProgressReporter& progress;
+    BufferAllocator* allocator = nullptr;  // null: the heap
+};
+
+// Turns the depth map at settings.sourcePath into a stereogram at
+// settings.destinationPath, one line at a time. Reports every failure
+// itself (the failing step's message, then the run's own) and releases
+// everything it acquired on every path. The destination is created only
+// once the source header (and, for the colour styles, the colour tables)
+// have been read.
+JobOutcome GenerateStereogram(ProgramState& state, const JobEnvironment& environment);
+
+}  // namespace miragedots

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace miragedots {
+
+enum class OutputStyle : int {
+    BlackWhiteRds = 1,
+    RandomColorRds = 2,
+    CustomColorRds = 4,
+    DualImageStereogram = 8,
+};
+
+enum class DepthMapping { MaximizeLevels, MaximizeQuality, MaximizeDepth };
+enum class ViewingMode { Diverging, Converging };
+enum class DepthChannel : int { Red = 0, Green = 1, Blue = 2 };
+
+// Accepted range of a numeric setting; the shell's entry fields and the
+// command line refuse values outside it, the job trusts them.
+struct SettingRange {
+    int minimum;
+    int maximum;
+    constexpr bool Contains(long long value) const { return value >= minimum && value <= maximum; }
+};
+
+inline constexpr SettingRange kPatternWidthRange{10, 3000};
+inline constexpr SettingRange kPixelDensityRange{1, 99};
+inline constexpr SettingRange kDepthFactorRange{1, 100};
+inline constexpr SettingRange kDotsPerInchRange{10, 4000};
+
+// Every parameter of a run, with the values the program starts with.
+struct GenerationSettings {
+    OutputStyle outputStyle = OutputStyle::BlackWhiteRds;
+    int patternWidth = 60;
+    int pixelDensity = 50;
+    int depthFactor = 50;
+    int dotsPerInch = 80;
+    ViewingMode viewingMode = ViewingMode::Diverging;
+    bool filterEnabled = false;
+    DepthMapping depthMapping = DepthMapping::MaximizeLevels;
+    bool guideDots = false;
+    DepthChannel depthChannel = DepthChannel::Red;
+
+    std::string sourcePath;
+    std::string destinationPath;
+    std::string backgroundPath;
+    std::string colorFilePath;
+
+    bool sourceIsTarga = false;
+    bool destinationIsTarga = false;
+    bool backgroundIsTarga = false;
+};
+
+// The left margin of a depth line: half the pattern width, except in the
+// dual-image style, whose depth lines have none.
+inline int DepthMarginOf(const GenerationSettings& settings)
+{
+    return settings.outputStyle == OutputStyle::DualImageStereogram ? 0 : settings.patternWidth / 2;
+}
+
+// The largest depth level that inversion reflects about.
+inline int DepthMaximumOf(DepthMapping mapping)
+{
+    return mapping == DepthMapping::MaximizeLevels ? 15 : 255;
+}
+
+}  // namespace miragedots

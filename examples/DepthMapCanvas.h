@@ -1,0 +1,98 @@
+#pragma once
+
+// A 16-colour picture held as palette indices, written as an uncompressed
+// 4-bit BMP with the standard Windows palette. Used to make the example
+// depth map and the test pictures.
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace miragedots::examples {
+
+// The standard 16-colour palette as red, green, blue.
+inline constexpr std::array<std::array<uint8_t, 3>, 16> kStandardPalette{{
+    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},  {0, 0, 128},   {128, 0, 128},
+    {0, 128, 128},   {128, 128, 128}, {192, 192, 192}, {255, 0, 0},  {0, 255, 0},   {255, 255, 0},
+    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+}};
+
+// With the standard palette, index i is depth level i under Maximize Levels
+// (black 0, dark red 1, ..., dark grey 7, light grey 8, ..., white 15).
+class DepthMapCanvas {
+public:
+    DepthMapCanvas(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * height, 0) {}
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // (x, y) with y = 0 the top row of the picture.
+    void Set(int x, int y, int index)
+    {
+        if (x >= 0 && x < width_ && y >= 0 && y < height_) pixels_[size_t(y) * width_ + x] = uint8_t(index);
+    }
+    int At(int x, int y) const { return pixels_[size_t(y) * width_ + x]; }
+
+    void FillRect(int x0, int y0, int x1, int y1, int index)
+    {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) Set(x, y, index);
+    }
+
+    void FillCircle(int cx, int cy, int r, int index)
+    {
+        for (int y = cy - r; y <= cy + r; ++y)
+            for (int x = cx - r; x <= cx + r; ++x)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) Set(x, y, index);
+    }
+
+    // The BMP file: 40-byte info header, 16 palette entries, rows bottom up.
+    std::vector<uint8_t> ToBmp(const std::array<std::array<uint8_t, 3>, 16>& palette = kStandardPalette) const
+    {
+        const int rowBytes = ((width_ * 4 + 31) / 32) * 4;
+        const uint32_t offBits = 14 + 40 + 64;
+        std::vector<uint8_t> file(offBits + size_t(rowBytes) * height_, 0);
+        auto put16 = [&](size_t at, uint32_t v) { file[at] = uint8_t(v); file[at + 1] = uint8_t(v >> 8); };
+        auto put32 = [&](size_t at, uint32_t v) { put16(at, v); put16(at + 2, v >> 16); };
+        file[0] = 'B';
+        file[1] = 'M';
+        put32(2, uint32_t(file.size()));
+        put32(10, offBits);
+        put32(14, 40);
+        put32(18, uint32_t(width_));
+        put32(22, uint32_t(height_));
+        put16(26, 1);
+        put16(28, 4);
+        for (size_t i = 0; i < 16; ++i) {
+            file[54 + 4 * i + 0] = palette[i][2];
+            file[54 + 4 * i + 1] = palette[i][1];
+            file[54 + 4 * i + 2] = palette[i][0];
+        }
+        for (int row = 0; row < height_; ++row) {
+            const int y = height_ - 1 - row;
+            uint8_t* out = file.data() + offBits + size_t(row) * rowBytes;
+            for (int x = 0; x < width_; ++x) {
+                const int shift = (x % 2 == 0) ? 4 : 0;
+                out[x / 2] = uint8_t(out[x / 2] | (At(x, y) << shift));
+            }
+        }
+        return file;
+    }
+
+    bool Save(const std::string& path) const
+    {
+        const std::vector<uint8_t> bytes = ToBmp();
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return bool(out);
+    }
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace miragedots::examples

@@ -1,0 +1,117 @@
+#include "BmpReader.h"
+
+#include <algorithm>
+#include <array>
+
+#include "imagefiles/BmpFormat.h"
+#include "imagefiles/LittleEndian.h"
+#include "imagefiles/SourceLimits.h"
+
+namespace miragedots {
+namespace {
+
+const char kCaption[] = "Source File Error";
+
+Status ReadFailure(const char* text) { return Status::Fail(FailureKind::IoFailed, kCaption, text); }
+
+// Reads a whole record after zero-filling it; a short read is no failure.
+bool ReadRecord(ByteFile& file, uint8_t* record, size_t size)
+{
+    std::fill(record, record + size, uint8_t{0});
+    return file.Read(record, size) >= 0;
+}
+
+}  // namespace
+
+void BuildDepthTable(const uint8_t* palette, DepthMapping mapping, uint8_t* depthTable)
+{
+    const int s = mapping == DepthMapping::MaximizeLevels ? 1 : 16;
+    int firstGrey = -1;
+    int firstGreyValue = 0;
+    for (int i = 0; i < bmp::kSourcePaletteEntries; ++i) {
+        const int b = palette[i * bmp::kRgbQuadSize + 0];
+        const int g = palette[i * bmp::kRgbQuadSize + 1];
+        const int r = palette[i * bmp::kRgbQuadSize + 2];
+        int level = 0;
+        if (b == 0 && g == 0 && r == 0) {
+            level = 0;
+        } else if (b == 0 && g == 0) {
+            level = r == 255 ? 9 : 1;
+        } else if (b == 0 && r == 0) {
+            level = g == 255 ? 10 : 2;
+        } else if (b == 0) {
+            level = r == 255 ? 11 : 3;
+        } else if (g == 0 && r == 0) {
+            level = b == 255 ? 12 : 4;
+        } else if (g == 0) {
+            level = b == 255 ? 13 : 5;
+        } else if (r == 0) {
+            level = b == 255 ? 14 : 6;
+        } else if (b == 255 && g == 255 && r == 255) {
+            level = 15;
+        } else if (b == g && g == r) {
+            // Of two greys the darker is level 7 and the lighter 8; every later
+            // grey decides the first one's level anew against it.
+            if (firstGrey < 0) {
+                firstGrey = i;
+                firstGreyValue = b;
+                level = 0;
+            } else {
+                const bool lighter = b > firstGreyValue;
+                level = lighter ? 8 : 7;
+                depthTable[firstGrey] = static_cast<uint8_t>((lighter ? 7 : 8) * s);
+            }
+        }
+        depthTable[i] = static_cast<uint8_t>(level * s);
+    }
+}
+
+Status ReadBmpHeader(ByteFile& file, const SourceReadOptions& options, SourceImageInfo& info)
+{
+    std::array<uint8_t, bmp::kFileHeaderSize> fileHeader{};
+    std::array<uint8_t, bmp::kInfoHeaderSize> infoHeader{};
+    if (!file.SeekToStart() || !ReadRecord(file, fileHeader.data(), fileHeader.size()))
+        return ReadFailure("Unable to read source BITMAPFILEHEADER");
+    if (!ReadRecord(file, infoHeader.data(), infoHeader.size()))
+        return ReadFailure("Unable to read source BITMAPINFOHEADER");
+
+    // Only the low 16 bits count; a top-down file's negative height reads as
+    // a number above the limit.
+    const uint16_t width = ReadU16(infoHeader.data() + bmp::info_header::biWidth);
+    const uint16_t height = ReadU16(infoHeader.data() + bmp::info_header::biHeight);
+    info.width = width;
+    info.height = height;
+    if (width > kMaxSourceWidth || height > kMaxSourceHeight) return ImageTooLarge("Image to large...");
+
+    if (ReadU16(infoHeader.data() + bmp::info_header::biBitCount) != 4)
+        return Status::Fail(FailureKind::Unsupported, kCaption, "Source file must be 16-color");
+
+    std::array<uint8_t, bmp::kSourcePaletteEntries * bmp::kRgbQuadSize> palette{};
+    if (!ReadRecord(file, palette.data(), palette.size())) return ReadFailure("Unable to read source palette");
+
+    info.depthTable.fill(0);
+    BuildDepthTable(palette.data(), options.depthMapping, info.depthTable.data());
+    return Status::Ok();
+}
+
+Status ReadBmpLine(ByteFile& file, const SourceImageInfo& info, const SourceReadOptions& options, uint8_t* rawRow,
+                   uint8_t* depthLine)
+{
+    const int rowBytes = bmp::SourceRowBytes(info.width);
+    if (file.Read(rawRow, static_cast<size_t>(rowBytes)) < 0) return ReadFailure("Unable to read source image line");
+
+    const uint8_t* levels = info.depthTable.data();
+    const uint8_t firstLevel = levels[rawRow[0] >> 4];
+    for (int i = 0; i < options.depthMargin; ++i) depthLine[i] = firstLevel;
+
+    // Two pixels a byte, the left one in the high nibble; the last byte
+    // group's filler nibbles are decoded too.
+    uint8_t* pixels = depthLine + options.depthMargin;
+    for (int i = 0; i < rowBytes; ++i) {
+        pixels[2 * i] = levels[rawRow[i] >> 4];
+        pixels[2 * i + 1] = levels[rawRow[i] & 15];
+    }
+    return Status::Ok();
+}
+
+}  // namespace miragedots

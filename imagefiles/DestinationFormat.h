@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/ColorTables.h"
+#include "engine/GenerationSettings.h"
+#include "imagefiles/SourceImageInfo.h"
+
+namespace miragedots {
+
+// Everything a destination writer needs to lay out its file.
+struct DestinationFormat {
+    OutputStyle style = OutputStyle::BlackWhiteRds;
+    int width = 0;
+    int height = 0;
+    const ColorTables* colorTables = nullptr;     // colour styles: the palette
+    const SourceImageInfo* source = nullptr;       // Targa: origin and descriptor
+};
+
+// Room for the bytes of the longest destination line (three bytes a pixel
+// of the widest source, rounded up to whole 4-byte groups).
+inline constexpr int kDestinationLineBytes = 3 * (kMaxSourceWidth + 1);
+
+}  // namespace miragedots

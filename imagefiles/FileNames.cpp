@@ -1,0 +1,38 @@
+#include "FileNames.h"
+
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace miragedots {
+
+bool IsTargaName(std::string_view path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos) return false;
+    const std::string_view extension = name.substr(dot);
+    if (extension.size() < 4) return false;
+    static constexpr char kTarga[] = ".TGA";
+    for (size_t i = 0; i < 4; ++i) {
+        if (std::toupper(static_cast<unsigned char>(extension[i])) != kTarga[i]) return false;
+    }
+    return true;
+}
+
+std::string DisplayNameOf(std::string_view path)
+{
+    const size_t slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool IsSameExistingFile(const std::string& first, const std::string& second)
+{
+    if (first.empty() || second.empty()) return false;
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(first, second, error);
+    return !error && same;
+}
+
+}  // namespace miragedots

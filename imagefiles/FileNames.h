@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace miragedots {
+
+// True when the extension of the path's last component (from its last dot)
+// begins with ".TGA", in any letter case. An empty path is no Targa name.
+bool IsTargaName(std::string_view path);
+
+// The file name without its directory.
+std::string DisplayNameOf(std::string_view path);
+
+// True when both paths name the same existing file, however they are
+// spelled (relative, through links).
+bool IsSameExistingFile(const std::string& first, const std::string& second);
+
+}  // namespace miragedots

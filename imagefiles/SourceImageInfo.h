@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/GenerationSettings.h"
+
+namespace miragedots {
+
+enum class SourceKind { Bmp = 0, Targa = 1 };
+
+// The largest picture a source may have: a line of 8191 pixels fills the
+// line buffers' three bytes a pixel, and 32767 is the largest signed 16-bit
+// line count.
+inline constexpr int kMaxSourceWidth = 8191;
+inline constexpr int kMaxSourceHeight = 32767;
+
+// The bytes of a TARGAFILEHEADER.
+inline constexpr int kTargaHeaderSize = 18;
+
+struct Rgb {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// The open source, as its header describes it.
+struct SourceImageInfo {
+    SourceKind kind = SourceKind::Bmp;
+    int width = 0;
+    int height = 0;
+    int halfWidth = 0;
+    // BMP: the depth level of each palette index.
+    std::array<uint8_t, 16> depthTable{};
+    // Targa: the header as read, and the colour map of a colour-mapped file.
+    std::array<uint8_t, kTargaHeaderSize> targaHeader{};
+    std::array<Rgb, 256> colorMap{};
+};
+
+// What the readers need to know of the settings.
+struct SourceReadOptions {
+    DepthMapping depthMapping = DepthMapping::MaximizeLevels;
+    DepthChannel depthChannel = DepthChannel::Red;
+    int depthMargin = 0;  // entries before pixel 0 in a depth line
+};
+
+// Room for the raw bytes of the longest source line (a 32-bit Targa line of
+// 8191 pixels).
+inline constexpr int kSourceLineBytes = 4 * kMaxSourceWidth;
+
+}  // namespace miragedots

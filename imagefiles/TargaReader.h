@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Status.h"
+#include "imagefiles/ByteFile.h"
+#include "imagefiles/SourceImageInfo.h"
+
+namespace miragedots {
+
+// Reads the header, image ID and colour map of a Targa depth map; leaves
+// the file on the first line of pixels.
+Status ReadTargaHeader(ByteFile& file, SourceImageInfo& info);
+
+// Reads the next line of pixels into `rawLine` and decodes the chosen
+// colour component (or the grey value) into `depthLine` after
+// options.depthMargin copies of the first pixel's level.
+Status ReadTargaLine(ByteFile& file, const SourceImageInfo& info, const SourceReadOptions& options, uint8_t* rawLine,
+                     uint8_t* depthLine);
+
+}  // namespace miragedots
