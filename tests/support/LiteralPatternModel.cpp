@@ -1,0 +1,92 @@
+#include "tests/support/LiteralPatternModel.h"
+
+#include <algorithm>
+
+namespace miragedots::testing {
+namespace {
+
+struct PatternBuffer {
+    std::vector<uint32_t> entries;
+    std::vector<uint32_t> scratch;
+    int patternLength = 0;
+    int readPosition = 0;
+    uint32_t nextIndex = 0;
+
+    void Shrink(int k)
+    {
+        const int L = patternLength;
+        const int p = readPosition;
+        std::copy(entries.begin(), entries.begin() + L, scratch.begin());
+        for (int j = 0; j < L - k; ++j) entries[j] = scratch[(p + k + j) % L];
+        patternLength = L - k;
+        readPosition = 0;
+    }
+
+    void Grow(int k)
+    {
+        const int L = patternLength;
+        const int p = readPosition;
+        std::copy(entries.begin(), entries.begin() + L, scratch.begin());
+        for (int j = 0; j < k; ++j) entries[j] = nextIndex + static_cast<uint32_t>(j);
+        for (int j = 0; j < L; ++j) entries[k + j] = scratch[(p + j) % L];
+        patternLength = L + k;
+        nextIndex += static_cast<uint32_t>(k);
+        readPosition = 0;
+    }
+};
+
+}  // namespace
+
+LiteralLine LiteralSynthesizeLine(const uint8_t* depth, int width, int halfWidth, const SeparationTable& table,
+                                  int patternWidth, const DotRule& rule, RandomGenerator& random,
+                                  LiteralLineStart start)
+{
+    PatternBuffer buffer;
+    buffer.entries.assign(static_cast<size_t>(LineSynthesizer::kMaxSeparation), 0);
+    buffer.scratch.assign(static_cast<size_t>(LineSynthesizer::kMaxSeparation), 0);
+
+    int t = 0;
+    if (start == LiteralLineStart::Normal) {
+        t = table[depth[0]];
+        for (int i = 0; i < patternWidth; ++i) buffer.entries[i] = static_cast<uint32_t>(i);
+    } else {
+        t = table[depth[halfWidth - 1]];
+        const int top = table[depth[halfWidth]];
+        for (int i = 0; i < t; ++i) buffer.entries[i] = static_cast<uint32_t>(((top - 1 - i) % patternWidth + patternWidth) % patternWidth);
+    }
+    buffer.patternLength = t;
+    buffer.nextIndex = static_cast<uint32_t>(t);
+    buffer.readPosition = 0;
+
+    LiteralLine line;
+    line.indices.resize(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        const int s = table[depth[x]];
+        if (s < t) buffer.Shrink(t - s);
+        if (s > t) buffer.Grow(s - t);
+        t = s;
+        line.indices[x] = buffer.entries[buffer.readPosition];
+        if (++buffer.readPosition == buffer.patternLength) buffer.readPosition = 0;
+    }
+    line.nextIndex = buffer.nextIndex;
+
+    // The dual-image line start can place indices at or beyond nextIndex;
+    // they read as 0 here.
+    std::vector<uint8_t> dotColorTable(std::max<size_t>(line.nextIndex, static_cast<size_t>(patternWidth)), 0);
+    for (uint32_t i = 0; i < line.nextIndex; ++i) {
+        const int r = random.NextRandom();
+        if (rule.style == OutputStyle::RandomColorRds) dotColorTable[i] = static_cast<uint8_t>(r & 15);
+        else dotColorTable[i] = (r & 16383) < rule.densityThreshold ? 1 : 0;
+    }
+
+    line.values.resize(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        const int v = dotColorTable[line.indices[x]];
+        line.values[x] = static_cast<uint8_t>(rule.style == OutputStyle::CustomColorRds
+                                                  ? std::clamp(rule.colorRow * v, 0, 255)
+                                                  : v);
+    }
+    return line;
+}
+
+}  // namespace miragedots::testing

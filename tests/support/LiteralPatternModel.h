@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/LineSynthesizer.h"
+
+namespace miragedots::testing {
+
+enum class LiteralLineStart { Normal, DualImage };
+
+struct LiteralLine {
+    std::vector<uint32_t> indices;  // pattern index of every pixel
+    std::vector<uint8_t> values;    // after the dot table and value mapping
+    uint32_t nextIndex = 0;
+};
+
+// The pattern buffer exactly as the line synthesis is described: a circular
+// array of live entries, copied whole to a scratch array and back at every
+// resize, then one draw per created index and the value mapping. Slow on
+// purpose; the reference the engine's own walk must match.
+LiteralLine LiteralSynthesizeLine(const uint8_t* depth, int width, int halfWidth, const SeparationTable& table,
+                                  int patternWidth, const DotRule& rule, RandomGenerator& random,
+                                  LiteralLineStart start = LiteralLineStart::Normal);
+
+}  // namespace miragedots::testing

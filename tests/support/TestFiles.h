@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/GenerateStereogram.h"
+#include "imagefiles/MemoryFile.h"
+#include "tests/support/Recorders.h"
+
+namespace miragedots::testing {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const Bytes& bytes);
+
+// A fresh directory under the system's temporary folder, removed with the
+// object.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory();
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    std::string Path(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// One run over memory files, with everything it reported.
+struct RunRecord {
+    JobOutcome outcome = JobOutcome::Failed;
+    std::vector<Message> messages;
+    std::vector<std::string> progress;
+};
+
+RunRecord RunInMemory(ProgramState& state, MemoryFileSystem& files, BufferAllocator* allocator = nullptr);
+
+}  // namespace miragedots::testing
