@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "cli/CliOptions.h"
+
+namespace miragedots::cli {
+namespace {
+
+CliRequest Parse(std::vector<std::string> arguments) { return ParseCommandLine(arguments); }
+
+TEST(CliOptionsTest, DefaultsAreThoseOfAFreshWindow)
+{
+    const CliRequest request = Parse({"in.bmp", "out.bmp"});
+    ASSERT_EQ(request.action, CliRequest::Action::Run);
+    const GenerationSettings& s = request.settings;
+    EXPECT_EQ(s.outputStyle, OutputStyle::BlackWhiteRds);
+    EXPECT_EQ(s.patternWidth, 60);
+    EXPECT_EQ(s.pixelDensity, 50);
+    EXPECT_EQ(s.depthFactor, 50);
+    EXPECT_EQ(s.dotsPerInch, 80);
+    EXPECT_EQ(s.viewingMode, ViewingMode::Diverging);
+    EXPECT_FALSE(s.filterEnabled);
+    EXPECT_FALSE(s.guideDots);
+    EXPECT_EQ(s.depthChannel, DepthChannel::Red);
+    EXPECT_EQ(s.depthMapping, DepthMapping::MaximizeLevels);
+    EXPECT_EQ(request.seed, 875);
+    EXPECT_EQ(s.sourcePath, "in.bmp");
+    EXPECT_EQ(s.destinationPath, "out.bmp");
+}
+
+TEST(CliOptionsTest, EveryOptionSetsItsSetting)
+{
+    const CliRequest request =
+        Parse({"--style", "random", "--pattern-width=3000", "--density", "1", "--depth-factor", "100", "--dpi",
+               "4000", "--converging", "--filter", "--mapping", "quality", "--guide-dots", "--channel", "blue",
+               "--favour", "ltblue", "--seed", "65535", "--quiet", "in.TGA", "out.tga"});
+    ASSERT_EQ(request.action, CliRequest::Action::Run) << request.usageError;
+    const GenerationSettings& s = request.settings;
+    EXPECT_EQ(s.outputStyle, OutputStyle::RandomColorRds);
+    EXPECT_EQ(s.patternWidth, 3000);
+    EXPECT_EQ(s.pixelDensity, 1);
+    EXPECT_EQ(s.depthFactor, 100);
+    EXPECT_EQ(s.dotsPerInch, 4000);
+    EXPECT_EQ(s.viewingMode, ViewingMode::Converging);
+    EXPECT_TRUE(s.filterEnabled);
+    EXPECT_TRUE(s.guideDots);
+    EXPECT_EQ(s.depthMapping, DepthMapping::MaximizeQuality);
+    EXPECT_EQ(s.depthChannel, DepthChannel::Blue);
+    EXPECT_EQ(request.backgroundChoice, BaseColor::LtBlue);
+    EXPECT_TRUE(request.backgroundChoiceActive);
+    EXPECT_EQ(request.seed, 65535);
+    EXPECT_TRUE(request.quiet);
+    EXPECT_TRUE(s.sourceIsTarga);
+    EXPECT_TRUE(s.destinationIsTarga);
+}
+
+TEST(CliOptionsTest, MappingDefaultFollowsTheSourceName)
+{
+    EXPECT_EQ(Parse({"in.bmp", "out.bmp", "--converging"}).settings.depthMapping, DepthMapping::MaximizeLevels);
+    EXPECT_EQ(Parse({"in.tga", "out.tga"}).settings.depthMapping, DepthMapping::MaximizeQuality);
+    EXPECT_EQ(Parse({"--converging", "in.Tga", "out.tga"}).settings.depthMapping, DepthMapping::MaximizeDepth);
+    EXPECT_EQ(Parse({"--mapping", "levels", "in.tga", "out.tga"}).settings.depthMapping,
+              DepthMapping::MaximizeLevels);
+}
+
+TEST(CliOptionsTest, BadCommandLinesAreUsageErrors)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"in.bmp"}, "missing operand"},
+        {{}, "missing operand"},
+        {{"a", "b", "c"}, "too many operands"},
+        {{"--bogus", "a", "b"}, "unknown option '--bogus'"},
+        {{"-x", "a", "b"}, "unknown option '-x'"},
+        {{"--pattern-width", "9", "a", "b"}, "from 10 to 3000"},
+        {{"--pattern-width", "3001", "a", "b"}, "from 10 to 3000"},
+        {{"--pattern-width", "abc", "a", "b"}, "from 10 to 3000"},
+        {{"--density", "0", "a", "b"}, "from 1 to 99"},
+        {{"--density", "100", "a", "b"}, "from 1 to 99"},
+        {{"--depth-factor", "101", "a", "b"}, "from 1 to 100"},
+        {{"--dpi", "9", "a", "b"}, "from 10 to 4000"},
+        {{"--dpi", "", "a", "b"}, "from 10 to 4000"},
+        {{"--seed", "65536", "a", "b"}, "from 0 to 65535"},
+        {{"--seed", "-1", "a", "b"}, "from 0 to 65535"},
+        {{"--style", "sepia", "a", "b"}, "--style"},
+        {{"--mapping", "best", "a", "b"}, "--mapping"},
+        {{"--channel", "alpha", "a", "b"}, "--channel"},
+        {{"--favour", "Purple", "a", "b"}, "--favour"},
+        {{"--style", "custom", "a", "b"}, "--color-file"},
+        {{"--style", "dual", "a", "b"}, "--background"},
+        {{"a", "b", "--dpi"}, "--dpi needs a value"},
+    };
+    for (const Case& c : cases) {
+        const CliRequest request = Parse(c.arguments);
+        EXPECT_EQ(request.action, CliRequest::Action::UsageError) << c.mentions;
+        EXPECT_NE(request.usageError.find(c.mentions), std::string::npos) << request.usageError;
+        EXPECT_EQ(request.usageError.find('\n'), std::string::npos) << request.usageError;
+    }
+}
+
+TEST(CliOptionsTest, HelpVersionAndOperandsAfterDoubleDash)
+{
+    EXPECT_EQ(Parse({"--help"}).action, CliRequest::Action::Help);
+    EXPECT_EQ(Parse({"a", "--version"}).action, CliRequest::Action::Version);
+    const CliRequest request = Parse({"--", "--odd name.bmp", "-"});
+    ASSERT_EQ(request.action, CliRequest::Action::Run);
+    EXPECT_EQ(request.settings.sourcePath, "--odd name.bmp");
+    EXPECT_EQ(request.settings.destinationPath, "-");
+}
+
+}  // namespace
+}  // namespace miragedots::cli

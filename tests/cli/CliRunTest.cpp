@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "examples/DepthMapCanvas.h"
+#include "imagefiles/LittleEndian.h"
+#include "tests/support/ProcessRunner.h"
+#include "tests/support/TestFiles.h"
+
+namespace miragedots {
+namespace {
+
+using testing::ReadWholeFile;
+using testing::RunProcess;
+
+class CliRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        examples::DepthMapCanvas canvas(90, 50);
+        canvas.FillRect(20, 10, 70, 40, 12);
+        ASSERT_TRUE(canvas.Save(Path("depth.bmp")));
+    }
+    std::string Path(const std::string& name) const { return dir_.Path(name); }
+    testing::ProcessResult Cli(std::vector<std::string> arguments) const
+    {
+        return RunProcess(MIRAGEDOTS_CLI, arguments);
+    }
+
+    testing::TemporaryDirectory dir_;
+};
+
+TEST_F(CliRunTest, WritesTheStereogramAndEqualArgumentsGiveEqualBytes)
+{
+    const auto first = Cli({Path("depth.bmp"), Path("a.bmp")});
+    EXPECT_EQ(first.exitCode, 0) << first.standardError;
+    EXPECT_EQ(first.standardError, "");  // no terminal: no progress bar
+    const auto second = Cli({"--quiet", Path("depth.bmp"), Path("b.bmp")});
+    EXPECT_EQ(second.exitCode, 0);
+    const auto a = ReadWholeFile(Path("a.bmp"));
+    ASSERT_EQ(a.size(), 62u + 12u * 50u);
+    EXPECT_EQ(ReadU16(&a[28]), 1);
+    EXPECT_EQ(a, ReadWholeFile(Path("b.bmp")));
+
+    EXPECT_EQ(Cli({"--seed", "876", Path("depth.bmp"), Path("c.bmp")}).exitCode, 0);
+    const auto c = ReadWholeFile(Path("c.bmp"));
+    EXPECT_EQ(c.size(), a.size());
+    EXPECT_NE(c, a);
+}
+
+TEST_F(CliRunTest, MessagesGoToStandardErrorWithTheirCaptions)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string standardError;
+    };
+    const Case cases[] = {
+        {{Path("missing.bmp"), Path("out1.bmp")},
+         1,
+         "Source File Error: Unable to open source file\nError Message: Error opening Source File\n"},
+        {{Path("depth.bmp"), Path("depth.bmp")},
+         1,
+         "MIRAGEDOTS: Source, Destination, and Background files must be different\n"},
+        {{Path("depth.bmp"), Path("no-such-folder/out.bmp")},
+         1,
+         "Destination File Error: Unable to open destination file\n"
+         "Error Message: Error trying to open Destination File\n"},
+        {{"--mapping", "quality", "--pattern-width", "300", Path("depth.bmp"), Path("out2.bmp")},
+         1,
+         "Error Message: Separation out of range for these settings.\n"
+         "Lower the depth factor or the pattern width, or raise the dots/inch.\n"},
+        {{"--density", "100", Path("depth.bmp"), Path("out3.bmp")},
+         2,
+         "miragedots-cli: --density must be a whole number from 1 to 99, not '100' (see miragedots-cli --help)\n"},
+    };
+    for (const Case& c : cases) {
+        const auto result = Cli(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.standardError;
+        EXPECT_EQ(result.standardError, c.standardError);
+    }
+    for (const char* name : {"out1.bmp", "out2.bmp", "out3.bmp"}) {
+        struct stat info {};
+        EXPECT_NE(::stat(Path(name).c_str(), &info), 0) << name << " should not exist";
+    }
+}
+
+TEST_F(CliRunTest, RefusesToOverwriteTheSourceThroughALink)
+{
+    ASSERT_EQ(::symlink(Path("depth.bmp").c_str(), Path("link.bmp").c_str()), 0);
+    const auto before = ReadWholeFile(Path("depth.bmp"));
+    const auto result = Cli({Path("depth.bmp"), Path("link.bmp")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardError, "MIRAGEDOTS: Source, Destination, and Background files must be different\n");
+    EXPECT_EQ(ReadWholeFile(Path("depth.bmp")), before);
+}
+
+TEST_F(CliRunTest, HelpAndVersion)
+{
+    const auto help = Cli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.standardOutput.find("Usage: miragedots-cli [OPTIONS] SOURCE DESTINATION"), std::string::npos);
+    const auto version = Cli({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.standardOutput.rfind("miragedots-cli ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace miragedots

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "engine/GenerateRequest.h"
+#include "imagefiles/FileNames.h"
+#include "tests/support/TestFiles.h"
+
+namespace miragedots {
+namespace {
+
+const Message kMustDiffer{"MIRAGEDOTS", "Source, Destination, and Background files must be different"};
+const Message kLikeSource{"MIRAGEDOTS", "Destination file must be same type as Source."};
+const Message kLikeBackground{"MIRAGEDOTS", "Destination file must be same type as Background."};
+
+GenerationSettings Paths(const std::string& source, const std::string& destination,
+                         const std::string& background = "", OutputStyle style = OutputStyle::BlackWhiteRds)
+{
+    GenerationSettings settings;
+    settings.outputStyle = style;
+    settings.sourcePath = source;
+    settings.destinationPath = destination;
+    settings.backgroundPath = background;
+    settings.sourceIsTarga = IsTargaName(source);
+    settings.destinationIsTarga = IsTargaName(destination);
+    settings.backgroundIsTarga = IsTargaName(background);
+    return settings;
+}
+
+TEST(GenerateRequestTest, NamesAndKindsAreChecked)
+{
+    struct Case {
+        GenerationSettings settings;
+        std::optional<Message> refusal;
+    };
+    const Case cases[] = {
+        {Paths("", ""), kMustDiffer},  // nothing chosen yet
+        {Paths("/d/a.bmp", "/d/a.bmp"), kMustDiffer},
+        {Paths("/d/a.bmp", "/d/b.bmp", "/d/a.bmp"), kMustDiffer},
+        {Paths("/d/a.bmp", "/d/b.bmp", "/d/b.bmp"), kMustDiffer},
+        {Paths("/d/a.bmp", "/d/A.bmp"), std::nullopt},  // names are case-sensitive here
+        {Paths("/d/a.bmp", "/d/b.tga"), kLikeSource},
+        {Paths("/d/a.tga", "/d/b.bmp"), kLikeSource},
+        {Paths("/d/a.TGA", "/d/b.tga"), std::nullopt},
+        {Paths("/d/a.bmp", "/d/b.tga", "/d/c.tga", OutputStyle::DualImageStereogram), std::nullopt},
+        {Paths("/d/a.bmp", "/d/b.bmp", "/d/c.tga", OutputStyle::DualImageStereogram), kLikeBackground},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CheckGenerateRequest(c.settings), c.refusal)
+            << c.settings.sourcePath << " -> " << c.settings.destinationPath;
+    }
+}
+
+// Another spelling of the source, or a link to it, is the same file: writing
+// the stereogram there would destroy the depth map.
+TEST(GenerateRequestTest, TheSourceIsNeverTheDestinationUnderAnotherName)
+{
+    testing::TemporaryDirectory dir;
+    const std::string source = dir.Path("depth.bmp");
+    testing::WriteWholeFile(source, {'B', 'M'});
+    ASSERT_EQ(::symlink(source.c_str(), dir.Path("symbolic.bmp").c_str()), 0);
+    ASSERT_EQ(::link(source.c_str(), dir.Path("hard.bmp").c_str()), 0);
+
+    for (const std::string& other : {dir.path() + "/./depth.bmp", dir.path() + "//depth.bmp",
+                                     dir.Path("symbolic.bmp"), dir.Path("hard.bmp")}) {
+        EXPECT_EQ(CheckGenerateRequest(Paths(source, other)), kMustDiffer) << other;
+        EXPECT_EQ(CheckGenerateRequest(Paths(dir.Path("x.bmp"), other, source, OutputStyle::DualImageStereogram)),
+                  kMustDiffer)
+            << other;
+    }
+    EXPECT_EQ(CheckGenerateRequest(Paths(source, dir.Path("new.bmp"))), std::nullopt);
+}
+
+TEST(FileNamesTest, TargaNamesByTheirExtensionsFirstFourCharacters)
+{
+    struct Case {
+        const char* path;
+        bool targa;
+    };
+    for (const Case& c : {Case{"a.tga", true}, Case{"A.TGA", true}, Case{"/x/y.Tga", true}, Case{"b.tgax", true},
+                          Case{"c.tg", false}, Case{"d.bmp", false}, Case{"e.tga.bmp", false},
+                          Case{"/dir.tga/f", false}, Case{"", false}, Case{".tga", true}, Case{"tga", false}}) {
+        EXPECT_EQ(IsTargaName(c.path), c.targa) << c.path;
+    }
+    EXPECT_EQ(DisplayNameOf("/home/me/pictures/depth.bmp"), "depth.bmp");
+    EXPECT_EQ(DisplayNameOf("depth.bmp"), "depth.bmp");
+}
+
+}  // namespace
+}  // namespace miragedots

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "examples/DepthMapCanvas.h"
+#include "imagefiles/BmpFormat.h"
+#include "imagefiles/LittleEndian.h"
+#include "tests/support/TestFiles.h"
+
+namespace miragedots {
+namespace {
+
+using examples::DepthMapCanvas;
+using testing::Bytes;
+using testing::RunInMemory;
+
+DepthMapCanvas Shapes(int width, int height)
+{
+    DepthMapCanvas canvas(width, height);
+    canvas.FillRect(width / 4, height / 4, 3 * width / 4, 3 * height / 4, 9);
+    canvas.FillCircle(width / 2, height / 2, height / 5, 15);
+    return canvas;
+}
+
+ProgramState StateFor(const std::string& source = "depth.bmp", const std::string& destination = "out.bmp")
+{
+    ProgramState state;
+    state.settings.sourcePath = source;
+    state.settings.destinationPath = destination;
+    return state;
+}
+
+class FailingAllocator : public BufferAllocator {
+public:
+    explicit FailingAllocator(int failAt) : failAt_(failAt) {}
+    std::unique_ptr<uint8_t[]> Allocate(size_t size) override
+    {
+        return ++calls_ == failAt_ ? nullptr : BufferAllocator::Allocate(size);
+    }
+
+private:
+    int failAt_;
+    int calls_ = 0;
+};
+
+TEST(GenerateStereogramTest, MakesAOneBitStereogramOfTheSourcesSize)
+{
+    MemoryFileSystem files;
+    files.Put("depth.bmp", Shapes(101, 40).ToBmp());
+    ProgramState state = StateFor();
+    const testing::RunRecord run = RunInMemory(state, files);
+    EXPECT_EQ(run.outcome, JobOutcome::Completed);
+    EXPECT_TRUE(run.messages.empty());
+    const Bytes out = *files.Get("out.bmp");
+    ASSERT_EQ(out.size(), 62u + 16u * 40u);
+    EXPECT_EQ(ReadU32(&out[18]), 101u);
+    EXPECT_EQ(ReadU32(&out[22]), 40u);
+    EXPECT_EQ(ReadU16(&out[28]), 1);
+    int white = 0;
+    for (int row = 0; row < 40; ++row)
+        for (int x = 0; x < 101; ++x) white += (out[62 + 16 * row + x / 8] >> (7 - x % 8)) & 1;
+    EXPECT_NEAR(white / (101.0 * 40), 0.5, 0.05);
+}
+
+TEST(GenerateStereogramTest, ProgressRunsBetweenTwoClearedStatusLines)
+{
+    MemoryFileSystem files;
+    files.Put("depth.bmp", Shapes(16, 3).ToBmp());
+    ProgramState state = StateFor();
+    EXPECT_EQ(RunInMemory(state, files).progress, (std::vector<std::string>{"clear", "1/3", "2/3", "3/3", "clear"}));
+
+    files.Put("depth.bmp", DepthMapCanvas(16, 0).ToBmp());
+    const testing::RunRecord empty = RunInMemory(state, files);
+    EXPECT_EQ(empty.outcome, JobOutcome::Completed);
+    EXPECT_EQ(empty.progress, (std::vector<std::string>{"clear", "clear"}));
+    EXPECT_EQ(files.Get("out.bmp")->size(), 62u);
+}
+
+// Runs continue the generator: equal settings give other dots the second
+// time, and a fresh program repeats the first run.
+TEST(GenerateStereogramTest, GeneratorRunsOnAcrossRuns)
+{
+    MemoryFileSystem files;
+    files.Put("depth.bmp", Shapes(64, 32).ToBmp());
+    ProgramState first = StateFor();
+    RunInMemory(first, files);
+    const Bytes firstRun = *files.Get("out.bmp");
+    RunInMemory(first, files);
+    EXPECT_NE(*files.Get("out.bmp"), firstRun);
+
+    ProgramState restarted = StateFor();
+    RunInMemory(restarted, files);
+    EXPECT_EQ(*files.Get("out.bmp"), firstRun);
+}
+
+struct FailureCase {
+    const char* name;
+    int failRead = 0;
+    int failWrite = 0;
+    int failAllocation = 0;
+    bool denyDestination = false;
+    bool missingSource = false;
+    std::vector<Message> messages;
+    bool destinationExists = false;
+    bool statusLineTouched = false;
+};
+
+// Every failing step shows its own message, then the run's; nothing the run
+// had not yet reached exists afterwards.
+TEST(GenerateStereogramTest, EachFailingStepReportsInOrder)
+{
+    const Message jobOpen{"Error Message", "Error opening Source File"};
+    const Message jobHeader{"Error Message", "Error trying to read Source File header"};
+    const Message jobDestination{"Error Message", "Error trying to open Destination File"};
+    const Message jobWrite{"Error Message", "Error trying to write to Destination File"};
+    const std::vector<FailureCase> cases = {
+        {"missing source", 0, 0, 0, false, true,
+         {{"Source File Error", "Unable to open source file"}, jobOpen}},
+        {"first allocation", 0, 0, 1, false, false,
+         {{"Error Message", "Error trying to allocate memory for Image line"}}},
+        {"second allocation", 0, 0, 2, false, false,
+         {{"Error Message", "Error trying to allocate memory for Line array"}}},
+        {"third allocation", 0, 0, 3, false, false,
+         {{"Error Message", "Error trying to allocate memory for overlay array"}}},
+        {"format probe read", 1, 0, 0, false, false,
+         {{"Source File Error", "Unable to read source BITMAPFILEHEADER"}, jobHeader}},
+        {"file header read", 2, 0, 0, false, false,
+         {{"Source File Error", "Unable to read source BITMAPFILEHEADER"}, jobHeader}},
+        {"info header read", 3, 0, 0, false, false,
+         {{"Source File Error", "Unable to read source BITMAPINFOHEADER"}, jobHeader}},
+        {"palette read", 4, 0, 0, false, false,
+         {{"Source File Error", "Unable to read source palette"}, jobHeader}},
+        {"destination refused", 0, 0, 0, true, false,
+         {{"Destination File Error", "Unable to open destination file"}, jobDestination}},
+        {"file header write", 0, 1, 0, false, false,
+         {{"Destination File Error", "Unable to write destination BITMAPFILEHEADER"}, jobWrite}, true},
+        {"info header write", 0, 2, 0, false, false,
+         {{"Destination File Error", "Unable to write destination BITMAPINFOHEADER"}, jobWrite}, true},
+        {"palette write", 0, 3, 0, false, false,
+         {{"Destination File Error", "Unable to write destination palette"}, jobWrite}, true},
+        // In the line loop a failed read ends the run with the reader's message alone.
+        {"second line read", 6, 0, 0, false, false,
+         {{"Source File Error", "Unable to read source image line"}}, true, true},
+        {"second line write", 0, 5, 0, false, false,
+         {{"Destination File Error", "Unable to write destination image line"},
+          {"Error Message", "Error in writing Destination Line"}},
+         true, true},
+    };
+    for (const FailureCase& c : cases) {
+        MemoryFileSystem files;
+        if (!c.missingSource) files.Put("depth.bmp", Shapes(16, 4).ToBmp());
+        if (c.denyDestination) files.Deny("out.bmp");
+        files.FailReadCall(c.failRead);
+        files.FailWriteCall(c.failWrite);
+        FailingAllocator allocator(c.failAllocation);
+        ProgramState state = StateFor();
+        const testing::RunRecord run = RunInMemory(state, files, &allocator);
+        EXPECT_EQ(run.outcome, JobOutcome::Failed) << c.name;
+        EXPECT_EQ(run.messages, c.messages) << c.name;
+        EXPECT_EQ(files.Exists("out.bmp"), c.destinationExists) << c.name;
+        EXPECT_EQ(!run.progress.empty(), c.statusLineTouched) << c.name;
+        if (c.statusLineTouched) {
+            EXPECT_EQ(run.progress.back(), "clear") << c.name;
+        }
+    }
+}
+
+TEST(GenerateStereogramTest, RefusedSourceHeaderLeavesNoDestination)
+{
+    DepthMapCanvas canvas(4, 4);
+    Bytes bytes = canvas.ToBmp();
+    WriteU16(&bytes[28], 24);
+    MemoryFileSystem files;
+    files.Put("depth.bmp", bytes);
+    ProgramState state = StateFor();
+    const testing::RunRecord run = RunInMemory(state, files);
+    EXPECT_EQ(run.messages, (std::vector<Message>{{"Source File Error", "Source file must be 16-color"},
+                                                  {"Error Message", "Error trying to read Source File header"}}));
+    EXPECT_FALSE(files.Exists("out.bmp"));
+}
+
+TEST(GenerateStereogramTest, SettingsWhoseSeparationsCannotBeDrawnAreRefusedBeforeTheHeader)
+{
+    MemoryFileSystem files;
+    files.Put("depth.bmp", Shapes(16, 4).ToBmp());
+    ProgramState state = StateFor();
+    state.settings.depthMapping = DepthMapping::MaximizeQuality;
+    state.settings.patternWidth = 300;
+    const testing::RunRecord run = RunInMemory(state, files);
+    EXPECT_EQ(run.outcome, JobOutcome::Failed);
+    EXPECT_EQ(run.messages, (std::vector<Message>{{"Error Message",
+                                                   "Separation out of range for these settings.\nLower the depth "
+                                                   "factor or the pattern width, or raise the dots/inch."}}));
+    EXPECT_EQ(files.readCalls, 0);
+    EXPECT_FALSE(files.Exists("out.bmp"));
+}
+
+// A source that ends early is no failure: the missing rows repeat the last
+// row read, and a row cut short keeps the rest of the row before it.
+TEST(GenerateStereogramTest, ShortSourcesRepeatTheLastBytesRead)
+{
+    const int width = 40, height = 30;
+    const int rowBytes = bmp::SourceRowBytes(width);
+    const Bytes full = Shapes(width, height).ToBmp();
+    const size_t firstRow = 118;
+
+    struct Case {
+        const char* name;
+        size_t keptBytes;
+    };
+    for (const Case& c : {Case{"ten rows missing", firstRow + size_t(rowBytes) * (height - 10)},
+                          Case{"cut inside a row", firstRow + size_t(rowBytes) * 12 + 7}}) {
+        Bytes shortened(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(c.keptBytes));
+        // What the reader sees: each missing byte is that of the row before
+        // (as that row was read).
+        Bytes equivalent = full;
+        for (size_t at = c.keptBytes; at < equivalent.size(); ++at) equivalent[at] = equivalent[at - size_t(rowBytes)];
+        MemoryFileSystem files;
+        files.Put("short.bmp", shortened);
+        files.Put("equivalent.bmp", equivalent);
+        ProgramState a = StateFor("short.bmp", "a.bmp");
+        ProgramState b = StateFor("equivalent.bmp", "b.bmp");
+        EXPECT_EQ(RunInMemory(a, files).outcome, JobOutcome::Completed) << c.name;
+        EXPECT_EQ(RunInMemory(b, files).outcome, JobOutcome::Completed) << c.name;
+        EXPECT_EQ(*files.Get("a.bmp"), *files.Get("b.bmp")) << c.name;
+        EXPECT_EQ(files.Get("a.bmp")->size(), 62u + 8u * height) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace miragedots
