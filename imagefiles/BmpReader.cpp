@@ -66,6 +66,20 @@ void BuildDepthTable(const uint8_t* palette, DepthMapping mapping, uint8_t* dept
     }
 }
 
+// Reads and drops `count` bytes, stopping early at the end of the file.
+bool SkipForward(ByteFile& file, uint64_t count)
+{
+    std::array<uint8_t, 4096> scratch;
+    while (count != 0) {
+        const size_t chunk = static_cast<size_t>(std::min<uint64_t>(count, scratch.size()));
+        const long long got = file.Read(scratch.data(), chunk);
+        if (got < 0) return false;
+        if (got == 0) return true;
+        count -= static_cast<uint64_t>(got);
+    }
+    return true;
+}
+
 Status ReadBmpHeader(ByteFile& file, const SourceReadOptions& options, SourceImageInfo& info)
 {
     std::array<uint8_t, bmp::kFileHeaderSize> fileHeader{};
@@ -74,6 +88,12 @@ Status ReadBmpHeader(ByteFile& file, const SourceReadOptions& options, SourceIma
         return ReadFailure("Unable to read source BITMAPFILEHEADER");
     if (!ReadRecord(file, infoHeader.data(), infoHeader.size()))
         return ReadFailure("Unable to read source BITMAPINFOHEADER");
+
+    // Newer headers (V4: 108 bytes, V5: 124) extend the 40-byte one; the old
+    // 12-byte core header has other fields at these offsets.
+    const uint32_t infoSize = ReadU32(infoHeader.data() + bmp::info_header::biSize);
+    if (infoSize < bmp::kInfoHeaderSize)
+        return Status::Fail(FailureKind::Unsupported, kCaption, "Unsupported BMP header");
 
     // Only the low 16 bits count; a top-down file's negative height reads as
     // a number above the limit.
@@ -85,9 +105,24 @@ Status ReadBmpHeader(ByteFile& file, const SourceReadOptions& options, SourceIma
 
     if (ReadU16(infoHeader.data() + bmp::info_header::biBitCount) != 4)
         return Status::Fail(FailureKind::Unsupported, kCaption, "Source file must be 16-color");
+    if (ReadU32(infoHeader.data() + bmp::info_header::biCompression) != 0)
+        return Status::Fail(FailureKind::Unsupported, kCaption, "Source file must be uncompressed");
 
+    // The palette follows the whole info header; it may be shorter than 16
+    // entries (the missing ones are black), and the rows may start further on.
+    if (!SkipForward(file, infoSize - bmp::kInfoHeaderSize)) return ReadFailure("Unable to read source palette");
+    const uint32_t colorsUsed = ReadU32(infoHeader.data() + bmp::info_header::biClrUsed);
+    const uint32_t entries = colorsUsed >= 1 && colorsUsed <= bmp::kSourcePaletteEntries
+                                 ? colorsUsed
+                                 : static_cast<uint32_t>(bmp::kSourcePaletteEntries);
     std::array<uint8_t, bmp::kSourcePaletteEntries * bmp::kRgbQuadSize> palette{};
-    if (!ReadRecord(file, palette.data(), palette.size())) return ReadFailure("Unable to read source palette");
+    if (!ReadRecord(file, palette.data(), entries * bmp::kRgbQuadSize))
+        return ReadFailure("Unable to read source palette");
+
+    const uint64_t paletteEnd = uint64_t{bmp::kFileHeaderSize} + infoSize + entries * bmp::kRgbQuadSize;
+    const uint32_t offBits = ReadU32(fileHeader.data() + bmp::file_header::bfOffBits);
+    if (offBits > paletteEnd && !SkipForward(file, offBits - paletteEnd))
+        return ReadFailure("Unable to read source palette");
 
     info.depthTable.fill(0);
     BuildDepthTable(palette.data(), options.depthMapping, info.depthTable.data());
