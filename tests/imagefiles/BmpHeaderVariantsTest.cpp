@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "examples/DepthMapCanvas.h"
@@ -27,12 +28,13 @@ Bytes Relayout(const Bytes& plain, const Layout& layout)
 {
     const uint32_t paletteBytes = 4 * layout.paletteEntries;
     const uint32_t offBits = 14 + layout.infoSize + paletteBytes + layout.gap;
-    Bytes file(14 + layout.infoSize, 0);
+    // At least the 40 bytes the reader looks at, even for a shorter header.
+    Bytes file(14 + std::max(layout.infoSize, 40u), 0);
     std::copy_n(plain.begin(), 14 + 40, file.begin());
     WriteU32(&file[14], layout.infoSize);
     WriteU32(&file[14 + 16], layout.compression);
     WriteU32(&file[14 + 32], layout.paletteEntries == 16 ? 0 : layout.paletteEntries);
-    for (uint32_t at = 14 + 40; at < file.size(); ++at) file[at] = 0x5A;  // V4/V5 fields we ignore
+    for (size_t at = 14 + 40; at < file.size(); ++at) file[at] = 0x5A;  // V4/V5 fields we ignore
     file.insert(file.end(), plain.begin() + 54, plain.begin() + 54 + paletteBytes);
     file.insert(file.end(), layout.gap, 0xA5);
     file.insert(file.end(), plain.begin() + 118, plain.end());
