@@ -127,7 +127,8 @@ bool Run::ProcessLines()
     const int guideDotSize = GuideDotSizeOf(info_.height);
     uint8_t* rawSource = imageLine_.get();
     uint8_t* rawDestination = imageLine_.get() + kSourceLineBytes;
-    LineSynthesizer synthesizer;
+    LineSynthesizer ownSynthesizer;
+    LineSynthesis& synthesis = env_.synthesis != nullptr ? *env_.synthesis : ownSynthesizer;
 
     env_.progress.ClearStatusLine();
     for (int lineIndex = 0; lineIndex < info_.height; ++lineIndex) {
@@ -138,7 +139,7 @@ bool Run::ProcessLines()
             InvertDepthLine(depthLine_.get(), filled, settings_.depthMapping);
 
         const DotRule rule = DotRule::For(settings_, lineIndex, info_.height);
-        synthesizer.Synthesize(depthLine_.get(), info_.width, table_, rule, state_.random, outputLine_.get());
+        synthesis.SynthesizeValues(depthLine_.get(), info_.width, table_, rule, state_.random, outputLine_.get());
         if (settings_.guideDots && !dual && lineIndex < guideDotSize)
             AddGuideDots(outputLine_.get(), info_.width, info_.halfWidth, settings_.patternWidth, guideDotSize);
 

@@ -2,6 +2,7 @@
 
 #include "engine/JobReporting.h"
 #include "engine/LineBuffers.h"
+#include "engine/LineSynthesizer.h"
 #include "engine/ProgramState.h"
 #include "imagefiles/ByteFile.h"
 
@@ -15,6 +16,7 @@ struct JobEnvironment {
     MessageReporter& messages;
     ProgressReporter& progress;
     BufferAllocator* allocator = nullptr;  // null: the heap
+    LineSynthesis* synthesis = nullptr;    // null: the engine's own walk
 };
 
 // Turns the depth map at settings.sourcePath into a stereogram at

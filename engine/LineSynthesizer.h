@@ -24,6 +24,16 @@ int DensityThresholdOf(int pixelDensity);
 // Custom-colour row of a line: 256 * lineIndex / height + 1, within 0..255.
 int ColorRowOf(int lineIndex, int height);
 
+// Makes the output values of one stereogram line from its depth levels and
+// returns the number of pattern indices the line created. The engine's
+// walk below; tests and benchmarks put the literal reference model here.
+class LineSynthesis {
+public:
+    virtual ~LineSynthesis() = default;
+    virtual uint32_t SynthesizeValues(const uint8_t* depth, int width, const SeparationTable& table,
+                                      const DotRule& rule, RandomGenerator& random, uint8_t* values) = 0;
+};
+
 // Makes one stereogram line from its depth levels.
 //
 // Pixel x repeats the pattern index of the pixel one separation to its left;
@@ -36,10 +46,10 @@ int ColorRowOf(int lineIndex, int height);
 // receives. Fresh indices enter as runs carrying the generator state of their
 // first draw, so a resize costs O(1) amortised whatever its size, and a dot
 // value is computed only for an index that a pixel actually receives.
-class LineSynthesizer {
+class LineSynthesizer : public LineSynthesis {
 public:
     LineSynthesizer();
-    ~LineSynthesizer();
+    ~LineSynthesizer() override;
     LineSynthesizer(const LineSynthesizer&) = delete;
     LineSynthesizer& operator=(const LineSynthesizer&) = delete;
 
@@ -50,6 +60,12 @@ public:
     // Returns the number of indices created (nextIndex).
     uint32_t Synthesize(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
                         RandomGenerator& random, uint8_t* values, uint32_t* indices = nullptr);
+
+    uint32_t SynthesizeValues(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
+                              RandomGenerator& random, uint8_t* values) override
+    {
+        return Synthesize(depth, width, table, rule, random, values);
+    }
 
     static constexpr int kMaxSeparation = 3000;
 

@@ -89,4 +89,12 @@ LiteralLine LiteralSynthesizeLine(const uint8_t* depth, int width, int halfWidth
     return line;
 }
 
+uint32_t LiteralLineSynthesis::SynthesizeValues(const uint8_t* depth, int width, const SeparationTable& table,
+                                                const DotRule& rule, RandomGenerator& random, uint8_t* values)
+{
+    const LiteralLine line = LiteralSynthesizeLine(depth, width, width / 2, table, patternWidth, rule, random);
+    std::copy(line.values.begin(), line.values.end(), values);
+    return line.nextIndex;
+}
+
 }  // namespace miragedots::testing

@@ -23,4 +23,12 @@ LiteralLine LiteralSynthesizeLine(const uint8_t* depth, int width, int halfWidth
                                   int patternWidth, const DotRule& rule, RandomGenerator& random,
                                   LiteralLineStart start = LiteralLineStart::Normal);
 
+// The literal model behind the run's synthesis interface, for whole runs.
+class LiteralLineSynthesis : public LineSynthesis {
+public:
+    uint32_t SynthesizeValues(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
+                              RandomGenerator& random, uint8_t* values) override;
+    int patternWidth = 60;
+};
+
 }  // namespace miragedots::testing

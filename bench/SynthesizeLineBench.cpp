@@ -1,0 +1,76 @@
+// Pixels per second of one stereogram line: the engine's walk against the
+// literal pattern buffer, on smooth and on noisy depth, at three pattern
+// widths.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/LineSynthesizer.h"
+#include "tests/support/LiteralPatternModel.h"
+
+namespace miragedots {
+namespace {
+
+constexpr int kWidth = 4096;
+
+struct LineFixture {
+    std::vector<uint8_t> depth;
+    SeparationTable table;
+    DotRule rule;
+    int patternWidth;
+};
+
+LineFixture MakeLine(int patternWidth, bool noisy)
+{
+    LineFixture line;
+    GenerationSettings settings;
+    settings.patternWidth = patternWidth;
+    settings.depthMapping = DepthMapping::MaximizeDepth;
+    line.table = BuildSeparationTable(settings);
+    line.rule = DotRule::For(settings, 0, 1);
+    line.patternWidth = patternWidth;
+    line.depth.resize(kWidth + 1);
+    std::mt19937 rng(7);
+    for (int x = 0; x < kWidth; ++x) {
+        line.depth[static_cast<size_t>(x)] =
+            noisy ? static_cast<uint8_t>(rng() % 256) : static_cast<uint8_t>(128 + 100 * std::sin(x / 300.0));
+    }
+    return line;
+}
+
+void BM_Engine(benchmark::State& state)
+{
+    const LineFixture line = MakeLine(static_cast<int>(state.range(0)), state.range(1) != 0);
+    LineSynthesizer synthesizer;
+    RandomGenerator random;
+    std::vector<uint8_t> values(kWidth);
+    for (auto _ : state) {
+        synthesizer.Synthesize(line.depth.data(), kWidth, line.table, line.rule, random, values.data());
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.counters["px/s"] = benchmark::Counter(double(kWidth), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Literal(benchmark::State& state)
+{
+    const LineFixture line = MakeLine(static_cast<int>(state.range(0)), state.range(1) != 0);
+    RandomGenerator random;
+    for (auto _ : state) {
+        auto result = testing::LiteralSynthesizeLine(line.depth.data(), kWidth, kWidth / 2, line.table,
+                                                     line.patternWidth, line.rule, random);
+        benchmark::DoNotOptimize(result.values.data());
+    }
+    state.counters["px/s"] = benchmark::Counter(double(kWidth), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Arguments: pattern width, noisy (1) or smooth (0).
+BENCHMARK(BM_Engine)->ArgsProduct({{60, 600, 3000}, {0, 1}})->ArgNames({"width", "noisy"});
+BENCHMARK(BM_Literal)->ArgsProduct({{60, 600, 3000}, {0, 1}})->ArgNames({"width", "noisy"});
+
+}  // namespace
+}  // namespace miragedots
+
+BENCHMARK_MAIN();

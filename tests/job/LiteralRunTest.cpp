@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "examples/DepthMapCanvas.h"
+#include "tests/support/LiteralPatternModel.h"
+#include "tests/support/TestFiles.h"
+
+namespace miragedots {
+namespace {
+
+using examples::DepthMapCanvas;
+
+// A depth map with every kind of line: flat, stepped, and noisy.
+DepthMapCanvas MixedDepth(int width, int height)
+{
+    DepthMapCanvas canvas(width, height);
+    canvas.FillRect(width / 5, height / 5, 4 * width / 5, 4 * height / 5, 6);
+    canvas.FillCircle(width / 2, height / 2, height / 4, 15);
+    for (int y = 0; y < height / 6; ++y)
+        for (int x = 0; x < width; ++x) canvas.Set(x, y, (x * 7 + y * 3) % 16);
+    return canvas;
+}
+
+// Whole runs through the engine's walk and through the literal pattern
+// buffer give the same file, byte for byte.
+TEST(LiteralRunTest, EngineAndLiteralModelWriteIdenticalFiles)
+{
+    struct Case {
+        DepthMapping mapping;
+        int patternWidth, depthFactor, density;
+        bool converging, guideDots;
+    };
+    const Case cases[] = {
+        {DepthMapping::MaximizeLevels, 60, 50, 50, false, false},
+        {DepthMapping::MaximizeLevels, 10, 50, 99, true, true},
+        {DepthMapping::MaximizeQuality, 120, 80, 30, false, true},
+        {DepthMapping::MaximizeDepth, 333, 100, 1, true, false},
+        {DepthMapping::MaximizeDepth, 45, 1, 70, false, true},
+    };
+    for (const Case& c : cases) {
+        MemoryFileSystem files;
+        files.Put("depth.bmp", MixedDepth(257, 70).ToBmp());
+        auto stateFor = [&](const char* destination) {
+            ProgramState state;
+            state.settings.sourcePath = "depth.bmp";
+            state.settings.destinationPath = destination;
+            state.settings.depthMapping = c.mapping;
+            state.settings.patternWidth = c.patternWidth;
+            state.settings.depthFactor = c.depthFactor;
+            state.settings.pixelDensity = c.density;
+            state.settings.viewingMode = c.converging ? ViewingMode::Converging : ViewingMode::Diverging;
+            state.settings.guideDots = c.guideDots;
+            return state;
+        };
+        ProgramState engineState = stateFor("engine.bmp");
+        ASSERT_EQ(testing::RunInMemory(engineState, files).outcome, JobOutcome::Completed);
+
+        ProgramState literalState = stateFor("literal.bmp");
+        testing::LiteralLineSynthesis literal;
+        literal.patternWidth = c.patternWidth;
+        testing::RecordingMessages messages;
+        testing::RecordingProgress progress;
+        JobEnvironment environment{files, messages, progress, nullptr, &literal};
+        ASSERT_EQ(GenerateStereogram(literalState, environment), JobOutcome::Completed);
+
+        EXPECT_EQ(*files.Get("engine.bmp"), *files.Get("literal.bmp")) << c.patternWidth;
+        EXPECT_EQ(engineState.random.state(), literalState.random.state());
+    }
+}
+
+}  // namespace
+}  // namespace miragedots
