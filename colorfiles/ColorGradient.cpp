@@ -9,9 +9,9 @@ void ApplyGradient(const ColorLine& line, GradientOrder order, std::array<uint16
     const int first = GradientLevelOf(line.startLine);
     const int last = GradientLevelOf(line.endLine);
 
-    // Single precision throughout, as the tables have always been made: the
-    // running value picks up the rounding of every addition, so an end
-    // level can come out one below its exact value.
+    // The running value is kept in single precision and picks up the
+    // rounding of every addition, so a segment's end level can come out one
+    // below its exact value; the next segment starts exactly on its own.
     const float step = static_cast<float>(endLevel - startLevel) / static_cast<float>(last - first);
     float running = static_cast<float>(startLevel);
     for (int position = first; position <= last; ++position) {
