@@ -12,8 +12,6 @@ inline std::optional<Message> UnavailableFeature(const GenerationSettings& setti
 {
     const char* missing = nullptr;
     if (settings.sourceIsTarga || settings.destinationIsTarga) missing = "Targa files are";
-    else if (settings.outputStyle == OutputStyle::RandomColorRds) missing = "The random-colour style is";
-    else if (settings.outputStyle == OutputStyle::CustomColorRds) missing = "The custom-colour style is";
     else if (settings.outputStyle == OutputStyle::DualImageStereogram) missing = "The dual-image style is";
     if (missing == nullptr) return std::nullopt;
     return Message{"MIRAGEDOTS", std::string(missing) + " not supported by this version yet."};

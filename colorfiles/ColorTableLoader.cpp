@@ -1,11 +1,95 @@
 #include "ColorTableLoader.h"
 
-namespace miragedots {
+#include <memory>
 
-// The colour styles arrive with the colour file loader.
-Status LoadColorTables(FileOpener&, const std::string&, const ColorLoadContext&, RandomGenerator&, ColorTables&)
+#include "colorfiles/ColorFileReader.h"
+#include "colorfiles/ColorGradient.h"
+#include "colorfiles/RandomColorFill.h"
+
+namespace miragedots {
+namespace {
+
+const char kCaption[] = "Color File Error";
+
+// Bit 5 of a Targa image descriptor: rows stored from the top down.
+constexpr uint8_t kTargaTopToBottom = 0x20;
+constexpr size_t kTargaImageDescriptor = 17;
+
+Status ColorFileFailure(FailureKind kind, const char* text) { return Status::Fail(kind, kCaption, text); }
+
+GradientOrder GradientOrderFor(const ColorLoadContext& context)
 {
-    return Status::Fail(FailureKind::Refused, "Color File Error", "Not RANDOM or COLORFILE mode");
+    const bool topToBottom = context.destinationIsTarga && context.source != nullptr &&
+                             (context.source->targaHeader[kTargaImageDescriptor] & kTargaTopToBottom) != 0;
+    return topToBottom ? GradientOrder::TopRowFirst : GradientOrder::BottomRowFirst;
+}
+
+bool IsPercentage(int value) { return value >= 0 && value <= 100; }
+
+bool NumbersInRange(const ColorLine& line)
+{
+    for (int value : {line.startLevel, line.endLevel, line.startLine, line.endLine, line.background.red,
+                      line.background.green, line.background.blue}) {
+        if (!IsPercentage(value)) return false;
+    }
+    return true;
+}
+
+std::array<uint16_t, 256>& TableOf(ColorLineKind kind, ColorTables& tables)
+{
+    if (kind == ColorLineKind::Green) return tables.green;
+    if (kind == ColorLineKind::Blue) return tables.blue;
+    return tables.red;
+}
+
+// The custom-colour style: one gradient line after another until the end
+// of the file or a line without a keyword; then the background, which only
+// the last line read can give, since every line starts from the defaults.
+Status LoadColorFile(FileOpener& files, const std::string& path, GradientOrder order, ColorTables& tables)
+{
+    const std::unique_ptr<ByteFile> file = files.OpenForReading(path);
+    if (!file) return ColorFileFailure(FailureKind::IoFailed, "Unable to open color file");
+
+    ColorFileLineReader reader(*file);
+    ColorLine lastRead;
+    std::string text;
+    for (;;) {
+        const ColorFileLineReader::Result result = reader.NextLine(text);
+        // A failed read is not the end of the file: the tables would be
+        // incomplete, so the run must not go on as if they were.
+        if (result == ColorFileLineReader::Result::ReadFailed)
+            return ColorFileFailure(FailureKind::IoFailed, "Unable to read color file");
+        if (result == ColorFileLineReader::Result::EndOfFile) break;
+
+        lastRead = ParseColorLine(text);
+        if (lastRead.kind == ColorLineKind::NoKeyword) break;
+        if (!NumbersInRange(lastRead))
+            return ColorFileFailure(FailureKind::Malformed, "Color file values out of range");
+        if (lastRead.startLine >= lastRead.endLine)
+            return ColorFileFailure(FailureKind::Malformed, "End line must be larger than Start line");
+        if (lastRead.IsGradient()) ApplyGradient(lastRead, order, TableOf(lastRead.kind, tables));
+    }
+
+    tables.red[0] = static_cast<uint16_t>(BackgroundLevelOf(lastRead.background.red));
+    tables.green[0] = static_cast<uint16_t>(BackgroundLevelOf(lastRead.background.green));
+    tables.blue[0] = static_cast<uint16_t>(BackgroundLevelOf(lastRead.background.blue));
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status LoadColorTables(FileOpener& files, const std::string& colorFilePath, const ColorLoadContext& context,
+                       RandomGenerator& random, ColorTables& tables)
+{
+    switch (context.style) {
+    case OutputStyle::CustomColorRds:
+        return LoadColorFile(files, colorFilePath, GradientOrderFor(context), tables);
+    case OutputStyle::RandomColorRds:
+        FillRandomColorTables(random, ColorFavour{context.backgroundChoice, context.backgroundChoiceActive}, tables);
+        return Status::Ok();
+    default:
+        return ColorFileFailure(FailureKind::Refused, "Not RANDOM or COLORFILE mode");
+    }
 }
 
 }  // namespace miragedots

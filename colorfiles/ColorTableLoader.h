@@ -23,7 +23,14 @@ struct ColorLoadContext {
 
 // Fills the colour tables for the two colour styles: from the colour
 // definition file for the custom style, by random draws from the base
-// colours for the random style.
+// colours for the random style. Writes only the entries the file or the
+// draws cover; entries written before a failure stay written.
+//
+// Failures, all with the caption "Color File Error": the file cannot be
+// opened ("Unable to open color file") or read ("Unable to read color
+// file"), a number outside 0 to 100 ("Color file values out of range"), a
+// start line not below its end line ("End line must be larger than Start
+// line"), any other style ("Not RANDOM or COLORFILE mode").
 Status LoadColorTables(FileOpener& files, const std::string& colorFilePath, const ColorLoadContext& context,
                        RandomGenerator& random, ColorTables& tables);
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "colorfiles/BaseColors.h"
+#include "engine/Status.h"
+#include "imagefiles/ByteFile.h"
+
+namespace miragedots {
+
+// The Create Color File dialog shows these in boxes of its own, with the
+// platform's default caption; the empty caption stands for that.
+inline constexpr char kColorDialogCaption[] = "";
+
+// Writes a colour definition file from the dialog's list of base-colour
+// names (the first is the top of the picture) and its background choice
+// (none when no background item is selected). Names are matched without
+// regard to case. The file holds all RED lines, then all GREEN, then all
+// BLUE, each ending in CR LF, and last the BLACK line without a line end;
+// the n colours are spread evenly over the lines 0 to 100, integer
+// divisions truncating.
+//
+// A found background name becomes `backgroundChoice`; with no background
+// the file ends in "BLACK 0 0 0" and `backgroundChoice` stays as it is.
+//
+// Failures: an empty list ("Add at least one color to the list.") or an
+// unknown colour name ("Unable to read color entries"), both before the
+// file is touched; the file cannot be created ("Unable to open color file")
+// or written ("Unable to write color file"); an unknown background name
+// ("Unable to read background color"), after the colour lines are written.
+Status WriteColorFile(FileOpener& files, const std::string& path, const std::vector<std::string>& colorNames,
+                      const std::optional<std::string>& backgroundName, BaseColor& backgroundChoice);
+
+}  // namespace miragedots

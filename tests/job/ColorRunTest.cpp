@@ -1,0 +1,241 @@
+// Whole runs of the two colour styles, in memory.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "colorfiles/ColorFileWriter.h"
+#include "examples/DepthMapCanvas.h"
+#include "imagefiles/BmpFormat.h"
+#include "imagefiles/SourceImageInfo.h"
+#include "tests/support/TestFiles.h"
+
+namespace miragedots {
+namespace {
+
+using testing::Bytes;
+using testing::RunInMemory;
+
+const char kSource[] = "depth.bmp";
+const char kDestination[] = "stereo.bmp";
+const char kColorFile[] = "colors.mdc";
+
+// An odd-sized depth map with a raised plate, so that rows hold dots of
+// both kinds.
+void PutSource(MemoryFileSystem& files)
+{
+    examples::DepthMapCanvas canvas(123, 47);
+    canvas.FillRect(30, 10, 100, 40, 8);
+    files.Put(kSource, canvas.ToBmp());
+}
+
+void PutText(MemoryFileSystem& files, const std::string& path, const std::string& text)
+{
+    files.Put(path, Bytes(text.begin(), text.end()));
+}
+
+ProgramState StateFor(OutputStyle style)
+{
+    ProgramState state;
+    state.settings.outputStyle = style;
+    state.settings.sourcePath = kSource;
+    state.settings.destinationPath = kDestination;
+    state.settings.colorFilePath = kColorFile;
+    return state;
+}
+
+// An 8-bit BMP as the tests look at it.
+struct Picture {
+    int bitCount = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> palette;
+    std::vector<std::vector<uint8_t>> storedRows;  // in file order: bottom row first
+
+    const std::vector<uint8_t>& RowFromTop(int t) const { return storedRows[static_cast<size_t>(height - 1 - t)]; }
+};
+
+uint32_t U32At(const Bytes& b, size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+Picture ReadPicture(const Bytes& file)
+{
+    Picture picture;
+    const size_t info = bmp::kFileHeaderSize;
+    picture.bitCount = file[info + bmp::info_header::biBitCount];
+    picture.width = static_cast<int>(U32At(file, info + bmp::info_header::biWidth));
+    picture.height = static_cast<int>(U32At(file, info + bmp::info_header::biHeight));
+    EXPECT_EQ(picture.bitCount, 8);
+    EXPECT_EQ(U32At(file, bmp::file_header::bfOffBits), 1078u);
+    for (size_t i = 0; i < 256; ++i) {
+        const size_t at = bmp::kHeadersSize + 4 * i;
+        picture.palette.push_back(Rgb{file[at + 2], file[at + 1], file[at]});
+    }
+    const size_t rowBytes = static_cast<size_t>(bmp::EightBitRowBytes(picture.width));
+    EXPECT_EQ(file.size(), 1078 + rowBytes * static_cast<size_t>(picture.height));
+    for (int row = 0; row < picture.height; ++row) {
+        const auto start = file.begin() + static_cast<std::ptrdiff_t>(1078 + rowBytes * static_cast<size_t>(row));
+        picture.storedRows.emplace_back(start, start + picture.width);
+    }
+    return picture;
+}
+
+}  // namespace
+
+void PrintTo(const Rgb& rgb, std::ostream* os)
+{
+    *os << '(' << int(rgb.red) << ", " << int(rgb.green) << ", " << int(rgb.blue) << ')';
+}
+
+namespace {
+
+Rgb LevelOf(BaseColor color)
+{
+    const ColorTriple level = InfoOf(color).level;
+    return Rgb{static_cast<uint8_t>(level.red), static_cast<uint8_t>(level.green), static_cast<uint8_t>(level.blue)};
+}
+
+void ExpectResetTables(const ColorTables& tables)
+{
+    ColorTables reset;
+    ResetColorTables(reset);
+    EXPECT_EQ(reset.red[0], 0);
+    EXPECT_EQ(reset.red[1], 255);
+    EXPECT_EQ(tables, reset);
+}
+
+TEST(ColorRun, CustomColoursRunFromTheTopOfThePictureToTheBottom)
+{
+    MemoryFileSystem files;
+    PutSource(files);
+    BaseColor choice = BaseColor::Black;
+    ASSERT_TRUE(WriteColorFile(files, kColorFile, {"LtRed", "LtBlue"}, "Grey", choice).ok());
+    ProgramState state = StateFor(OutputStyle::CustomColorRds);
+    EXPECT_EQ(state.colorTables, ColorTables{});
+
+    const auto run = RunInMemory(state, files);
+    ASSERT_EQ(run.outcome, JobOutcome::Completed);
+    EXPECT_TRUE(run.messages.empty());
+    const Picture picture = ReadPicture(*files.Get(kDestination));
+
+    // Light red at the top (entry 255) fading to light blue at the bottom
+    // (entry 1), grey behind the dots.
+    EXPECT_EQ(picture.palette[0], (Rgb{127, 127, 127}));
+    for (int entry = 1; entry < 256; ++entry) {
+        ASSERT_EQ(picture.palette[static_cast<size_t>(entry)],
+                  (Rgb{static_cast<uint8_t>(entry), 0, static_cast<uint8_t>(255 - entry)}))
+            << "entry " << entry;
+    }
+
+    int previousRed = 256;
+    for (int t = 0; t < picture.height; ++t) {
+        std::map<uint8_t, int> dotValues;
+        for (uint8_t value : picture.RowFromTop(t))
+            if (value != 0) ++dotValues[value];
+        ASSERT_EQ(dotValues.size(), 1u) << "one dot colour in row " << t;
+        const Rgb dot = picture.palette[dotValues.begin()->first];
+        EXPECT_LE(dot.red, previousRed) << "row " << t;
+        previousRed = dot.red;
+        if (t == 0) {
+            EXPECT_GE(dot.red, 250);
+        }
+        if (t == picture.height - 1) {
+            EXPECT_GE(dot.blue, 250);
+        }
+    }
+    ExpectResetTables(state.colorTables);
+}
+
+TEST(ColorRun, RandomColoursAreDrawnBeforeAnyDot)
+{
+    MemoryFileSystem files;
+    PutSource(files);
+    ProgramState state = StateFor(OutputStyle::RandomColorRds);
+
+    ASSERT_EQ(RunInMemory(state, files).outcome, JobOutcome::Completed);
+    const Picture first = ReadPicture(*files.Get(kDestination));
+    // The first draws after seed 875 have the low bits 9, 11, 15, 15, 10,
+    // 5, 0, 15; entry 0 keeps the 0 of program start.
+    const BaseColor firstColors[] = {BaseColor::Red,   BaseColor::Yellow,    BaseColor::LtGrey, BaseColor::LtGrey,
+                                     BaseColor::Green, BaseColor::LtMagenta, BaseColor::Black,  BaseColor::LtGrey};
+    EXPECT_EQ(first.palette[0], (Rgb{0, 0, 0}));
+    for (size_t i = 0; i < std::size(firstColors); ++i) EXPECT_EQ(first.palette[i + 1], LevelOf(firstColors[i]));
+    for (const auto& row : first.storedRows)
+        for (uint8_t value : row) ASSERT_LE(value, 15);
+    ExpectResetTables(state.colorTables);
+
+    // The next run continues the sequence: other colours, entry 0 from the
+    // reset.
+    ASSERT_EQ(RunInMemory(state, files).outcome, JobOutcome::Completed);
+    const Picture second = ReadPicture(*files.Get(kDestination));
+    EXPECT_EQ(second.palette[0], (Rgb{0, 0, 0}));
+    EXPECT_NE(second.palette, first.palette);
+}
+
+TEST(ColorRun, TheFavouredColourDominatesTheRandomPalette)
+{
+    MemoryFileSystem files;
+    PutSource(files);
+    ProgramState state = StateFor(OutputStyle::RandomColorRds);
+    state.backgroundChoice = BaseColor::LtBlue;
+    state.backgroundChoiceActive = true;
+
+    ASSERT_EQ(RunInMemory(state, files).outcome, JobOutcome::Completed);
+    const Picture picture = ReadPicture(*files.Get(kDestination));
+    int lightBlue = 0;
+    for (size_t entry = 1; entry < 256; ++entry) lightBlue += picture.palette[entry] == LevelOf(BaseColor::LtBlue);
+    EXPECT_GT(lightBlue, 60);
+}
+
+// A hand-made file that covers part of the tables shows, elsewhere, what
+// the previous run's reset left.
+TEST(ColorRun, UncoveredEntriesKeepWhatThePreviousRunLeft)
+{
+    MemoryFileSystem files;
+    PutSource(files);
+    PutText(files, kColorFile, "RED 0 0 0 50");
+    ProgramState state = StateFor(OutputStyle::CustomColorRds);
+
+    ASSERT_EQ(RunInMemory(state, files).outcome, JobOutcome::Completed);
+    EXPECT_EQ(ReadPicture(*files.Get(kDestination)).palette[1], (Rgb{0, 0, 0}));
+
+    ASSERT_EQ(RunInMemory(state, files).outcome, JobOutcome::Completed);
+    const Picture second = ReadPicture(*files.Get(kDestination));
+    EXPECT_EQ(second.palette[1], (Rgb{255, 255, 255}));
+    EXPECT_EQ(second.palette[255], (Rgb{0, 255, 255}));
+    EXPECT_EQ(second.palette[0], (Rgb{0, 0, 0}));
+}
+
+TEST(ColorRun, ABadColourFileEndsTheRunBeforeTheDestination)
+{
+    const struct {
+        const char* name;
+        const char* file;  // null: no colour file
+        const char* message;
+    } cases[] = {
+        {"missing file", nullptr, "Unable to open color file"},
+        {"end line not above start line", "GREEN 10 20 50 50", "End line must be larger than Start line"},
+        {"value out of range", "RED 0 0 0 100\r\nBLACK 0 0 101", "Color file values out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryFileSystem files;
+        PutSource(files);
+        if (c.file != nullptr) PutText(files, kColorFile, c.file);
+        ProgramState state = StateFor(OutputStyle::CustomColorRds);
+
+        const auto run = RunInMemory(state, files);
+        EXPECT_EQ(run.outcome, JobOutcome::Failed);
+        EXPECT_EQ(run.messages, (std::vector<Message>{{"Color File Error", c.message},
+                                                      {"Error Message", "Error trying to set up color arrays"}}));
+        EXPECT_FALSE(files.Exists(kDestination));
+        EXPECT_EQ(state.random.state(), kStartSeed);
+    }
+}
+
+}  // namespace
+}  // namespace miragedots
