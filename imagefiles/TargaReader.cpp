@@ -67,7 +67,8 @@ Status ReadColorMap(ByteFile& file, const uint8_t* header, SourceImageInfo& info
     std::array<uint8_t, targa::kMaxColorMapEntries * targa::kMaxColorMapEntryBytes> map{};
     if (!ReadRecord(file, map.data(), static_cast<size_t>(length * entryBytes)))
         return ReadFailure("Unable to read source Palette data");
-    for (int i = 0; i < length; ++i) info.colorMap[static_cast<size_t>(i)] = DecodeColor(&map[i * entryBytes], entryBytes);
+    for (int i = 0; i < length; ++i)
+        info.colorMap[static_cast<size_t>(i)] = DecodeColor(&map[i * entryBytes], entryBytes);
     return Status::Ok();
 }
 

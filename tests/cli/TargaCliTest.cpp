@@ -41,7 +41,8 @@ TEST(TargaCliTest, MakesATargaStereogramFromATargaSourceWhateverTheLetterCase)
     const CliRun run = RunCli(directory, "Depth.TGA Stereo.Tga");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
-    const testing::WrittenTarga parts = testing::SplitWrittenTarga(testing::ReadWholeFile(directory.Path("Stereo.Tga")));
+    const Bytes stereogram = testing::ReadWholeFile(directory.Path("Stereo.Tga"));
+    const testing::WrittenTarga parts = testing::SplitWrittenTarga(stereogram);
     EXPECT_EQ(parts.header, (Bytes{21, 1, 1, 0, 0, 2, 0, 24, 0, 0, 0, 0, 90, 0, 7, 0, 8, 0x20}));
     EXPECT_EQ(parts.lines.size(), 7u);
     EXPECT_TRUE(parts.trailing.empty());

@@ -66,7 +66,8 @@ TEST(InvertDepthLineTest, ReflectsAboutTheMappingsDepthMaximum)
 
 TEST(GuideDotSizeTest, IsTenBelow320LinesAndAThirtySecondAbove)
 {
-    const int heights[][2] = {{0, 10}, {5, 10}, {239, 10}, {319, 10}, {320, 10}, {351, 10}, {352, 11}, {480, 15}, {768, 24}};
+    const int heights[][2] = {{0, 10},   {5, 10},   {239, 10}, {319, 10}, {320, 10},
+                              {351, 10}, {352, 11}, {480, 15}, {768, 24}};
     for (const auto& [height, size] : heights) EXPECT_EQ(GuideDotSizeOf(height), size) << height;
 }
 

@@ -52,7 +52,10 @@ SourceReadOptions Options(DepthChannel channel = DepthChannel::Red, int margin =
     return SourceReadOptions{DepthMapping::MaximizeQuality, channel, margin};
 }
 
-std::vector<uint8_t> Levels(std::initializer_list<int> values) { return std::vector<uint8_t>(values.begin(), values.end()); }
+std::vector<uint8_t> Levels(std::initializer_list<int> values)
+{
+    return std::vector<uint8_t>(values.begin(), values.end());
+}
 
 TEST(TargaReaderTest, GreyPixelsAreTheirOwnLevelsAfterAMarginOfTheFirst)
 {
@@ -148,10 +151,13 @@ TEST(TargaReaderTest, ColorMappedPixelsSelectTheirEntrysComponent)
     const std::vector<Rgb> map = {{9, 8, 7}, {100, 150, 200}, {255, 0, 1}};
     const uint8_t indices[] = {1, 0, 2, 2, 5};
     const TargaFixture fixture = testing::ColorMappedTarga(5, 1, map, [&](int x, int) { return indices[x]; });
+    const auto line = [&](DepthChannel channel) {
+        return ReadSource(fixture.Build(), Options(channel), 1).depthLines.at(0);
+    };
     // An index beyond the stored entries selects an entry no file has filled: 0.
-    EXPECT_EQ(ReadSource(fixture.Build(), Options(DepthChannel::Red), 1).depthLines.at(0), Levels({100, 9, 255, 255, 0}));
-    EXPECT_EQ(ReadSource(fixture.Build(), Options(DepthChannel::Green), 1).depthLines.at(0), Levels({150, 8, 0, 0, 0}));
-    EXPECT_EQ(ReadSource(fixture.Build(), Options(DepthChannel::Blue), 1).depthLines.at(0), Levels({200, 7, 1, 1, 0}));
+    EXPECT_EQ(line(DepthChannel::Red), Levels({100, 9, 255, 255, 0}));
+    EXPECT_EQ(line(DepthChannel::Green), Levels({150, 8, 0, 0, 0}));
+    EXPECT_EQ(line(DepthChannel::Blue), Levels({200, 7, 1, 1, 0}));
 }
 
 TEST(TargaReaderTest, ColorMapEntriesOfEverySizeDecodeToTheSameColours)
@@ -183,7 +189,8 @@ TEST(TargaReaderTest, ColorMapEntriesOfEverySizeDecodeToTheSameColours)
 
 TEST(TargaReaderTest, TheFirstStoredEntryIsColourZeroWhateverTheFirstEntryIndex)
 {
-    TargaFixture fixture = testing::ColorMappedTarga(2, 1, {{40, 41, 42}, {50, 51, 52}}, [](int x, int) { return uint8_t(x); });
+    const auto index = [](int x, int) { return uint8_t(x); };
+    TargaFixture fixture = testing::ColorMappedTarga(2, 1, {{40, 41, 42}, {50, 51, 52}}, index);
     fixture.colorMapFirstEntry = 5;
     EXPECT_EQ(ReadSource(fixture.Build(), Options(), 1).depthLines.at(0), Levels({40, 50}));
 }
@@ -197,7 +204,8 @@ TEST(TargaReaderTest, SkipsAnImageIdOf255Bytes)
     ASSERT_EQ(grey.Build().size(), 273u + 3u);
     EXPECT_EQ(ReadSource(grey.Build(), Options(), 1).depthLines.at(0), Levels({10, 11, 12}));
 
-    TargaFixture mapped = testing::ColorMappedTarga(2, 1, {{1, 2, 3}, {4, 5, 6}}, [](int x, int) { return uint8_t(1 - x); });
+    const auto index = [](int x, int) { return uint8_t(1 - x); };
+    TargaFixture mapped = testing::ColorMappedTarga(2, 1, {{1, 2, 3}, {4, 5, 6}}, index);
     mapped.imageId.assign(255, 0xEE);
     EXPECT_EQ(ReadSource(mapped.Build(), Options(DepthChannel::Blue), 1).depthLines.at(0), Levels({6, 3}));
 }
@@ -206,7 +214,8 @@ TEST(TargaReaderTest, AcceptsAMapOf256Entries)
 {
     std::vector<Rgb> map;
     for (int i = 0; i < 256; ++i) map.push_back(Rgb{uint8_t(255 - i), uint8_t(i), 0});
-    const TargaFixture fixture = testing::ColorMappedTarga(3, 1, map, [](int x, int) { return uint8_t(x == 2 ? 255 : x); });
+    const auto index = [](int x, int) { return uint8_t(x == 2 ? 255 : x); };
+    const TargaFixture fixture = testing::ColorMappedTarga(3, 1, map, index);
     const ReadOutcome read = ReadSource(fixture.Build(), Options(DepthChannel::Red), 1);
     ASSERT_TRUE(read.header.ok()) << read.header.message().text;
     EXPECT_EQ(read.depthLines.at(0), Levels({255, 254, 0}));
@@ -276,7 +285,8 @@ const Refusal kRefusals[] = {
     {"Height32768", [](TargaFixture& f) { f.height = 32768; }, kTooLarge, FailureKind::TooLarge},
     {"Width65535", [](TargaFixture& f) { f.width = 65535; }, kTooLarge, FailureKind::TooLarge},
     {"SizeBeforeType", [](TargaFixture& f) { f.width = 9000; f.imageType = 10; }, kTooLarge, FailureKind::TooLarge},
-    {"Type0", [](TargaFixture& f) { f.imageType = 0; }, "Targa Source file must be Type 1, 2 or 3", FailureKind::Unsupported},
+    {"Type0", [](TargaFixture& f) { f.imageType = 0; }, "Targa Source file must be Type 1, 2 or 3",
+     FailureKind::Unsupported},
     {"RunLengthType9", [](TargaFixture& f) { MakeColorMapped(f, 2, 24); f.imageType = 9; },
      "Targa Source file must be Type 1, 2 or 3", FailureKind::Unsupported},
     {"RunLengthType10", [](TargaFixture& f) { f.imageType = 10; f.pixelDepth = 24; },

@@ -88,9 +88,10 @@ TEST(TargaWriterTest, RandomColourMapIsTheFixedSixteenEntries)
     const testing::WrittenTarga parts = testing::SplitWrittenTarga(written.file);
     EXPECT_EQ(parts.header[5], 16);
     // Blue, green, red: entries 0-7 at 255, 8-15 at 128.
-    EXPECT_EQ(parts.colorMap, (Bytes{0,   0,   0,   0,   0,   255, 0,   255, 0,   0,   255, 255, 255, 0,   0,   255,
-                                     0,   255, 255, 255, 0,   255, 255, 255, 0,   0,   0,   0,   0,   128, 0,   128,
-                                     0,   0,   128, 128, 128, 0,   0,   128, 0,   128, 128, 128, 0,   128, 128, 128}));
+    EXPECT_EQ(parts.colorMap, (Bytes{0, 0, 0,       0, 0, 255,     0, 255, 0,     0, 255, 255,  // entries 0-3
+                                     255, 0, 0,     255, 0, 255,   255, 255, 0,   255, 255, 255,
+                                     0, 0, 0,       0, 0, 128,     0, 128, 0,     0, 128, 128,  // entries 8-11
+                                     128, 0, 0,     128, 0, 128,   128, 128, 0,   128, 128, 128}));
     EXPECT_EQ(Bytes(parts.colorMap.begin() + 24, parts.colorMap.begin() + 27), (Bytes{0, 0, 0}));
     EXPECT_EQ(Bytes(parts.colorMap.begin() + 45, parts.colorMap.end()), (Bytes{128, 128, 128}));
     EXPECT_EQ(written.file.size(), 18u + 21u + 48u + 2u * 3u);
@@ -125,7 +126,8 @@ TEST(TargaWriterTest, EveryFailedHeaderWriteGivesTheHeaderMessage)
 {
     ColorTables tables;
     const SourceImageInfo source = TargaSource(4, 4, 0, 0, 0);
-    for (const OutputStyle style : {OutputStyle::BlackWhiteRds, OutputStyle::RandomColorRds, OutputStyle::CustomColorRds}) {
+    const OutputStyle styles[] = {OutputStyle::BlackWhiteRds, OutputStyle::RandomColorRds, OutputStyle::CustomColorRds};
+    for (const OutputStyle style : styles) {
         for (int call = 1; call <= 3; ++call) {
             const Written written = Write(DestinationFormat{style, 4, 4, &tables, &source}, 0, call);
             EXPECT_EQ(written.header.message(),

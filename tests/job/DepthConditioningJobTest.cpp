@@ -128,7 +128,8 @@ TEST(DepthConditioningJobTest, GuideDotsCoverTheFirstTenLinesOrAllOfAShorterSour
             const bool dotted = line < 10;
             for (int x = 0; x < 320; ++x) {
                 const uint8_t expected = dotted && IsGuideDotColumn(x) ? 0 : without[size_t(line)][size_t(x)];
-                ASSERT_EQ(with[size_t(line)][size_t(x)], expected) << "height " << height << ", line " << line << ", x " << x;
+                ASSERT_EQ(with[size_t(line)][size_t(x)], expected)
+                    << "height " << height << ", line " << line << ", x " << x;
             }
         }
     }

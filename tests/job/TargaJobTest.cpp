@@ -59,17 +59,16 @@ const Bytes kImageId(std::begin("Created by MIRAGEDOTS"), std::end("Created by M
 
 TEST(TargaJobTest, BlackAndWhiteStereogramOfA100By50Source)
 {
-    const Bytes source =
-        testing::GreyTarga(100, 50, [](int x, int line) { return uint8_t((x * line) % 256); }, testing::kTopDown).Build();
+    const auto level = [](int x, int line) { return uint8_t((x * line) % 256); };
+    const Bytes source = testing::GreyTarga(100, 50, level, testing::kTopDown).Build();
     const JobRun run = RunJob(source, TargaSettings());
     ASSERT_EQ(run.record.outcome, JobOutcome::Completed);
     EXPECT_TRUE(run.record.messages.empty());
     ASSERT_TRUE(run.destination.has_value());
     const Bytes& file = *run.destination;
     ASSERT_EQ(file.size(), 5045u);
-    EXPECT_EQ(Bytes(file.begin(), file.begin() + 18),
-              (Bytes{0x15, 0x01, 0x01, 0x00, 0x00, 0x02, 0x00, 0x18, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x32, 0x00, 0x08,
-                     0x20}));
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 18), (Bytes{0x15, 0x01, 0x01, 0x00, 0x00, 0x02, 0x00, 0x18, 0x00,
+                                                             0x00, 0x00, 0x00, 0x64, 0x00, 0x32, 0x00, 0x08, 0x20}));
     EXPECT_EQ(Bytes(file.begin() + 18, file.begin() + 39), kImageId);
     EXPECT_EQ(Bytes(file.begin() + 39, file.begin() + 45), (Bytes{0, 0, 0, 0xFF, 0xFF, 0xFF}));
     // Black-and-white values only.
@@ -127,9 +126,8 @@ TEST(TargaJobTest, ReadsThirtyTwoBitSourcesOfTheWidestAcceptedWidth)
     const int width = kMaxSourceWidth;
     const auto level = [](int x, int line) { return uint8_t(x > width - 200 ? 150 + line : 0); };
     const JobRun reference = RunJob(testing::GreyTarga(width, 2, level).Build(), TargaSettings());
-    const JobRun wide =
-        RunJob(testing::TrueColorTarga(width, 2, 32, [&](int x, int line) { return Rgb{level(x, line), 9, 9}; }).Build(),
-            TargaSettings());
+    const auto color = [&](int x, int line) { return Rgb{level(x, line), 9, 9}; };
+    const JobRun wide = RunJob(testing::TrueColorTarga(width, 2, 32, color).Build(), TargaSettings());
     const std::vector<Bytes> lines = LinesOf(wide);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines, LinesOf(reference));
@@ -164,10 +162,8 @@ TEST(TargaJobTest, StereogramsKeepTheDepthMapsOrientation)
     const int flatPeriod = BuildSeparationTable(TargaSettings())[0];
     for (const uint8_t descriptor : {uint8_t{0}, testing::kTopDown}) {
         const auto rowOf = [&](uint8_t d, int line) { return (d & testing::kTopDown) != 0 ? line : height - 1 - line; };
-        const Bytes source =
-            testing::GreyTarga(width, height, [&](int x, int line) { return uint8_t(raised(x, rowOf(descriptor, line)) ? 200 : 0); },
-                               descriptor)
-                .Build();
+        const auto level = [&](int x, int line) { return uint8_t(raised(x, rowOf(descriptor, line)) ? 200 : 0); };
+        const Bytes source = testing::GreyTarga(width, height, level, descriptor).Build();
         const JobRun run = RunJob(source, TargaSettings());
         ASSERT_EQ(run.record.outcome, JobOutcome::Completed);
         const testing::WrittenTarga parts = testing::SplitWrittenTarga(*run.destination);
@@ -233,8 +229,8 @@ const MessageCase kMessageCases[] = {
      {SourceError("Unable to read source Palette data"), kHeaderJob}, false},
     // A failed line read ends the run with the reader's message alone.
     {"LineReadFails", NoChange, 4, 0, {SourceError("Unable to read source image line")}, true},
-    {"HeaderWriteFails", NoChange, 0, 1, {DestinationError("Unable to write destination TARGAFILEHEADER"), kWriteHeaderJob},
-     true},
+    {"HeaderWriteFails", NoChange, 0, 1,
+     {DestinationError("Unable to write destination TARGAFILEHEADER"), kWriteHeaderJob}, true},
     {"ImageIdWriteFails", NoChange, 0, 2,
      {DestinationError("Unable to write destination TARGAFILEHEADER"), kWriteHeaderJob}, true},
     {"ColorMapWriteFails", NoChange, 0, 3,
