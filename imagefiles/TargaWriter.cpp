@@ -47,6 +47,9 @@ std::optional<TargaLayout> LayoutOf(const DestinationFormat& format)
     case OutputStyle::CustomColorRds:
         return colorMapped(256);
     case OutputStyle::DualImageStereogram:
+        // The background's colorMapType, imageType, colorMapLength and
+        // pixelDepth go here: TargaColorMapped with 24-bit entries for a
+        // colour-mapped background, TargaTrueColor (no map) otherwise.
         break;
     }
     return std::nullopt;
@@ -85,6 +88,7 @@ void FillColorMap(const DestinationFormat& format, uint8_t* map)
         }
         return;
     case OutputStyle::DualImageStereogram:
+        // The background's colour map, entry by entry.
         return;
     }
 }
