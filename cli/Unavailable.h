@@ -11,8 +11,7 @@ namespace miragedots::cli {
 inline std::optional<Message> UnavailableFeature(const GenerationSettings& settings)
 {
     const char* missing = nullptr;
-    if (settings.sourceIsTarga || settings.destinationIsTarga) missing = "Targa files are";
-    else if (settings.outputStyle == OutputStyle::DualImageStereogram) missing = "The dual-image style is";
+    if (settings.outputStyle == OutputStyle::DualImageStereogram) missing = "The dual-image style is";
     if (missing == nullptr) return std::nullopt;
     return Message{"MIRAGEDOTS", std::string(missing) + " not supported by this version yet."};
 }

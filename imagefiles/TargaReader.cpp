@@ -1,16 +1,141 @@
 #include "TargaReader.h"
 
-namespace miragedots {
+#include <algorithm>
+#include <array>
 
-// Targa sources arrive with the Targa reader; until then they are refused.
-Status ReadTargaHeader(ByteFile&, SourceImageInfo&)
+#include "imagefiles/LittleEndian.h"
+#include "imagefiles/SourceLimits.h"
+#include "imagefiles/TargaFormat.h"
+
+namespace miragedots {
+namespace {
+
+const char kCaption[] = "Source File Error";
+
+Status ReadFailure(const char* text) { return Status::Fail(FailureKind::IoFailed, kCaption, text); }
+Status Unsupported(const char* text) { return Status::Fail(FailureKind::Unsupported, kCaption, text); }
+
+// Reads a whole record after zero-filling it; a short read is no failure.
+bool ReadRecord(ByteFile& file, uint8_t* record, size_t size)
 {
-    return Status::Fail(FailureKind::Unsupported, "Source File Error", "Targa Source file must be Type 1, 2 or 3");
+    std::fill(record, record + size, uint8_t{0});
+    return file.Read(record, size) >= 0;
 }
 
-Status ReadTargaLine(ByteFile&, const SourceImageInfo&, const SourceReadOptions&, uint8_t*, uint8_t*)
+// Only depths the line decoding knows: one byte a pixel for colour-mapped
+// and grey files, 15, 16, 24 or 32 bits for true colour.
+bool IsSupportedPixelDepth(uint8_t imageType, uint8_t pixelDepth)
 {
-    return Status::Fail(FailureKind::Unsupported, "Source File Error", "Unable to read source image line");
+    if (imageType == targa::kTrueColorImage)
+        return pixelDepth == 15 || pixelDepth == 16 || pixelDepth == 24 || pixelDepth == 32;
+    return pixelDepth == 8;
+}
+
+bool IsSupportedEntrySize(uint8_t entrySize)
+{
+    return entrySize == 15 || entrySize == 16 || entrySize == 24 || entrySize == 32;
+}
+
+// One colour-map entry of `entryBytes` bytes: 2 hold A RRRRR GGGGG BBBBB,
+// 3 or 4 hold blue, green, red (and alpha, dropped).
+Rgb DecodeColor(const uint8_t* entry, int entryBytes)
+{
+    if (entryBytes == 2) return targa::DecodeRgb16(entry[0], entry[1]);
+    return Rgb{entry[2], entry[1], entry[0]};
+}
+
+uint8_t ChannelOf(const Rgb& color, DepthChannel channel)
+{
+    switch (channel) {
+    case DepthChannel::Red:
+        return color.red;
+    case DepthChannel::Green:
+        return color.green;
+    case DepthChannel::Blue:
+        break;
+    }
+    return color.blue;
+}
+
+// The colour map goes into a buffer of its own, so reading it never touches
+// the job's line buffers. Entries are numbered from the first stored one,
+// whatever colorMapFirstEntry says.
+Status ReadColorMap(ByteFile& file, const uint8_t* header, SourceImageInfo& info)
+{
+    const int length = ReadU16(header + targa::header::colorMapLength);
+    const int entryBytes = targa::BytesForBits(header[targa::header::colorMapEntrySize]);
+    std::array<uint8_t, targa::kMaxColorMapEntries * targa::kMaxColorMapEntryBytes> map{};
+    if (!ReadRecord(file, map.data(), static_cast<size_t>(length * entryBytes)))
+        return ReadFailure("Unable to read source Palette data");
+    for (int i = 0; i < length; ++i)
+        info.colorMap[static_cast<size_t>(i)] = DecodeColor(&map[i * entryBytes], entryBytes);
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status ReadTargaHeader(ByteFile& file, SourceImageInfo& info)
+{
+    std::array<uint8_t, kTargaHeaderSize> header{};
+    if (!file.SeekToStart() || !ReadRecord(file, header.data(), header.size()))
+        return ReadFailure("Unable to read source TARGAFILEHEADER");
+    info.targaHeader = header;
+
+    const uint16_t width = ReadU16(header.data() + targa::header::width);
+    const uint16_t height = ReadU16(header.data() + targa::header::height);
+    info.width = width;
+    info.height = height;
+    if (width > kMaxSourceWidth || height > kMaxSourceHeight) return ImageTooLarge("Image too large...");
+
+    // Run-length encoded files (types 9 to 11) end here.
+    const uint8_t imageType = header[targa::header::imageType];
+    if (imageType != targa::kColorMappedImage && imageType != targa::kTrueColorImage && imageType != targa::kGreyImage)
+        return Unsupported("Targa Source file must be Type 1, 2 or 3");
+    if (!IsSupportedPixelDepth(imageType, header[targa::header::pixelDepth]))
+        return Unsupported("Targa Source pixel depth not supported");
+
+    const uint8_t idLength = header[targa::header::idLength];
+    if (idLength != 0) {
+        std::array<uint8_t, targa::kMaxImageIdLength> imageId{};
+        if (file.Read(imageId.data(), idLength) < 0) return ReadFailure("Unable to read Image ID Field");
+    }
+
+    if (imageType != targa::kColorMappedImage) {
+        if (header[targa::header::colorMapType] != 0) return Unsupported("Can only handle Type 1 color mapping.");
+        return Status::Ok();
+    }
+    // A colour-mapped file: colorMapType is not examined.
+    if (ReadU16(header.data() + targa::header::colorMapLength) > targa::kMaxColorMapEntries)
+        return Unsupported("Can't handle more than 256 colors.");
+    if (!IsSupportedEntrySize(header[targa::header::colorMapEntrySize]))
+        return Unsupported("Targa Source color map entry size not supported");
+    return ReadColorMap(file, header.data(), info);
+}
+
+Status ReadTargaLine(ByteFile& file, const SourceImageInfo& info, const SourceReadOptions& options, uint8_t* rawLine,
+                     uint8_t* depthLine)
+{
+    const uint8_t* header = info.targaHeader.data();
+    const uint8_t imageType = header[targa::header::imageType];
+    const int pixelBytes = targa::BytesForBits(header[targa::header::pixelDepth]);
+    // Only the bytes delivered are replaced: a line missing at the end of
+    // the file repeats the one before.
+    if (file.Read(rawLine, static_cast<size_t>(pixelBytes) * static_cast<size_t>(info.width)) < 0)
+        return ReadFailure("Unable to read source image line");
+
+    uint8_t* levels = depthLine + options.depthMargin;
+    for (int x = 0; x < info.width; ++x) {
+        const uint8_t* pixel = rawLine + static_cast<size_t>(x) * static_cast<size_t>(pixelBytes);
+        if (imageType == targa::kGreyImage) {
+            levels[x] = pixel[0];
+        } else if (imageType == targa::kColorMappedImage) {
+            levels[x] = ChannelOf(info.colorMap[pixel[0]], options.depthChannel);
+        } else {
+            levels[x] = ChannelOf(DecodeColor(pixel, pixelBytes), options.depthChannel);
+        }
+    }
+    if (info.width > 0) std::fill(depthLine, levels, levels[0]);
+    return Status::Ok();
 }
 
 }  // namespace miragedots

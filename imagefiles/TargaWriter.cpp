@@ -1,16 +1,154 @@
 #include "TargaWriter.h"
 
-namespace miragedots {
+#include <array>
+#include <cstring>
+#include <optional>
 
-// Targa stereograms arrive with the Targa writer.
-Status WriteTargaHeader(ByteFile&, const DestinationFormat&)
+#include "imagefiles/LittleEndian.h"
+#include "imagefiles/TargaFormat.h"
+
+namespace miragedots {
+namespace {
+
+const char kCaption[] = "Destination File Error";
+const char kHeaderFailure[] = "Unable to write destination TARGAFILEHEADER";
+
+// How a destination's pixels are stored.
+enum class TargaPixelFormat {
+    TargaColorMapped = 1,  // one byte a pixel, 24-bit colour map
+    TargaTrueColor = 2,    // three bytes a pixel, blue, green, red
+};
+
+struct TargaLayout {
+    TargaPixelFormat pixelFormat;
+    uint8_t colorMapType;
+    uint8_t imageType;
+    uint16_t colorMapLength;
+    uint8_t colorMapEntrySize;
+    uint8_t pixelDepth;
+
+    int BytesPerPixel() const { return pixelFormat == TargaPixelFormat::TargaColorMapped ? 1 : 3; }
+};
+
+constexpr int kMapEntryBytes = 3;  // blue, green, red
+
+// The layout of each style. None for the dual-image style until its
+// background is read: its layout and colour map are the background's.
+std::optional<TargaLayout> LayoutOf(const DestinationFormat& format)
 {
-    return Status::Fail(FailureKind::Unsupported, "Destination File Error", "Unable to write destination TARGAFILEHEADER");
+    const auto colorMapped = [](uint16_t entries) {
+        return TargaLayout{TargaPixelFormat::TargaColorMapped, 1, targa::kColorMappedImage, entries, 24, 8};
+    };
+    switch (format.style) {
+    case OutputStyle::BlackWhiteRds:
+        return colorMapped(2);
+    case OutputStyle::RandomColorRds:
+        return colorMapped(16);
+    case OutputStyle::CustomColorRds:
+        return colorMapped(256);
+    case OutputStyle::DualImageStereogram:
+        // The background's colorMapType, imageType, colorMapLength and
+        // pixelDepth go here: TargaColorMapped with 24-bit entries for a
+        // colour-mapped background, TargaTrueColor (no map) otherwise.
+        break;
+    }
+    return std::nullopt;
 }
 
-Status WriteTargaLine(ByteFile&, const DestinationFormat&, const uint8_t*, uint8_t*)
+// The fixed map of the random-colour style: bits 0, 1 and 2 of the entry
+// number switch red, green and blue on, at 255 for entries 0 to 7 and at 128
+// for entries 8 to 15.
+void FillRandomColorMap(uint8_t* map)
 {
-    return Status::Fail(FailureKind::Unsupported, "Destination File Error", "Unable to write destination image line");
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t on = i < 8 ? 255 : 128;
+        map[i * kMapEntryBytes + 0] = (i & 4) != 0 ? on : 0;
+        map[i * kMapEntryBytes + 1] = (i & 2) != 0 ? on : 0;
+        map[i * kMapEntryBytes + 2] = (i & 1) != 0 ? on : 0;
+    }
+}
+
+// The colour map of a colour-mapped layout, blue, green, red per entry.
+void FillColorMap(const DestinationFormat& format, uint8_t* map)
+{
+    switch (format.style) {
+    case OutputStyle::BlackWhiteRds:
+        // Entry 0 black, entry 1 white.
+        map[3] = map[4] = map[5] = 255;
+        return;
+    case OutputStyle::RandomColorRds:
+        FillRandomColorMap(map);
+        return;
+    case OutputStyle::CustomColorRds:
+        if (format.colorTables == nullptr) return;
+        for (size_t i = 0; i < 256; ++i) {
+            map[i * kMapEntryBytes + 0] = static_cast<uint8_t>(format.colorTables->blue[i]);
+            map[i * kMapEntryBytes + 1] = static_cast<uint8_t>(format.colorTables->green[i]);
+            map[i * kMapEntryBytes + 2] = static_cast<uint8_t>(format.colorTables->red[i]);
+        }
+        return;
+    case OutputStyle::DualImageStereogram:
+        // The background's colour map, entry by entry.
+        return;
+    }
+}
+
+std::array<uint8_t, kTargaHeaderSize> HeaderOf(const DestinationFormat& format, const TargaLayout& layout)
+{
+    std::array<uint8_t, kTargaHeaderSize> header{};
+    uint8_t* h = header.data();
+    h[targa::header::idLength] = targa::kImageIdLength;
+    h[targa::header::colorMapType] = layout.colorMapType;
+    h[targa::header::imageType] = layout.imageType;
+    WriteU16(h + targa::header::colorMapFirstEntry, 0);
+    WriteU16(h + targa::header::colorMapLength, layout.colorMapLength);
+    h[targa::header::colorMapEntrySize] = layout.colorMapEntrySize;
+    // The source's origin and descriptor travel unchanged, so the stereogram
+    // keeps its depth map's orientation; a BMP source has neither.
+    if (format.source != nullptr && format.source->kind == SourceKind::Targa) {
+        const uint8_t* source = format.source->targaHeader.data();
+        std::memcpy(h + targa::header::xOrigin, source + targa::header::xOrigin, 4);
+        h[targa::header::imageDescriptor] = source[targa::header::imageDescriptor];
+    }
+    WriteU16(h + targa::header::width, static_cast<uint32_t>(format.width));
+    WriteU16(h + targa::header::height, static_cast<uint32_t>(format.height));
+    h[targa::header::pixelDepth] = layout.pixelDepth;
+    return header;
+}
+
+}  // namespace
+
+Status WriteTargaHeader(ByteFile& file, const DestinationFormat& format)
+{
+    const std::optional<TargaLayout> layout = LayoutOf(format);
+    if (!layout) return Status::Fail(FailureKind::Unsupported, kCaption, kHeaderFailure);
+
+    const std::array<uint8_t, kTargaHeaderSize> header = HeaderOf(format, *layout);
+    if (!file.SeekToStart() || !file.Write(header.data(), header.size()))
+        return Status::Fail(FailureKind::IoFailed, kCaption, kHeaderFailure);
+    if (!file.Write(reinterpret_cast<const uint8_t*>(targa::kImageId), targa::kImageIdLength))
+        return Status::Fail(FailureKind::IoFailed, kCaption, kHeaderFailure);
+    if (layout->pixelFormat != TargaPixelFormat::TargaColorMapped) return Status::Ok();
+
+    std::array<uint8_t, 256 * kMapEntryBytes> map{};
+    FillColorMap(format, map.data());
+    if (!file.Write(map.data(), static_cast<size_t>(layout->colorMapLength) * kMapEntryBytes))
+        return Status::Fail(FailureKind::IoFailed, kCaption, kHeaderFailure);
+    return Status::Ok();
+}
+
+Status WriteTargaLine(ByteFile& file, const DestinationFormat& format, const uint8_t* values, uint8_t* lineBytes)
+{
+    const std::optional<TargaLayout> layout = LayoutOf(format);
+    const char kLineFailure[] = "Unable to write destination image line";
+    if (!layout) return Status::Fail(FailureKind::Unsupported, kCaption, kLineFailure);
+
+    // Lines have no filler. A true-colour line takes three output values a
+    // pixel, already in the file's blue, green, red order.
+    const size_t size = static_cast<size_t>(layout->BytesPerPixel()) * static_cast<size_t>(format.width);
+    std::memcpy(lineBytes, values, size);
+    if (!file.Write(lineBytes, size)) return Status::Fail(FailureKind::IoFailed, kCaption, kLineFailure);
+    return Status::Ok();
 }
 
 }  // namespace miragedots

@@ -9,7 +9,10 @@
 namespace miragedots {
 
 // Writes the header, the image ID "Created by MIRAGEDOTS" and the colour map
-// of a Targa stereogram.
+// of a Targa stereogram: colour-mapped, one byte a pixel, with a 24-bit map
+// of 2 (black and white), 16 (random colour) or 256 (custom colour) entries.
+// The origin and descriptor are the Targa source's (0 for a BMP source).
+// The dual-image style is refused until its background can be read.
 Status WriteTargaHeader(ByteFile& file, const DestinationFormat& format);
 
 // Writes one line of output values, one byte a pixel, with one call.

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+#include "tests/support/TargaFixtures.h"
+#include "tests/support/TestFiles.h"
+
+namespace miragedots {
+namespace {
+
+using testing::Bytes;
+
+struct CliRun {
+    int exitCode = -1;
+    std::string errors;
+};
+
+// Runs the command-line program inside `directory` with the given arguments.
+CliRun RunCli(const testing::TemporaryDirectory& directory, const std::string& arguments)
+{
+    const std::string errors = directory.Path("stderr.txt");
+    const std::string command =
+        "cd '" + directory.path() + "' && '" MIRAGEDOTS_CLI "' --quiet " + arguments + " 2>'" + errors + "'";
+    const int status = std::system(command.c_str());
+    CliRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const Bytes text = testing::ReadWholeFile(errors);
+    run.errors.assign(text.begin(), text.end());
+    return run;
+}
+
+const auto kRamp = [](int x, int line) { return uint8_t((x * 2 + line) % 256); };
+
+TEST(TargaCliTest, MakesATargaStereogramFromATargaSourceWhateverTheLetterCase)
+{
+    testing::TemporaryDirectory directory;
+    testing::WriteWholeFile(directory.Path("Depth.TGA"),
+                            testing::GreyTarga(90, 7, kRamp, testing::kTopDown).Build());
+    const CliRun run = RunCli(directory, "Depth.TGA Stereo.Tga");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    const Bytes stereogram = testing::ReadWholeFile(directory.Path("Stereo.Tga"));
+    const testing::WrittenTarga parts = testing::SplitWrittenTarga(stereogram);
+    EXPECT_EQ(parts.header, (Bytes{21, 1, 1, 0, 0, 2, 0, 24, 0, 0, 0, 0, 90, 0, 7, 0, 8, 0x20}));
+    EXPECT_EQ(parts.lines.size(), 7u);
+    EXPECT_TRUE(parts.trailing.empty());
+}
+
+TEST(TargaCliTest, ATargaSourceDefaultsToMaximizeQualityOrWhenConvergingMaximizeDepth)
+{
+    testing::TemporaryDirectory directory;
+    testing::WriteWholeFile(directory.Path("depth.tga"), testing::GreyTarga(120, 3, kRamp).Build());
+    const auto stereogram = [&](const std::string& options) {
+        const CliRun run = RunCli(directory, options + " depth.tga out.tga");
+        EXPECT_EQ(run.exitCode, 0) << options << ": " << run.errors;
+        return testing::ReadWholeFile(directory.Path("out.tga"));
+    };
+    const Bytes quality = stereogram("--mapping quality");
+    EXPECT_EQ(stereogram(""), quality);
+    EXPECT_NE(stereogram("--mapping levels"), quality);
+    EXPECT_EQ(stereogram("--converging"), stereogram("--converging --mapping depth"));
+}
+
+TEST(TargaCliTest, ATargaSourceNeedsATargaDestination)
+{
+    testing::TemporaryDirectory directory;
+    testing::WriteWholeFile(directory.Path("depth.tga"), testing::GreyTarga(20, 2, kRamp).Build());
+    const CliRun run = RunCli(directory, "depth.tga out.bmp");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "MIRAGEDOTS: Destination file must be same type as Source.\n");
+}
+
+TEST(TargaCliTest, ReportsARefusedTargaSourceAndItsRunsMessage)
+{
+    testing::TemporaryDirectory directory;
+    testing::TargaFixture rle = testing::GreyTarga(20, 2, kRamp);
+    rle.imageType = 10;
+    testing::WriteWholeFile(directory.Path("depth.tga"), rle.Build());
+    const CliRun run = RunCli(directory, "depth.tga out.tga");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors,
+              "Source File Error: Targa Source file must be Type 1, 2 or 3\n"
+              "Error Message: Error trying to read Source File header\n");
+}
+
+}  // namespace
+}  // namespace miragedots

@@ -1,0 +1,117 @@
+#include "tests/support/TargaFixtures.h"
+
+#include <algorithm>
+
+namespace miragedots::testing {
+namespace {
+
+void Put16(Bytes& bytes, size_t at, uint16_t value)
+{
+    bytes[at] = static_cast<uint8_t>(value);
+    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+uint16_t Get16(const Bytes& bytes, size_t at)
+{
+    return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+Bytes Slice(const Bytes& bytes, size_t from, size_t count)
+{
+    from = std::min(from, bytes.size());
+    count = std::min(count, bytes.size() - from);
+    return Bytes(bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(from + count));
+}
+
+}  // namespace
+
+Bytes TargaFixture::Build() const
+{
+    Bytes file(18, 0);
+    file[0] = static_cast<uint8_t>(imageId.size());
+    file[1] = colorMapType;
+    file[2] = imageType;
+    Put16(file, 3, colorMapFirstEntry);
+    Put16(file, 5, colorMapLength);
+    file[7] = colorMapEntrySize;
+    Put16(file, 8, xOrigin);
+    Put16(file, 10, yOrigin);
+    Put16(file, 12, width);
+    Put16(file, 14, height);
+    file[16] = pixelDepth;
+    file[17] = imageDescriptor;
+    file.insert(file.end(), imageId.begin(), imageId.end());
+    file.insert(file.end(), colorMap.begin(), colorMap.end());
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    return file;
+}
+
+TargaFixture GreyTarga(int width, int height, const std::function<uint8_t(int, int)>& level, uint8_t descriptor)
+{
+    TargaFixture fixture;
+    fixture.imageType = 3;
+    fixture.pixelDepth = 8;
+    fixture.width = static_cast<uint16_t>(width);
+    fixture.height = static_cast<uint16_t>(height);
+    fixture.imageDescriptor = descriptor;
+    for (int line = 0; line < height; ++line)
+        for (int x = 0; x < width; ++x) fixture.pixels.push_back(level(x, line));
+    return fixture;
+}
+
+TargaFixture TrueColorTarga(int width, int height, int pixelDepth, const std::function<Rgb(int, int)>& color)
+{
+    TargaFixture fixture;
+    fixture.imageType = 2;
+    fixture.pixelDepth = static_cast<uint8_t>(pixelDepth);
+    fixture.width = static_cast<uint16_t>(width);
+    fixture.height = static_cast<uint16_t>(height);
+    if (pixelDepth == 32) fixture.imageDescriptor = 8;  // eight attribute bits
+    for (int line = 0; line < height; ++line) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = color(x, line);
+            fixture.pixels.insert(fixture.pixels.end(), {c.blue, c.green, c.red});
+            if (pixelDepth == 32) fixture.pixels.push_back(0x7F);
+        }
+    }
+    return fixture;
+}
+
+TargaFixture ColorMappedTarga(int width, int height, const std::vector<Rgb>& map,
+                              const std::function<uint8_t(int, int)>& index)
+{
+    TargaFixture fixture = GreyTarga(width, height, index);
+    fixture.imageType = 1;
+    fixture.colorMapType = 1;
+    fixture.colorMapLength = static_cast<uint16_t>(map.size());
+    fixture.colorMapEntrySize = 24;
+    for (const Rgb& c : map) fixture.colorMap.insert(fixture.colorMap.end(), {c.blue, c.green, c.red});
+    return fixture;
+}
+
+Bytes Rgb16(int red, int green, int blue, bool attribute)
+{
+    const int value = (attribute ? 0x8000 : 0) | (red << 10) | (green << 5) | blue;
+    return Bytes{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+}
+
+WrittenTarga SplitWrittenTarga(const Bytes& file)
+{
+    WrittenTarga written;
+    written.header = Slice(file, 0, 18);
+    if (written.header.size() < 18) return written;
+    size_t at = 18;
+    written.imageId = Slice(file, at, file[0]);
+    at += file[0];
+    const size_t mapBytes = file[1] != 0 ? size_t{Get16(file, 5)} * ((file[7] + 7u) / 8u) : 0;
+    written.colorMap = Slice(file, at, mapBytes);
+    at += mapBytes;
+    const size_t width = Get16(file, 12);
+    const size_t lineBytes = width * ((file[16] + 7u) / 8u);
+    for (int line = 0; line < Get16(file, 14) && at + lineBytes <= file.size(); ++line, at += lineBytes)
+        written.lines.push_back(Slice(file, at, lineBytes));
+    written.trailing = Slice(file, at, file.size() - std::min(at, file.size()));
+    return written;
+}
+
+}  // namespace miragedots::testing
