@@ -8,7 +8,6 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliReporters.h"
-#include "cli/Unavailable.h"
 #include "engine/GenerateRequest.h"
 #include "engine/GenerateStereogram.h"
 #include "imagefiles/PosixFile.h"
@@ -30,10 +29,6 @@ int Run(const cli::CliRequest& request)
     state.backgroundChoiceActive = request.backgroundChoiceActive;
 
     cli::StderrMessages messages;
-    if (const auto refusal = cli::UnavailableFeature(state.settings)) {
-        messages.ReportError(*refusal);
-        return kExitFailed;
-    }
     if (const auto refusal = CheckGenerateRequest(state.settings)) {
         messages.ReportError(*refusal);
         return kExitFailed;

@@ -6,9 +6,11 @@
 #include "engine/DepthConditioning.h"
 #include "engine/LineSynthesizer.h"
 #include "engine/SeparationTable.h"
+#include "imagefiles/BackgroundImage.h"
 #include "imagefiles/BmpWriter.h"
 #include "imagefiles/DestinationFormat.h"
 #include "imagefiles/SourceHeader.h"
+#include "imagefiles/TargaFormat.h"
 #include "imagefiles/TargaWriter.h"
 
 namespace miragedots {
@@ -19,10 +21,14 @@ const char kJobCaption[] = "Error Message";
 // Buffer sizes. The depth line holds the left margin (at most half the
 // widest pattern), the widest line and the filler nibbles of its last byte
 // group; the output line three entries a pixel (true-colour lines) plus the
-// zeroed filler of the last row group.
+// zeroed filler of the last row group. The image line holds the raw bytes of
+// a source line, a destination line, and a background row raw and decoded.
 constexpr size_t kDepthLineEntries = 1500 + kMaxSourceWidth + 1 + 8;
 constexpr size_t kOutputLineEntries = 3 * (kMaxSourceWidth + 1) + 64;
-constexpr size_t kImageLineBytes = kSourceLineBytes + kDestinationLineBytes;
+constexpr size_t kDestinationOffset = kSourceLineBytes;
+constexpr size_t kBackgroundRawOffset = kDestinationOffset + kDestinationLineBytes;
+constexpr size_t kBackgroundRowOffset = kBackgroundRawOffset + kBackgroundRowBytes;
+constexpr size_t kImageLineBytes = kBackgroundRowOffset + 3 * kMaxSourceWidth;
 
 class Run {
 public:
@@ -37,8 +43,13 @@ private:
     bool Fail(const Status& stepStatus, const char* jobText);
     bool Fail(const char* jobText);
     bool AllocateBuffers();
+    bool ReadHeaders();
+    bool OpenBackground();
     bool PrepareDestination();
     bool ProcessLines();
+    bool ReadBackgroundFor(int lineIndex, DotRule& rule);
+    bool dual() const { return settings_.outputStyle == OutputStyle::DualImageStereogram; }
+    bool sourceTopDown() const;
     SourceReadOptions ReadOptions() const;
     DestinationFormat Format() const;
 
@@ -47,12 +58,15 @@ private:
     const JobEnvironment& env_;
 
     std::unique_ptr<ByteFile> source_;
+    std::unique_ptr<ByteFile> background_;
     std::unique_ptr<ByteFile> destination_;
-    std::unique_ptr<uint8_t[]> imageLine_;   // raw source bytes, then destination bytes
-    std::unique_ptr<uint8_t[]> outputLine_;  // one value a pixel
+    std::unique_ptr<uint8_t[]> imageLine_;   // raw file bytes (see the offsets above)
+    std::unique_ptr<uint8_t[]> outputLine_;  // one value a pixel (three for true colour)
     std::unique_ptr<uint8_t[]> depthLine_;   // one depth level an entry
     SeparationTable table_;
     SourceImageInfo info_;
+    BackgroundImageInfo backgroundInfo_;
+    int backgroundRowRead_ = -1;
 };
 
 bool Run::Fail(const Status& stepStatus, const char* jobText)
@@ -73,9 +87,19 @@ SourceReadOptions Run::ReadOptions() const
     return SourceReadOptions{settings_.depthMapping, settings_.depthChannel, DepthMarginOf(settings_)};
 }
 
+bool Run::sourceTopDown() const
+{
+    return info_.kind == SourceKind::Targa && (info_.targaHeader[targa::header::imageDescriptor] & 0x20) != 0;
+}
+
 DestinationFormat Run::Format() const
 {
-    return DestinationFormat{settings_.outputStyle, info_.width, info_.height, &state_.colorTables, &info_};
+    DestinationFormat format{settings_.outputStyle, info_.width, info_.height, &state_.colorTables, &info_};
+    if (dual()) {
+        format.background = &backgroundInfo_;
+        format.topDown = sourceTopDown();
+    }
+    return format;
 }
 
 bool Run::AllocateBuffers()
@@ -88,6 +112,34 @@ bool Run::AllocateBuffers()
     if (!outputLine_) return Fail("Error trying to allocate memory for Line array");
     depthLine_ = allocator.Allocate(kDepthLineEntries);
     if (!depthLine_) return Fail("Error trying to allocate memory for overlay array");
+    return true;
+}
+
+// Step 4, and for the dual-image style the background's header after it.
+bool Run::ReadHeaders()
+{
+    const Status header = ReadSourceHeader(*source_, ReadOptions(), info_);
+    if (!header) return Fail(header, "Error trying to read Source File header");
+    if (!dual()) return true;
+    // A dual-image line starts from its two middle pixels.
+    if (info_.width < 2) {
+        return Fail(Status::Fail(FailureKind::Unsupported, "Source File Error",
+                                 "Source file must be at least 2 pixels wide for a Dual-Image Stereogram"),
+                    "Error trying to read Source File header");
+    }
+    return OpenBackground();
+}
+
+bool Run::OpenBackground()
+{
+    const char kJobText[] = "Error trying to read Background File header";
+    background_ = env_.files.OpenForReading(settings_.backgroundPath);
+    if (!background_) {
+        return Fail(Status::Fail(FailureKind::IoFailed, "Background File Error", "Unable to open background file"),
+                    kJobText);
+    }
+    const Status header = ReadBackgroundHeader(*background_, backgroundInfo_);
+    if (!header) return Fail(header, kJobText);
     return true;
 }
 
@@ -117,16 +169,33 @@ bool Run::PrepareDestination()
     return true;
 }
 
+// The background tiles the picture upright: output row y, counted from the
+// top, takes background row y modulo its height, counted from its top.
+bool Run::ReadBackgroundFor(int lineIndex, DotRule& rule)
+{
+    const int rowFromTop = sourceTopDown() ? lineIndex : info_.height - 1 - lineIndex;
+    const int backgroundRow = rowFromTop % backgroundInfo_.height;
+    uint8_t* decoded = imageLine_.get() + kBackgroundRowOffset;
+    if (backgroundRow != backgroundRowRead_) {
+        const Status read = ReadBackgroundRow(*background_, backgroundInfo_, backgroundRow,
+                                              imageLine_.get() + kBackgroundRawOffset, decoded);
+        if (!read) return Fail(read, nullptr);
+        backgroundRowRead_ = backgroundRow;
+    }
+    rule.halfWidth = info_.halfWidth;
+    rule.background = BackgroundRow{decoded, backgroundInfo_.width, backgroundInfo_.OutputBytesPerPixel()};
+    return true;
+}
+
 // Steps 9 to 11: every line in file order.
 bool Run::ProcessLines()
 {
     const SourceReadOptions options = ReadOptions();
     const DestinationFormat format = Format();
-    const bool dual = settings_.outputStyle == OutputStyle::DualImageStereogram;
     const int filled = options.depthMargin + info_.width;
     const int guideDotSize = GuideDotSizeOf(info_.height);
     uint8_t* rawSource = imageLine_.get();
-    uint8_t* rawDestination = imageLine_.get() + kSourceLineBytes;
+    uint8_t* rawDestination = imageLine_.get() + kDestinationOffset;
     LineSynthesizer ownSynthesizer;
     LineSynthesis& synthesis = env_.synthesis != nullptr ? *env_.synthesis : ownSynthesizer;
 
@@ -138,13 +207,14 @@ bool Run::ProcessLines()
         if (settings_.viewingMode == ViewingMode::Converging)
             InvertDepthLine(depthLine_.get(), filled, settings_.depthMapping);
 
-        const DotRule rule = DotRule::For(settings_, lineIndex, info_.height);
+        DotRule rule = DotRule::For(settings_, lineIndex, info_.height);
+        if (dual() && !ReadBackgroundFor(lineIndex, rule)) return false;
         synthesis.SynthesizeValues(depthLine_.get(), info_.width, table_, rule, state_.random, outputLine_.get());
-        if (settings_.guideDots && !dual && lineIndex < guideDotSize)
+        if (settings_.guideDots && !dual() && lineIndex < guideDotSize)
             AddGuideDots(outputLine_.get(), info_.width, info_.halfWidth, settings_.patternWidth, guideDotSize);
 
         const Status written = settings_.destinationIsTarga
-                                   ? WriteTargaLine(*destination_, format, outputLine_.get(), rawDestination)
+                                   ? WriteTargaLine(*destination_, format, outputLine_.get())
                                    : WriteBmpLine(*destination_, format, outputLine_.get(), rawDestination);
         if (!written) return Fail(written, "Error in writing Destination Line");
         env_.progress.ShowProgress(lineIndex, info_.height);
@@ -168,13 +238,7 @@ JobOutcome Run::Execute()
              "Lower the depth factor or the pattern width, or raise the dots/inch.");
         return JobOutcome::Failed;
     }
-
-    const Status header = ReadSourceHeader(*source_, ReadOptions(), info_);
-    if (!header) {
-        Fail(header, "Error trying to read Source File header");
-        return JobOutcome::Failed;
-    }
-    if (!PrepareDestination()) return JobOutcome::Failed;
+    if (!ReadHeaders() || !PrepareDestination()) return JobOutcome::Failed;
 
     const bool completed = ProcessLines();
     env_.progress.ClearStatusLine();
@@ -185,9 +249,10 @@ JobOutcome Run::Execute()
 
 JobOutcome GenerateStereogram(ProgramState& state, const JobEnvironment& environment)
 {
+    // The run's files and buffers are released as it goes out of scope,
+    // however it ends.
     Run run(state, environment);
     return run.Execute();
-    // The run's files and buffers are released as it goes out of scope.
 }
 
 }  // namespace miragedots

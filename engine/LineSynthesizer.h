@@ -10,11 +10,25 @@
 
 namespace miragedots {
 
+// The background row a dual-image line takes its dots from: `bytesPerPixel`
+// bytes (a palette index or grey level, or blue, green, red) per pixel.
+struct BackgroundRow {
+    const uint8_t* pixels = nullptr;
+    int width = 0;
+    int bytesPerPixel = 1;
+};
+
 // How a line's dots turn into output values.
 struct DotRule {
     OutputStyle style = OutputStyle::BlackWhiteRds;
     int densityThreshold = 0;  // pixelDensity * 16383 / 100
     int colorRow = 0;          // custom-colour style: the row a dot takes
+    // Dual-image style: the line starts from its two middle pixels, and an
+    // index first received at pixel x shows the background pixel at column
+    // x (modulo the background's width).
+    int halfWidth = 0;
+    int patternWidth = 0;
+    BackgroundRow background;
 
     static DotRule For(const GenerationSettings& settings, int lineIndex, int height);
 };
@@ -53,11 +67,12 @@ public:
     LineSynthesizer(const LineSynthesizer&) = delete;
     LineSynthesizer& operator=(const LineSynthesizer&) = delete;
 
-    // Walks depth[0 .. width-1] and writes width values to `values`; when
-    // `indices` is given, also the pattern index of every pixel. Advances
-    // `random` by one step per index the line creates. Every separation the
-    // depth levels select must lie in 1..patternWidth (at most 3000).
-    // Returns the number of indices created (nextIndex).
+    // Walks depth[0 .. width-1] and writes width values to `values` (three
+    // bytes a pixel for a true-colour background); when `indices` is given,
+    // also the pattern index of every pixel. Advances `random` by one step
+    // per index the line creates. Every separation the depth levels select
+    // must lie in 1..patternWidth (at most 3000); a dual-image line needs
+    // width >= 2. Returns the number of indices the line created.
     uint32_t Synthesize(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
                         RandomGenerator& random, uint8_t* values, uint32_t* indices = nullptr);
 
@@ -71,9 +86,12 @@ public:
 
 private:
     struct PatternRun;
-    template <class ValueOf, bool kRecordIndices>
-    uint32_t Walk(const uint8_t* depth, int width, const SeparationTable& table, const ValueOf& valueOf,
-                  RandomGenerator& random, uint8_t* values, uint32_t* indices);
+    template <bool kRecordIndices, class Policy>
+    uint32_t Walk(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
+                  const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices);
+    template <class Policy>
+    uint32_t Dispatch(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
+                      const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices);
 
     std::unique_ptr<PatternRun[]> ring_;
     std::array<RandomJump, kMaxSeparation + 1> jumps_;

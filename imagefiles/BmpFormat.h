@@ -44,5 +44,6 @@ inline constexpr uint16_t kBmSignature = 0x4D42;  // "BM"
 inline constexpr int SourceRowBytes(int width) { return ((width * 4 + 31) / 32) * 4; }
 inline constexpr int OneBitRowBytes(int width) { return ((width - 1) / 32 + 1) * 4; }
 inline constexpr int EightBitRowBytes(int width) { return ((width - 1) / 4 + 1) * 4; }
+inline constexpr int TrueColorRowBytes(int width) { return ((width * 3 + 3) / 4) * 4; }
 
 }  // namespace miragedots::bmp

@@ -22,6 +22,12 @@ struct BmpLayout {
 BmpLayout LayoutOf(const DestinationFormat& format)
 {
     if (format.style == OutputStyle::BlackWhiteRds) return {1, 2, bmp::OneBitRowBytes(format.width)};
+    // A true-colour background gives a true-colour stereogram; any other
+    // is stored with one byte a pixel, as its palette index or grey level.
+    if (format.style == OutputStyle::DualImageStereogram && format.background != nullptr &&
+        format.background->pixels == BackgroundPixels::TrueColor) {
+        return {24, 0, bmp::TrueColorRowBytes(format.width)};
+    }
     return {8, 256, bmp::EightBitRowBytes(format.width)};
 }
 
@@ -33,6 +39,18 @@ std::vector<uint8_t> PaletteOf(const DestinationFormat& format, const BmpLayout&
     if (format.style == OutputStyle::BlackWhiteRds) {
         // Entry 0 black, entry 1 white.
         palette[4] = palette[5] = palette[6] = 255;
+        return palette;
+    }
+    if (format.style == OutputStyle::DualImageStereogram) {
+        // The background's palette (a grey ramp for a grey background),
+        // padded with black.
+        if (format.background == nullptr) return palette;
+        for (int i = 0; i < format.background->paletteEntries && i < layout.paletteEntries; ++i) {
+            const Rgb& color = format.background->palette[static_cast<size_t>(i)];
+            palette[static_cast<size_t>(i) * 4 + 0] = color.blue;
+            palette[static_cast<size_t>(i) * 4 + 1] = color.green;
+            palette[static_cast<size_t>(i) * 4 + 2] = color.red;
+        }
         return palette;
     }
     if (format.colorTables == nullptr) return palette;
@@ -59,7 +77,8 @@ Status WriteBmpHeader(ByteFile& file, const DestinationFormat& format)
     std::array<uint8_t, bmp::kInfoHeaderSize> infoHeader{};
     WriteU32(infoHeader.data() + bmp::info_header::biSize, bmp::kInfoHeaderSize);
     WriteU32(infoHeader.data() + bmp::info_header::biWidth, static_cast<uint32_t>(format.width));
-    WriteU32(infoHeader.data() + bmp::info_header::biHeight, static_cast<uint32_t>(format.height));
+    const int32_t storedHeight = format.topDown ? -format.height : format.height;
+    WriteU32(infoHeader.data() + bmp::info_header::biHeight, static_cast<uint32_t>(storedHeight));
     WriteU16(infoHeader.data() + bmp::info_header::biPlanes, 1);
     WriteU16(infoHeader.data() + bmp::info_header::biBitCount, static_cast<uint32_t>(layout.bitCount));
 
@@ -85,6 +104,8 @@ Status WriteBmpLine(ByteFile& file, const DestinationFormat& format, const uint8
                                                ((p[6] & 1) << 1) | (p[7] & 1));
         }
     } else {
+        // One byte a pixel, or three: the values are the row's bytes, and the
+        // entries after the last pixel (zero) its filler.
         std::memcpy(rowBytes, values, static_cast<size_t>(layout.rowBytes));
     }
     if (!file.Write(rowBytes, static_cast<size_t>(layout.rowBytes)))

@@ -14,8 +14,10 @@ class ByteFile {
 public:
     virtual ~ByteFile() = default;
 
-    // Moves to offset 0. False when the call failed.
-    virtual bool SeekToStart() = 0;
+    // Moves to the given offset from the start; a position beyond the end
+    // reads as the end of the file. False when the call failed.
+    virtual bool SeekTo(uint64_t offset) = 0;
+    bool SeekToStart() { return SeekTo(0); }
     // Reads up to `count` bytes into `buffer`, fewer only at the end of the
     // file. Returns the number delivered, or -1 when the call failed.
     virtual long long Read(uint8_t* buffer, size_t count) = 0;

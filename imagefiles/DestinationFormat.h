@@ -4,6 +4,7 @@
 
 #include "engine/ColorTables.h"
 #include "engine/GenerationSettings.h"
+#include "imagefiles/BackgroundImage.h"
 #include "imagefiles/SourceImageInfo.h"
 
 namespace miragedots {
@@ -15,6 +16,10 @@ struct DestinationFormat {
     int height = 0;
     const ColorTables* colorTables = nullptr;     // colour styles: the palette
     const SourceImageInfo* source = nullptr;       // Targa: origin and descriptor
+    const BackgroundImageInfo* background = nullptr;  // dual-image style: pixels and palette
+    // BMP rows are stored top row first (a negative height): a dual-image
+    // stereogram of a top-down Targa depth map keeps its orientation.
+    bool topDown = false;
 };
 
 // Room for the bytes of the longest destination line (three bytes a pixel

@@ -1,6 +1,7 @@
 #include "MemoryFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace miragedots {
@@ -12,9 +13,10 @@ public:
     {
     }
 
-    bool SeekToStart() override
+    bool SeekTo(uint64_t offset) override
     {
-        position_ = 0;
+        if (offset > SIZE_MAX / 2) return false;
+        position_ = static_cast<size_t>(offset);
         return true;
     }
 

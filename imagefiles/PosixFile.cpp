@@ -1,6 +1,7 @@
 #include "PosixFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +16,12 @@ public:
     PosixFile(const PosixFile&) = delete;
     PosixFile& operator=(const PosixFile&) = delete;
 
-    bool SeekToStart() override { return ::lseek(descriptor_, 0, SEEK_SET) == 0; }
+    bool SeekTo(uint64_t offset) override
+    {
+        if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
+        const off_t target = static_cast<off_t>(offset);
+        return ::lseek(descriptor_, target, SEEK_SET) == target;
+    }
 
     long long Read(uint8_t* buffer, size_t count) override
     {

@@ -17,6 +17,7 @@ const char kHeaderFailure[] = "Unable to write destination TARGAFILEHEADER";
 enum class TargaPixelFormat {
     TargaColorMapped = 1,  // one byte a pixel, 24-bit colour map
     TargaTrueColor = 2,    // three bytes a pixel, blue, green, red
+    TargaGrey = 3,         // one grey byte a pixel, no colour map
 };
 
 struct TargaLayout {
@@ -27,7 +28,7 @@ struct TargaLayout {
     uint8_t colorMapEntrySize;
     uint8_t pixelDepth;
 
-    int BytesPerPixel() const { return pixelFormat == TargaPixelFormat::TargaColorMapped ? 1 : 3; }
+    int BytesPerPixel() const { return pixelFormat == TargaPixelFormat::TargaTrueColor ? 3 : 1; }
 };
 
 constexpr int kMapEntryBytes = 3;  // blue, green, red
@@ -47,9 +48,18 @@ std::optional<TargaLayout> LayoutOf(const DestinationFormat& format)
     case OutputStyle::CustomColorRds:
         return colorMapped(256);
     case OutputStyle::DualImageStereogram:
-        // The background's colorMapType, imageType, colorMapLength and
-        // pixelDepth go here: TargaColorMapped with 24-bit entries for a
-        // colour-mapped background, TargaTrueColor (no map) otherwise.
+        if (format.background == nullptr) break;
+        // The background's kind of pixels: a colour map of 24-bit entries
+        // for an indexed background, three bytes a pixel for true colour,
+        // one grey byte for grey.
+        switch (format.background->pixels) {
+        case BackgroundPixels::Indexed:
+            return colorMapped(static_cast<uint16_t>(format.background->paletteEntries));
+        case BackgroundPixels::TrueColor:
+            return TargaLayout{TargaPixelFormat::TargaTrueColor, 0, targa::kTrueColorImage, 0, 0, 24};
+        case BackgroundPixels::Grey:
+            return TargaLayout{TargaPixelFormat::TargaGrey, 0, targa::kGreyImage, 0, 0, 8};
+        }
         break;
     }
     return std::nullopt;
@@ -88,7 +98,13 @@ void FillColorMap(const DestinationFormat& format, uint8_t* map)
         }
         return;
     case OutputStyle::DualImageStereogram:
-        // The background's colour map, entry by entry.
+        if (format.background == nullptr) return;
+        for (int i = 0; i < format.background->paletteEntries; ++i) {
+            const Rgb& color = format.background->palette[static_cast<size_t>(i)];
+            map[i * kMapEntryBytes + 0] = color.blue;
+            map[i * kMapEntryBytes + 1] = color.green;
+            map[i * kMapEntryBytes + 2] = color.red;
+        }
         return;
     }
 }
@@ -137,17 +153,16 @@ Status WriteTargaHeader(ByteFile& file, const DestinationFormat& format)
     return Status::Ok();
 }
 
-Status WriteTargaLine(ByteFile& file, const DestinationFormat& format, const uint8_t* values, uint8_t* lineBytes)
+Status WriteTargaLine(ByteFile& file, const DestinationFormat& format, const uint8_t* values)
 {
     const std::optional<TargaLayout> layout = LayoutOf(format);
     const char kLineFailure[] = "Unable to write destination image line";
     if (!layout) return Status::Fail(FailureKind::Unsupported, kCaption, kLineFailure);
 
-    // Lines have no filler. A true-colour line takes three output values a
-    // pixel, already in the file's blue, green, red order.
+    // Lines have no filler, and the values are the line's bytes already: one
+    // a pixel, or for true colour three, in the file's blue, green, red order.
     const size_t size = static_cast<size_t>(layout->BytesPerPixel()) * static_cast<size_t>(format.width);
-    std::memcpy(lineBytes, values, size);
-    if (!file.Write(lineBytes, size)) return Status::Fail(FailureKind::IoFailed, kCaption, kLineFailure);
+    if (!file.Write(values, size)) return Status::Fail(FailureKind::IoFailed, kCaption, kLineFailure);
     return Status::Ok();
 }
 

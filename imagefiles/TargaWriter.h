@@ -15,7 +15,8 @@ namespace miragedots {
 // The dual-image style is refused until its background can be read.
 Status WriteTargaHeader(ByteFile& file, const DestinationFormat& format);
 
-// Writes one line of output values, one byte a pixel, with one call.
-Status WriteTargaLine(ByteFile& file, const DestinationFormat& format, const uint8_t* values, uint8_t* lineBytes);
+// Writes one line of output values with one call: one byte a pixel, three
+// (blue, green, red) for a true-colour dual-image stereogram.
+Status WriteTargaLine(ByteFile& file, const DestinationFormat& format, const uint8_t* values);
 
 }  // namespace miragedots

@@ -4,6 +4,7 @@
 
 #include "examples/DepthMapCanvas.h"
 #include "imagefiles/LittleEndian.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TestFiles.h"
 
@@ -93,6 +94,28 @@ TEST_F(CliRunTest, RefusesToOverwriteTheSourceThroughALink)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.standardError, "MIRAGEDOTS: Source, Destination, and Background files must be different\n");
     EXPECT_EQ(ReadWholeFile(Path("depth.bmp")), before);
+}
+
+TEST_F(CliRunTest, DualImageStereogramsTakeTheBackgroundsKind)
+{
+    testing::WriteWholeFile(Path("tile.bmp"), testing::TrueColorBmp(30, 20, [](int x, int y) {
+                                return Rgb{uint8_t(x * 8), uint8_t(y * 12), 90};
+                            }));
+    const auto made = Cli({"--style", "dual", "--background", Path("tile.bmp"), Path("depth.bmp"), Path("d.bmp")});
+    EXPECT_EQ(made.exitCode, 0) << made.standardError;
+    const auto picture = testing::DecodePicture(ReadWholeFile(Path("d.bmp")));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 90);
+    EXPECT_EQ(picture->At(0, 0), (Rgb{0, 0, 90}));
+
+    const auto wrongKind = Cli({"--style=dual", "--background", Path("tile.bmp"), Path("depth.bmp"), Path("d.tga")});
+    EXPECT_EQ(wrongKind.exitCode, 1);
+    EXPECT_EQ(wrongKind.standardError, "MIRAGEDOTS: Destination file must be same type as Background.\n");
+    const auto overBackground =
+        Cli({"--style", "dual", "--background", Path("tile.bmp"), Path("depth.bmp"), Path("tile.bmp")});
+    EXPECT_EQ(overBackground.exitCode, 1);
+    EXPECT_EQ(overBackground.standardError,
+              "MIRAGEDOTS: Source, Destination, and Background files must be different\n");
 }
 
 TEST_F(CliRunTest, HelpAndVersion)

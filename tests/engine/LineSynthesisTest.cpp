@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <vector>
 
 #include "engine/LineSynthesizer.h"
@@ -97,30 +98,39 @@ TEST(LineSynthesisTest, LevelsWithEqualSeparationsChangeNothing)
 
 // Every pixel whose index occurred to its left repeats the pixel one
 // separation to its left; every other pixel gets an index not used before.
+// In the dual-image style too, whose line start and growth hand out
+// different indices.
 TEST(LineSynthesisTest, EveryPixelRepeatsOneSeparationLeftOrIsNew)
 {
     std::mt19937 rng(12345);
-    for (int trial = 0; trial < 200; ++trial) {
+    const std::vector<uint8_t> background(64, 7);
+    for (int trial = 0; trial < 400; ++trial) {
         const int patternWidth = 10 + static_cast<int>(rng() % 300);
         const SeparationTable table = LevelsTable(patternWidth);
-        std::vector<uint8_t> depth(1 + rng() % 900);
+        std::vector<uint8_t> depth(2 + rng() % 900);
         int level = static_cast<int>(rng() % 16);
         for (auto& d : depth) {
             if (rng() % 7 == 0) level = static_cast<int>(rng() % 16);
             d = static_cast<uint8_t>(level);
         }
+        DotRule rule;
+        if (trial % 2 == 1) {
+            rule.style = OutputStyle::DualImageStereogram;
+            rule.patternWidth = patternWidth;
+            rule.halfWidth = static_cast<int>(depth.size()) / 2;
+            rule.background = BackgroundRow{background.data(), 64, 1};
+        }
         RandomGenerator random;
-        const SynthesizedLine line = Synthesize(depth, table, DotRule{}, random);
-        std::vector<bool> seen(line.nextIndex, false);
+        const SynthesizedLine line = Synthesize(depth, table, rule, random);
+        std::set<uint32_t> seen;
         for (size_t x = 0; x < depth.size(); ++x) {
             const uint32_t index = line.indices[x];
-            ASSERT_LT(index, line.nextIndex);
             const int s = table[depth[x]];
-            if (seen[index]) {
+            if (seen.count(index) != 0) {
                 ASSERT_GE(static_cast<int>(x), s);
                 ASSERT_EQ(index, line.indices[x - static_cast<size_t>(s)]) << "trial " << trial << " x " << x;
             }
-            seen[index] = true;
+            seen.insert(index);
         }
     }
 }
@@ -210,19 +220,20 @@ TEST(LineSynthesisTest, NoisyLinesCreateMoreIndicesThanAnyPattern)
 }
 
 // The engine's walk against the literal pattern buffer, on random lines of
-// every shape: indices, nextIndex, values and the generator afterwards.
+// every shape and every style: indices, the number created, values and the
+// generator afterwards.
 TEST(LineSynthesisTest, MatchesTheLiteralPatternBuffer)
 {
     std::mt19937 rng(2024);
     const DepthMapping mappings[] = {DepthMapping::MaximizeLevels, DepthMapping::MaximizeQuality,
                                      DepthMapping::MaximizeDepth};
     const OutputStyle styles[] = {OutputStyle::BlackWhiteRds, OutputStyle::RandomColorRds,
-                                  OutputStyle::CustomColorRds};
+                                  OutputStyle::CustomColorRds, OutputStyle::DualImageStereogram};
     int compared = 0;
     for (int trial = 0; trial < 400; ++trial) {
         GenerationSettings settings;
         settings.depthMapping = mappings[trial % 3];
-        settings.outputStyle = styles[(trial / 3) % 3];
+        settings.outputStyle = styles[(trial / 3) % 4];
         settings.patternWidth = trial % 5 == 0 ? 10 + static_cast<int>(rng() % 2991) : 10 + static_cast<int>(rng() % 200);
         settings.depthFactor = 1 + static_cast<int>(rng() % 100);
         settings.dotsPerInch = 10 + static_cast<int>(rng() % 600);
@@ -230,7 +241,7 @@ TEST(LineSynthesisTest, MatchesTheLiteralPatternBuffer)
         const SeparationTable table = BuildSeparationTable(settings);
         if (!table.inRange) continue;
 
-        const int width = trial % 17 == 0 ? 1 + static_cast<int>(rng() % 8191) : 1 + static_cast<int>(rng() % 700);
+        const int width = trial % 17 == 0 ? 2 + static_cast<int>(rng() % 8190) : 2 + static_cast<int>(rng() % 700);
         std::vector<uint8_t> depth(static_cast<size_t>(width) + 1);
         const int shape = trial % 3;  // smooth, stepped, noisy
         int level = static_cast<int>(rng() % 256);
@@ -240,7 +251,12 @@ TEST(LineSynthesisTest, MatchesTheLiteralPatternBuffer)
             if (shape == 2) level = static_cast<int>(rng() % 256);
             depth[static_cast<size_t>(x)] = static_cast<uint8_t>(level);
         }
-        const DotRule rule = DotRule::For(settings, static_cast<int>(rng() % 100), 100);
+        DotRule rule = DotRule::For(settings, static_cast<int>(rng() % 100), 100);
+        rule.halfWidth = width / 2;
+        const int bytesPerPixel = trial % 2 == 0 ? 1 : 3;
+        std::vector<uint8_t> background(3 * 300);
+        for (auto& b : background) b = static_cast<uint8_t>(rng());
+        rule.background = BackgroundRow{background.data(), 1 + static_cast<int>(rng() % 300), bytesPerPixel};
         const uint16_t seed = static_cast<uint16_t>(rng());
 
         RandomGenerator literalRandom;
@@ -252,11 +268,11 @@ TEST(LineSynthesisTest, MatchesTheLiteralPatternBuffer)
         engineRandom.SeedRandom(seed);
         LineSynthesizer synthesizer;
         std::vector<uint32_t> indices(static_cast<size_t>(width));
-        std::vector<uint8_t> values(static_cast<size_t>(width));
-        const uint32_t nextIndex =
+        std::vector<uint8_t> values(expected.values.size());
+        const uint32_t created =
             synthesizer.Synthesize(depth.data(), width, table, rule, engineRandom, values.data(), indices.data());
 
-        ASSERT_EQ(nextIndex, expected.nextIndex) << "trial " << trial;
+        ASSERT_EQ(created, expected.created) << "trial " << trial;
         ASSERT_EQ(indices, expected.indices) << "trial " << trial;
         ASSERT_EQ(values, expected.values) << "trial " << trial;
         ASSERT_EQ(engineRandom.state(), literalRandom.state()) << "trial " << trial;

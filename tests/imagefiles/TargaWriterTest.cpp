@@ -26,10 +26,9 @@ Written Write(const DestinationFormat& format, int lines = 0, int failWriteCall 
     Written written;
     written.header = WriteTargaHeader(*file, format);
     std::vector<uint8_t> values(kDestinationLineBytes, 0);
-    std::vector<uint8_t> scratch(kDestinationLineBytes, 0);
     for (int line = 0; written.header.ok() && line < lines; ++line) {
         for (int x = 0; x < format.width; ++x) values[static_cast<size_t>(x)] = static_cast<uint8_t>(x + line);
-        EXPECT_TRUE(WriteTargaLine(*file, format, values.data(), scratch.data()).ok());
+        EXPECT_TRUE(WriteTargaLine(*file, format, values.data()).ok());
     }
     written.file = *files.Get("stereo.tga");
     written.writeCalls = files.writeCalls;
@@ -148,8 +147,7 @@ TEST(TargaWriterTest, AFailedLineWriteGivesTheLineMessage)
     ASSERT_TRUE(WriteTargaHeader(*file, format).ok());
     files.FailWriteCall(files.writeCalls + 1);
     std::vector<uint8_t> values(16, 1);
-    std::vector<uint8_t> scratch(16, 0);
-    const Status status = WriteTargaLine(*file, format, values.data(), scratch.data());
+    const Status status = WriteTargaLine(*file, format, values.data());
     EXPECT_EQ(status.message(), (Message{"Destination File Error", "Unable to write destination image line"}));
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "colorfiles/ColorFileWriter.h"
 #include "examples/DepthMapCanvas.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/LiteralPatternModel.h"
 #include "tests/support/TestFiles.h"
 
@@ -21,26 +23,37 @@ DepthMapCanvas MixedDepth(int width, int height)
 }
 
 // Whole runs through the engine's walk and through the literal pattern
-// buffer give the same file, byte for byte.
+// buffer give the same file, byte for byte, in every style.
 TEST(LiteralRunTest, EngineAndLiteralModelWriteIdenticalFiles)
 {
     struct Case {
+        OutputStyle style;
         DepthMapping mapping;
         int patternWidth, depthFactor, density;
         bool converging, guideDots;
     };
     const Case cases[] = {
-        {DepthMapping::MaximizeLevels, 60, 50, 50, false, false},
-        {DepthMapping::MaximizeLevels, 10, 50, 99, true, true},
-        {DepthMapping::MaximizeQuality, 120, 80, 30, false, true},
-        {DepthMapping::MaximizeDepth, 333, 100, 1, true, false},
-        {DepthMapping::MaximizeDepth, 45, 1, 70, false, true},
+        {OutputStyle::BlackWhiteRds, DepthMapping::MaximizeLevels, 60, 50, 50, false, false},
+        {OutputStyle::BlackWhiteRds, DepthMapping::MaximizeLevels, 10, 50, 99, true, true},
+        {OutputStyle::RandomColorRds, DepthMapping::MaximizeQuality, 120, 80, 30, false, true},
+        {OutputStyle::CustomColorRds, DepthMapping::MaximizeDepth, 333, 100, 1, true, false},
+        {OutputStyle::CustomColorRds, DepthMapping::MaximizeDepth, 45, 1, 70, false, true},
+        {OutputStyle::DualImageStereogram, DepthMapping::MaximizeQuality, 60, 50, 50, false, false},
+        {OutputStyle::DualImageStereogram, DepthMapping::MaximizeLevels, 77, 50, 50, true, false},
     };
     for (const Case& c : cases) {
         MemoryFileSystem files;
         files.Put("depth.bmp", MixedDepth(257, 70).ToBmp());
+        files.Put("background.bmp", testing::TrueColorBmp(41, 13, [](int x, int y) {
+                      return Rgb{uint8_t(x * 6), uint8_t(y * 19), uint8_t(x ^ y)};
+                  }));
+        BaseColor unused = BaseColor::Black;
+        ASSERT_TRUE(WriteColorFile(files, "colors.mdc", {"LtRed", "Green", "LtBlue"}, "Grey", unused).ok());
         auto stateFor = [&](const char* destination) {
             ProgramState state;
+            state.settings.outputStyle = c.style;
+            state.settings.colorFilePath = "colors.mdc";
+            state.settings.backgroundPath = "background.bmp";
             state.settings.sourcePath = "depth.bmp";
             state.settings.destinationPath = destination;
             state.settings.depthMapping = c.mapping;
@@ -62,7 +75,7 @@ TEST(LiteralRunTest, EngineAndLiteralModelWriteIdenticalFiles)
         JobEnvironment environment{files, messages, progress, nullptr, &literal};
         ASSERT_EQ(GenerateStereogram(literalState, environment), JobOutcome::Completed);
 
-        EXPECT_EQ(*files.Get("engine.bmp"), *files.Get("literal.bmp")) << c.patternWidth;
+        EXPECT_EQ(*files.Get("engine.bmp"), *files.Get("literal.bmp")) << int(c.style) << " " << c.patternWidth;
         EXPECT_EQ(engineState.random.state(), literalState.random.state());
     }
 }

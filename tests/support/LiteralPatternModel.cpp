@@ -1,6 +1,7 @@
 #include "tests/support/LiteralPatternModel.h"
 
 #include <algorithm>
+#include <map>
 
 namespace miragedots::testing {
 namespace {
@@ -38,25 +39,30 @@ struct PatternBuffer {
 }  // namespace
 
 LiteralLine LiteralSynthesizeLine(const uint8_t* depth, int width, int halfWidth, const SeparationTable& table,
-                                  int patternWidth, const DotRule& rule, RandomGenerator& random,
-                                  LiteralLineStart start)
+                                  int patternWidth, const DotRule& rule, RandomGenerator& random)
 {
+    const bool dual = rule.style == OutputStyle::DualImageStereogram;
     PatternBuffer buffer;
     buffer.entries.assign(static_cast<size_t>(LineSynthesizer::kMaxSeparation), 0);
     buffer.scratch.assign(static_cast<size_t>(LineSynthesizer::kMaxSeparation), 0);
 
     int t = 0;
-    if (start == LiteralLineStart::Normal) {
+    if (!dual) {
         t = table[depth[0]];
         for (int i = 0; i < patternWidth; ++i) buffer.entries[i] = static_cast<uint32_t>(i);
+        buffer.nextIndex = static_cast<uint32_t>(t);
     } else {
+        // Descending from the middle pixel's separation; growth then hands
+        // out indices from the pattern width on.
         t = table[depth[halfWidth - 1]];
         const int top = table[depth[halfWidth]];
-        for (int i = 0; i < t; ++i) buffer.entries[i] = static_cast<uint32_t>(((top - 1 - i) % patternWidth + patternWidth) % patternWidth);
+        for (int i = 0; i < t; ++i)
+            buffer.entries[i] = static_cast<uint32_t>(((top - 1 - i) % patternWidth + patternWidth) % patternWidth);
+        buffer.nextIndex = static_cast<uint32_t>(patternWidth);
     }
     buffer.patternLength = t;
-    buffer.nextIndex = static_cast<uint32_t>(t);
     buffer.readPosition = 0;
+    const uint32_t firstFresh = buffer.nextIndex;
 
     LiteralLine line;
     line.indices.resize(static_cast<size_t>(width));
@@ -69,16 +75,29 @@ LiteralLine LiteralSynthesizeLine(const uint8_t* depth, int width, int halfWidth
         if (++buffer.readPosition == buffer.patternLength) buffer.readPosition = 0;
     }
     line.nextIndex = buffer.nextIndex;
+    line.created = static_cast<uint32_t>(table[depth[dual ? halfWidth - 1 : 0]]) + (buffer.nextIndex - firstFresh);
 
-    // The dual-image line start can place indices at or beyond nextIndex;
-    // they read as 0 here.
-    std::vector<uint8_t> dotColorTable(std::max<size_t>(line.nextIndex, static_cast<size_t>(patternWidth)), 0);
+    if (dual) {
+        // One draw per created index, though the dots come from the background:
+        // an index shows the background pixel where it is first received.
+        for (uint32_t i = 0; i < line.created; ++i) random.NextRandom();
+        const int bytes = rule.background.bytesPerPixel;
+        line.values.resize(static_cast<size_t>(width) * static_cast<size_t>(bytes));
+        std::map<uint32_t, int> firstColumn;
+        for (int x = 0; x < width; ++x) {
+            const int column = firstColumn.emplace(line.indices[x], x).first->second % rule.background.width;
+            for (int b = 0; b < bytes; ++b)
+                line.values[static_cast<size_t>(x * bytes + b)] = rule.background.pixels[column * bytes + b];
+        }
+        return line;
+    }
+
+    std::vector<uint8_t> dotColorTable(line.nextIndex, 0);
     for (uint32_t i = 0; i < line.nextIndex; ++i) {
         const int r = random.NextRandom();
         if (rule.style == OutputStyle::RandomColorRds) dotColorTable[i] = static_cast<uint8_t>(r & 15);
         else dotColorTable[i] = (r & 16383) < rule.densityThreshold ? 1 : 0;
     }
-
     line.values.resize(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x) {
         const int v = dotColorTable[line.indices[x]];
@@ -92,9 +111,9 @@ LiteralLine LiteralSynthesizeLine(const uint8_t* depth, int width, int halfWidth
 uint32_t LiteralLineSynthesis::SynthesizeValues(const uint8_t* depth, int width, const SeparationTable& table,
                                                 const DotRule& rule, RandomGenerator& random, uint8_t* values)
 {
-    const LiteralLine line = LiteralSynthesizeLine(depth, width, width / 2, table, patternWidth, rule, random);
+    const LiteralLine line = LiteralSynthesizeLine(depth, width, rule.halfWidth, table, patternWidth, rule, random);
     std::copy(line.values.begin(), line.values.end(), values);
-    return line.nextIndex;
+    return line.created;
 }
 
 }  // namespace miragedots::testing

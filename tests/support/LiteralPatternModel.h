@@ -7,21 +7,21 @@
 
 namespace miragedots::testing {
 
-enum class LiteralLineStart { Normal, DualImage };
-
 struct LiteralLine {
     std::vector<uint32_t> indices;  // pattern index of every pixel
-    std::vector<uint8_t> values;    // after the dot table and value mapping
-    uint32_t nextIndex = 0;
+    std::vector<uint8_t> values;    // after the dot table and value mapping (dual: bytes a pixel)
+    uint32_t nextIndex = 0;         // the next fresh index
+    uint32_t created = 0;           // indices the line created
 };
 
 // The pattern buffer exactly as the line synthesis is described: a circular
 // array of live entries, copied whole to a scratch array and back at every
 // resize, then one draw per created index and the value mapping. Slow on
-// purpose; the reference the engine's own walk must match.
+// purpose; the reference the engine's own walk must match. The dual-image
+// style starts from the middle pixels and takes its values from
+// rule.background.
 LiteralLine LiteralSynthesizeLine(const uint8_t* depth, int width, int halfWidth, const SeparationTable& table,
-                                  int patternWidth, const DotRule& rule, RandomGenerator& random,
-                                  LiteralLineStart start = LiteralLineStart::Normal);
+                                  int patternWidth, const DotRule& rule, RandomGenerator& random);
 
 // The literal model behind the run's synthesis interface, for whole runs.
 class LiteralLineSynthesis : public LineSynthesis {

@@ -1,0 +1,203 @@
+#include "BackgroundImage.h"
+
+#include <algorithm>
+#include <string>
+
+#include "imagefiles/BmpFormat.h"
+#include "imagefiles/LittleEndian.h"
+#include "imagefiles/TargaFormat.h"
+
+namespace miragedots {
+namespace {
+
+const char kCaption[] = "Background File Error";
+const char kNotSupported[] = "Background file must be a BMP of 1, 4, 8 or 24 bits or a Targa of type 1, 2 or 3";
+
+Status Fail(FailureKind kind, const std::string& text) { return Status::Fail(kind, kCaption, text); }
+Status ReadFailure(const char* text) { return Fail(FailureKind::IoFailed, text); }
+
+bool ReadRecord(ByteFile& file, uint8_t* record, size_t size)
+{
+    std::fill(record, record + size, uint8_t{0});
+    return file.Read(record, size) >= 0;
+}
+
+// Widths and heights are checked against the source limits before any row
+// length is computed or any buffer sized from them.
+Status CheckSize(int64_t width, int64_t height)
+{
+    if (width < 1 || height < 1) return Fail(FailureKind::Malformed, "Background image has no pixels");
+    if (width > kMaxSourceWidth || height > kMaxSourceHeight) {
+        return Fail(FailureKind::TooLarge, "Background image too large...\nMax Width = " +
+                                               std::to_string(kMaxSourceWidth) +
+                                               "\nMax Height = " + std::to_string(kMaxSourceHeight));
+    }
+    return Status::Ok();
+}
+
+// A 5-bit component stretched over 0..255.
+uint8_t Expand5(uint8_t c) { return static_cast<uint8_t>((c << 3) | (c >> 2)); }
+
+Rgb DecodeTargaColor(const uint8_t* p, int bytes)
+{
+    if (bytes == 2) {
+        const Rgb c = targa::DecodeRgb16(p[0], p[1]);
+        return Rgb{Expand5(c.red), Expand5(c.green), Expand5(c.blue)};
+    }
+    return Rgb{p[2], p[1], p[0]};
+}
+
+Status ReadBmpBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
+{
+    std::array<uint8_t, bmp::kHeadersSize> headers{};
+    if (!file.SeekToStart() || !ReadRecord(file, headers.data(), headers.size()))
+        return ReadFailure("Unable to read background header");
+    const uint8_t* infoHeader = headers.data() + bmp::kFileHeaderSize;
+    const uint32_t infoSize = ReadU32(infoHeader + bmp::info_header::biSize);
+    if (infoSize < bmp::kInfoHeaderSize) return Fail(FailureKind::Unsupported, "Unsupported background BMP header");
+
+    const int64_t width = static_cast<int32_t>(ReadU32(infoHeader + bmp::info_header::biWidth));
+    const int64_t signedHeight = static_cast<int32_t>(ReadU32(infoHeader + bmp::info_header::biHeight));
+    if (Status size = CheckSize(width, signedHeight < 0 ? -signedHeight : signedHeight); !size) return size;
+    info.width = static_cast<int>(width);
+    info.height = static_cast<int>(signedHeight < 0 ? -signedHeight : signedHeight);
+    info.topDown = signedHeight < 0;
+
+    const int bits = ReadU16(infoHeader + bmp::info_header::biBitCount);
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return Fail(FailureKind::Unsupported, kNotSupported);
+    if (ReadU32(infoHeader + bmp::info_header::biCompression) != 0)
+        return Fail(FailureKind::Unsupported, "Background file must be uncompressed");
+    info.kind = SourceKind::Bmp;
+    info.bitsPerPixel = bits;
+    info.pixels = bits == 24 ? BackgroundPixels::TrueColor : BackgroundPixels::Indexed;
+    info.rowBytes = static_cast<int>((info.width * int64_t{bits} + 31) / 32 * 4);
+
+    // The palette follows the whole info header: biClrUsed entries, or as
+    // many as the pixels can address.
+    uint64_t paletteEnd = uint64_t{bmp::kFileHeaderSize} + infoSize;
+    if (info.pixels == BackgroundPixels::Indexed) {
+        const uint32_t addressable = 1u << bits;
+        const uint32_t used = ReadU32(infoHeader + bmp::info_header::biClrUsed);
+        info.paletteEntries = static_cast<int>(used == 0 ? addressable : std::min(used, addressable));
+        std::array<uint8_t, 256 * bmp::kRgbQuadSize> quads{};
+        const size_t paletteBytes = static_cast<size_t>(info.paletteEntries) * bmp::kRgbQuadSize;
+        if (!file.SeekTo(paletteEnd) || !ReadRecord(file, quads.data(), paletteBytes))
+            return ReadFailure("Unable to read background palette");
+        for (int i = 0; i < info.paletteEntries; ++i) {
+            const uint8_t* quad = &quads[static_cast<size_t>(i) * bmp::kRgbQuadSize];
+            info.palette[static_cast<size_t>(i)] = Rgb{quad[2], quad[1], quad[0]};
+        }
+        paletteEnd += paletteBytes;
+    }
+    const uint32_t offBits = ReadU32(headers.data() + bmp::file_header::bfOffBits);
+    info.pixelOffset = std::max<uint64_t>(offBits, paletteEnd);
+    return Status::Ok();
+}
+
+Status ReadTargaBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
+{
+    std::array<uint8_t, kTargaHeaderSize> header{};
+    if (!file.SeekToStart() || !ReadRecord(file, header.data(), header.size()))
+        return ReadFailure("Unable to read background header");
+    const int width = ReadU16(header.data() + targa::header::width);
+    const int height = ReadU16(header.data() + targa::header::height);
+    if (Status size = CheckSize(width, height); !size) return size;
+
+    const uint8_t type = header[targa::header::imageType];
+    const int depth = header[targa::header::pixelDepth];
+    if (type >= 9 && type <= 11) return Fail(FailureKind::Unsupported, "Background file must be uncompressed");
+    const bool supported = (type == targa::kColorMappedImage && depth == 8) ||
+                           (type == targa::kTrueColorImage && (depth == 15 || depth == 16 || depth == 24 || depth == 32)) ||
+                           (type == targa::kGreyImage && depth == 8);
+    if (!supported) return Fail(FailureKind::Unsupported, kNotSupported);
+
+    info.kind = SourceKind::Targa;
+    info.width = width;
+    info.height = height;
+    info.bitsPerPixel = depth;
+    info.topDown = (header[targa::header::imageDescriptor] & 0x20) != 0;
+    info.rightToLeft = (header[targa::header::imageDescriptor] & 0x10) != 0;
+    info.rowBytes = width * targa::BytesForBits(depth);
+    info.pixels = type == targa::kColorMappedImage ? BackgroundPixels::Indexed
+                  : type == targa::kTrueColorImage ? BackgroundPixels::TrueColor
+                                                   : BackgroundPixels::Grey;
+
+    const int first = ReadU16(header.data() + targa::header::colorMapFirstEntry);
+    const int length = header[targa::header::colorMapType] != 0 ? ReadU16(header.data() + targa::header::colorMapLength) : 0;
+    const int entryBits = header[targa::header::colorMapEntrySize];
+    const int entryBytes = targa::BytesForBits(entryBits);
+    const uint64_t mapOffset = kTargaHeaderSize + uint64_t{header[targa::header::idLength]};
+    info.pixelOffset = mapOffset + uint64_t(length) * uint64_t(entryBytes);
+    if (info.pixels != BackgroundPixels::Indexed) {
+        if (info.pixels == BackgroundPixels::Grey) {
+            info.paletteEntries = 256;
+            for (int i = 0; i < 256; ++i) info.palette[static_cast<size_t>(i)] = Rgb{uint8_t(i), uint8_t(i), uint8_t(i)};
+        }
+        return Status::Ok();
+    }
+
+    // Pixel values count from colorMapFirstEntry; the palette is kept by
+    // pixel value, so the stored values keep their colours.
+    if (header[targa::header::colorMapType] == 0 || length == 0)
+        return Fail(FailureKind::Malformed, "Background color map is missing");
+    if (first + length > 256) return Fail(FailureKind::Unsupported, "Background color map has more than 256 colors");
+    if (entryBits != 15 && entryBits != 16 && entryBits != 24 && entryBits != 32)
+        return Fail(FailureKind::Unsupported, "Background color map entry size not supported");
+    std::array<uint8_t, 256 * 4> map{};
+    if (!file.SeekTo(mapOffset) || !ReadRecord(file, map.data(), static_cast<size_t>(length * entryBytes)))
+        return ReadFailure("Unable to read background palette");
+    for (int i = 0; i < length; ++i)
+        info.palette[static_cast<size_t>(first + i)] = DecodeTargaColor(&map[static_cast<size_t>(i * entryBytes)], entryBytes);
+    info.paletteEntries = first + length;
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status ReadBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
+{
+    info = BackgroundImageInfo{};
+    std::array<uint8_t, 2> start{};
+    if (!file.SeekToStart() || !ReadRecord(file, start.data(), start.size()))
+        return ReadFailure("Unable to read background header");
+    if (ReadU16(start.data()) == bmp::kBmSignature) return ReadBmpBackgroundHeader(file, info);
+    return ReadTargaBackgroundHeader(file, info);
+}
+
+Status ReadBackgroundRow(ByteFile& file, const BackgroundImageInfo& info, int rowFromTop, uint8_t* raw,
+                         uint8_t* decoded)
+{
+    const int stored = info.topDown ? rowFromTop : info.height - 1 - rowFromTop;
+    const uint64_t offset = info.pixelOffset + uint64_t(stored) * uint64_t(info.rowBytes);
+    if (!file.SeekTo(offset) || !ReadRecord(file, raw, static_cast<size_t>(info.rowBytes)))
+        return ReadFailure("Unable to read background image line");
+
+    const int w = info.width;
+    if (info.kind == SourceKind::Bmp && info.bitsPerPixel < 8) {
+        const int bits = info.bitsPerPixel;
+        const int perByte = 8 / bits;
+        const int mask = (1 << bits) - 1;
+        for (int x = 0; x < w; ++x) {
+            const int shift = 8 - bits * (x % perByte + 1);  // leftmost pixel in the high bits
+            decoded[x] = static_cast<uint8_t>((raw[x / perByte] >> shift) & mask);
+        }
+    } else if (info.pixels != BackgroundPixels::TrueColor) {
+        std::copy_n(raw, w, decoded);
+    } else {
+        const int bytes = targa::BytesForBits(info.bitsPerPixel);
+        for (int x = 0; x < w; ++x) {
+            const Rgb c = DecodeTargaColor(raw + static_cast<size_t>(x) * bytes, bytes);
+            decoded[3 * x + 0] = c.blue;
+            decoded[3 * x + 1] = c.green;
+            decoded[3 * x + 2] = c.red;
+        }
+    }
+    if (info.rightToLeft) {
+        const int step = info.OutputBytesPerPixel();
+        for (int left = 0, right = w - 1; left < right; ++left, --right)
+            std::swap_ranges(decoded + left * step, decoded + (left + 1) * step, decoded + right * step);
+    }
+    return Status::Ok();
+}
+
+}  // namespace miragedots
