@@ -23,36 +23,35 @@ DotRule DotRule::For(const GenerationSettings& settings, int lineIndex, int heig
     return rule;
 }
 
-// One element of the pattern deque: either a run of fresh, never-read
-// indices index .. index+length-1 whose first draw starts from drawState,
-// or a single index that a pixel has already received, with its value.
-struct LineSynthesizer::PatternRun {
-    uint32_t index;
-    uint32_t length;
-    uint32_t drawState;
-    uint32_t value;
-    bool fresh;
+// Fresh indices handed out by one growth (or the line start): while pending
+// positions start .. end-1 lie in this run, position p holds index
+// first + (end - 1 - p) (dual-image line start: first - (end - 1 - p),
+// wrapping below 0 to the pattern width), whose draw comes after `state`.
+// Entries dropped or received above the stack's top need no bookkeeping:
+// a run is popped once all its positions are gone.
+struct LineSynthesizer::FreshRun {
+    int32_t start;
+    int32_t end;
+    uint32_t first;  // with kDescending set for the dual-image line start
+    uint32_t state;
+
+    static constexpr uint32_t kDescending = 0x80000000u;
 };
 
 namespace {
 
-// The deque never holds more elements than live entries, at most the
-// largest separation; a power of two lets positions wrap with a mask.
-constexpr uint32_t kRingCapacity = 4096;
-constexpr uint32_t kRingMask = kRingCapacity - 1;
-static_assert(kRingCapacity > LineSynthesizer::kMaxSeparation);
+// A sentinel below the bottom, at most one run per live entry, and one slot
+// above the top that a line may write without pushing.
+constexpr size_t kFreshCapacity = LineSynthesizer::kMaxSeparation + 3;
 
-// Where a fresh index's value comes from, and how a value is stored.
+// Where a fresh index's value comes from, and how values are stored.
 // Random dots: the index's own draw of the generator.
 template <class ValueOf>
 struct DrawnDots {
     ValueOf valueOf;
-    uint32_t Fresh(uint32_t& drawState, int) const
-    {
-        drawState = RandomGenerator::Step(drawState);
-        return valueOf(RandomGenerator::ResultOf(drawState));
-    }
+    uint32_t Fresh(uint32_t drawnState, int) const { return valueOf(RandomGenerator::ResultOf(drawnState)); }
     static void Store(uint8_t* values, int x, uint32_t value) { values[x] = static_cast<uint8_t>(value); }
+    static void Repeat(uint8_t* values, int x, int from) { values[x] = values[from]; }
 };
 template <class ValueOf>
 DrawnDots(ValueOf) -> DrawnDots<ValueOf>;
@@ -62,15 +61,16 @@ DrawnDots(ValueOf) -> DrawnDots<ValueOf>;
 struct BackgroundIndexDots {
     const uint8_t* row;
     int width;
-    uint32_t Fresh(uint32_t&, int x) const { return row[x % width]; }
+    uint32_t Fresh(uint32_t, int x) const { return row[x % width]; }
     static void Store(uint8_t* values, int x, uint32_t value) { values[x] = static_cast<uint8_t>(value); }
+    static void Repeat(uint8_t* values, int x, int from) { values[x] = values[from]; }
 };
 
 // Dual-image dots of three bytes (blue, green, red).
 struct BackgroundColorDots {
     const uint8_t* row;
     int width;
-    uint32_t Fresh(uint32_t&, int x) const
+    uint32_t Fresh(uint32_t, int x) const
     {
         const uint8_t* p = row + 3 * (x % width);
         return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
@@ -81,11 +81,25 @@ struct BackgroundColorDots {
         values[3 * x + 1] = static_cast<uint8_t>(value >> 8);
         values[3 * x + 2] = static_cast<uint8_t>(value >> 16);
     }
+    static void Repeat(uint8_t* values, int x, int from)
+    {
+        values[3 * x + 0] = values[3 * from + 0];
+        values[3 * x + 1] = values[3 * from + 1];
+        values[3 * x + 2] = values[3 * from + 2];
+    }
 };
 
 }  // namespace
 
-LineSynthesizer::LineSynthesizer() : ring_(new PatternRun[kRingCapacity])
+// The run under the top one becomes the top; below the bottom run lies the
+// sentinel, which never leaves.
+inline void LineSynthesizer::Pop(FreshRun& run, const FreshRun* stack, size_t& below)
+{
+    run = stack[below];
+    below -= below != 0;
+}
+
+LineSynthesizer::LineSynthesizer() : fresh_(new FreshRun[kFreshCapacity])
 {
     RandomJump jump;
     const RandomJump one{RandomGenerator::kMultiplier, RandomGenerator::kIncrement};
@@ -101,85 +115,72 @@ template <bool kRecordIndices, class Policy>
 uint32_t LineSynthesizer::Walk(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
                                const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices)
 {
-    PatternRun* ring = ring_.get();
-    uint32_t head = 0;
-    uint32_t count = 0;
-    int previous = 0;
-    uint32_t nextIndex = 0;  // the next fresh index to hand out
-    uint32_t created = 0;    // indices created by this line, one draw each
+    const RandomJump* jumps = jumps_.data();
+    FreshRun* stack = fresh_.get();
+    stack[0] = FreshRun{-1, -1, 0, 0};  // never popped: no position lies below 0
+    size_t below = 0;         // runs under the top one, kept on the stack
+    int32_t pending = 0;      // fresh entries still to be received
+    int length = 0;           // the live pattern's length
+    uint32_t nextIndex = 0;   // the next fresh index to hand out
+    const uint32_t patternWidth = static_cast<uint32_t>(rule.patternWidth);
 
+    // The top run lives in a local: noisy depth pushes or pops at nearly
+    // every pixel, and the stack is only touched when it does.
+    FreshRun run;
     if (rule.style == OutputStyle::DualImageStereogram) {
         // The live pattern descends from the separation at the middle pixel;
         // growth hands out indices from the pattern width on, so no fresh
         // index repeats one of these.
-        previous = table[depth[rule.halfWidth - 1]];
-        const int top = table[depth[rule.halfWidth]];
-        for (int i = 0; i < previous; ++i) {
-            const int index = ((top - 1 - i) % rule.patternWidth + rule.patternWidth) % rule.patternWidth;
-            ring[count++] = PatternRun{static_cast<uint32_t>(index), 1, 0, 0, true};
-        }
-        nextIndex = static_cast<uint32_t>(rule.patternWidth);
+        length = table[depth[rule.halfWidth - 1]];
+        const uint32_t above = static_cast<uint32_t>(table[depth[rule.halfWidth]]);
+        run = FreshRun{0, length, (above + patternWidth - 1) % patternWidth | FreshRun::kDescending, random.state()};
+        nextIndex = patternWidth;
     } else {
-        // The live pattern is 0, 1, ..., L-1, all fresh. depth[0] exists even
-        // for an empty line (the margin, or the zero-filled buffer).
-        previous = table[depth[0]];
-        ring[count++] = PatternRun{0, static_cast<uint32_t>(previous), random.state(), 0, true};
-        nextIndex = static_cast<uint32_t>(previous);
+        // The live pattern is 0, 1, ..., L-1. depth[0] exists even for an
+        // empty line (the margin, or the zero-filled buffer).
+        length = table[depth[0]];
+        run = FreshRun{0, length, 0, random.state()};
+        nextIndex = static_cast<uint32_t>(length);
     }
-    created = static_cast<uint32_t>(previous);
-    uint32_t frontierState = jumps_[static_cast<size_t>(previous)].Apply(random.state());
+    pending = length;
+    uint32_t created = static_cast<uint32_t>(length);
+    uint32_t frontierState = jumps[length].Apply(random.state());
 
     for (int x = 0; x < width; ++x) {
         const int separation = table[depth[x]];
-        if (separation < previous) {
-            // Drop the entries the next (previous - separation) pixels would
-            // have received.
-            uint32_t drop = static_cast<uint32_t>(previous - separation);
-            while (drop != 0) {
-                PatternRun& front = ring[head];
-                if (front.length <= drop) {
-                    drop -= front.length;
-                    head = (head + 1) & kRingMask;
-                    --count;
-                } else {
-                    front.index += drop;
-                    front.length -= drop;
-                    front.drawState = jumps_[drop].Apply(front.drawState);
-                    drop = 0;
-                }
-            }
-        } else if (separation > previous) {
+        if (separation < length) {
+            // Drop the entries the next pixels would have received, fresh
+            // ones first; past pixels need no work.
+            pending -= std::min(length - separation, pending);
+            while (run.start >= pending) Pop(run, stack, below);
+            length = separation;
+        } else if (separation > length) {
             // The next pixels get fresh indices, then the old pattern resumes.
-            const uint32_t grow = static_cast<uint32_t>(separation - previous);
-            head = (head - 1) & kRingMask;
-            ring[head] = PatternRun{nextIndex, grow, frontierState, 0, true};
-            ++count;
-            nextIndex += grow;
-            created += grow;
-            frontierState = jumps_[grow].Apply(frontierState);
+            const int32_t grow = separation - length;
+            stack[++below] = run;
+            run = FreshRun{pending, pending + grow, nextIndex, frontierState};
+            pending += grow;
+            nextIndex += static_cast<uint32_t>(grow);
+            created += static_cast<uint32_t>(grow);
+            frontierState = jumps[grow].Apply(frontierState);
+            length = separation;
         }
-        previous = separation;
 
-        // Hand the front entry to pixel x and rotate it to the back.
-        PatternRun& front = ring[head];
-        PatternRun received{front.index, 1, 0, front.value, false};
-        if (front.fresh) {
-            received.value = policy.Fresh(front.drawState, x);
-            if (front.length == 1) {
-                head = (head + 1) & kRingMask;
-                --count;
-            } else {
-                ++front.index;
-                --front.length;
-            }
-            ring[(head + count) & kRingMask] = received;
-            ++count;
-        } else {
-            head = (head + 1) & kRingMask;
-            ring[(head + count - 1) & kRingMask] = received;
+        if (pending == 0) {
+            // Pixel x repeats the pixel one pattern length to its left.
+            Policy::Repeat(values, x, x - length);
+            if constexpr (kRecordIndices) indices[x] = indices[x - length];
+            continue;
         }
-        Policy::Store(values, x, received.value);
-        if constexpr (kRecordIndices) indices[x] = received.index;
+        const int32_t offset = run.end - pending;  // 0 for the run's first index
+        Policy::Store(values, x, policy.Fresh(jumps[offset + 1].Apply(run.state), x));
+        if constexpr (kRecordIndices) {
+            const uint32_t first = run.first & ~FreshRun::kDescending;
+            indices[x] = (run.first & FreshRun::kDescending) != 0
+                             ? (first + patternWidth - static_cast<uint32_t>(offset) % patternWidth) % patternWidth
+                             : first + static_cast<uint32_t>(offset);
+        }
+        if (--pending == run.start) Pop(run, stack, below);
     }
 
     random.set_state(frontierState);

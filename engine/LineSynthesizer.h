@@ -56,10 +56,13 @@ public:
 // Every index created gets exactly one draw of the generator, in index order,
 // and its dot value comes from that draw.
 //
-// The pattern is kept as a deque whose front is the entry the next pixel
-// receives. Fresh indices enter as runs carrying the generator state of their
-// first draw, so a resize costs O(1) amortised whatever its size, and a dot
-// value is computed only for an index that a pixel actually receives.
+// The pattern the next pixels receive is a stack of fresh index runs (from
+// the line start and every growth, newest on top) followed by the line's
+// own latest pixels: with no fresh entry pending, pixel x simply repeats
+// pixel x - L, L being the pattern's length. A fresh run carries the
+// generator state of its first draw, so a resize costs O(1) amortised
+// whatever its size, and a dot value is computed only for an index that a
+// pixel actually receives.
 class LineSynthesizer : public LineSynthesis {
 public:
     LineSynthesizer();
@@ -85,7 +88,8 @@ public:
     static constexpr int kMaxSeparation = 3000;
 
 private:
-    struct PatternRun;
+    struct FreshRun;
+    static void Pop(FreshRun& run, const FreshRun* stack, size_t& below);
     template <bool kRecordIndices, class Policy>
     uint32_t Walk(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
                   const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices);
@@ -93,7 +97,7 @@ private:
     uint32_t Dispatch(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
                       const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices);
 
-    std::unique_ptr<PatternRun[]> ring_;
+    std::unique_ptr<FreshRun[]> fresh_;  // the stack of fresh runs
     std::array<RandomJump, kMaxSeparation + 1> jumps_;
 };
 

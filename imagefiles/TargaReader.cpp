@@ -124,15 +124,19 @@ Status ReadTargaLine(ByteFile& file, const SourceImageInfo& info, const SourceRe
         return ReadFailure("Unable to read source image line");
 
     uint8_t* levels = depthLine + options.depthMargin;
-    for (int x = 0; x < info.width; ++x) {
-        const uint8_t* pixel = rawLine + static_cast<size_t>(x) * static_cast<size_t>(pixelBytes);
-        if (imageType == targa::kGreyImage) {
-            levels[x] = pixel[0];
-        } else if (imageType == targa::kColorMappedImage) {
-            levels[x] = ChannelOf(info.colorMap[pixel[0]], options.depthChannel);
-        } else {
-            levels[x] = ChannelOf(DecodeColor(pixel, pixelBytes), options.depthChannel);
-        }
+    const size_t width = static_cast<size_t>(info.width);
+    if (imageType == targa::kGreyImage) {
+        std::copy_n(rawLine, width, levels);
+    } else if (imageType == targa::kColorMappedImage) {
+        for (size_t x = 0; x < width; ++x) levels[x] = ChannelOf(info.colorMap[rawLine[x]], options.depthChannel);
+    } else if (pixelBytes == 2) {
+        for (size_t x = 0; x < width; ++x)
+            levels[x] = ChannelOf(DecodeColor(rawLine + 2 * x, 2), options.depthChannel);
+    } else {
+        // Blue, green, red (and alpha): the channel's byte of each pixel.
+        const size_t channel = options.depthChannel == DepthChannel::Red ? 2 : options.depthChannel == DepthChannel::Green ? 1 : 0;
+        const size_t step = static_cast<size_t>(pixelBytes);
+        for (size_t x = 0; x < width; ++x) levels[x] = rawLine[x * step + channel];
     }
     if (info.width > 0) std::fill(depthLine, levels, levels[0]);
     return Status::Ok();
