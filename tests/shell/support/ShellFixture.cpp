@@ -51,7 +51,8 @@ void ShellTest::Enter(CommandId field, const QString& text)
     QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(widget, Qt::Key_Delete);
     QTest::keyClicks(widget, text);
-    Click(CommandId::ExitButton == field ? CommandId::GenerateButton : CommandId::ExitButton);
+    // Clicking another control would also run its command; only the focus moves.
+    panel().control(CommandId::BlackWhiteButton)->setFocus(Qt::MouseFocusReason);
 }
 
 QString ShellTest::FieldText(CommandId field) { return panel().field(field)->text(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <QImage>
@@ -11,6 +12,9 @@
 #include "shell/MainWindow.h"
 #include "tests/shell/support/ScriptedPlatform.h"
 #include "tests/support/TestFiles.h"
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace miragedots::testing {
 
@@ -30,8 +34,8 @@ protected:
     void Click(shell::CommandId control);
     // A menu item chosen.
     void Choose(shell::CommandId item);
-    // Focuses a number field, replaces its text by typing, and moves on to
-    // Exit by a click, which commits the entry.
+    // Focuses a number field by a click, replaces its text by typing, and
+    // moves the focus on, which commits the entry.
     void Enter(shell::CommandId field, const QString& text);
     QString FieldText(shell::CommandId field);
 
