@@ -13,16 +13,21 @@ namespace miragedots::testing {
 
 using shell::CommandId;
 
-ShellTest::ShellTest()
+ShellTest::ShellTest() { StartWindow(); }
+
+void ShellTest::StartWindow()
 {
+    window_.reset();
     shell::SettingsLocation location;
-    location.settingsPath = directory_.Path("config/miragedots/MIRAGE.INI");
+    location.settingsPath = SettingsPath();
     location.programDirectory = directory_.path();
     window_ = std::make_unique<shell::MainWindow>(platform_, location);
     window_->show();
     window_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
 }
+
+std::string ShellTest::SettingsPath() const { return directory_.Path("config/miragedots/MIRAGE.INI"); }
 
 ShellTest::~ShellTest()
 {

@@ -25,6 +25,10 @@ protected:
     ShellTest();
     ~ShellTest() override;
 
+    // A new window, as at a new start of the program.
+    void StartWindow();
+    std::string SettingsPath() const;
+
     shell::MainWindow& window() { return *window_; }
     shell::MainPanel& panel() { return *window_->panel(); }
     const GenerationSettings& settings() const { return window_->programState().settings; }
