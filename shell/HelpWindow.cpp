@@ -20,7 +20,7 @@ HelpWindow::HelpWindow(QWidget* parent)
       results_(new QListWidget(this))
 {
     setWindowTitle(QStringLiteral("MIRAGEDOTS Help"));
-    resize(760, 560);
+    resize(820, 600);
 
     auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
     auto* back = new QPushButton(QStringLiteral("&Back"), this);
@@ -61,7 +61,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     splitter->addWidget(searchPane);
     splitter->addWidget(browser_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 560});
+    splitter->setSizes({260, 500});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
