@@ -6,7 +6,9 @@ MIRAGEDOTS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Packages the build and the tests need on Debian.
 MIRAGEDOTS_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev)
 # The window (Qt 6 Widgets) and what its tests need without a display.
-MIRAGEDOTS_GUI_PACKAGES=()
+# qt6-base-dev brings the offscreen and X11 platform plugins; Xvfb and xauth
+# let the window be looked at without a desktop (xvfb-run).
+MIRAGEDOTS_GUI_PACKAGES=(qt6-base-dev fonts-dejavu-core xvfb xauth)
 
 # Installs the named Debian packages that are missing (with sudo when not root).
 ensure_packages() {

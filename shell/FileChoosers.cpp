@@ -1,0 +1,57 @@
+#include "shell/FileChoosers.h"
+
+#include <QFileInfo>
+
+namespace miragedots::shell {
+namespace {
+
+std::vector<FileFilter> ImageFilters()
+{
+    return {{"Image Files (*.BMP;*.TGA)", "*.bmp;*.tga"},
+            {"BMP Files (*.BMP)", "*.bmp"},
+            {"TGA Files (*.TGA)", "*.tga"}};
+}
+
+std::vector<FileFilter> ColorFilters() { return {{"Color Files (*.MDC)", "*.mdc"}}; }
+
+FileDialogRequest Chooser(FileDialogRequest::Kind kind, const char* title, std::vector<FileFilter> filters,
+                          const char* extension)
+{
+    FileDialogRequest request;
+    request.kind = kind;
+    request.title = QString::fromLatin1(title);
+    request.filters = std::move(filters);
+    request.defaultExtension = QString::fromLatin1(extension);
+    return request;
+}
+
+}  // namespace
+
+FileDialogRequest SourceChooser()
+{
+    return Chooser(FileDialogRequest::Kind::Open, "Source File", ImageFilters(), "BMP");
+}
+
+FileDialogRequest DestinationChooser()
+{
+    return Chooser(FileDialogRequest::Kind::Save, "Destination File", ImageFilters(), "BMP");
+}
+
+FileDialogRequest BackgroundChooser()
+{
+    return Chooser(FileDialogRequest::Kind::Open, "Background File", ImageFilters(), "BMP");
+}
+
+FileDialogRequest ColorFileChooser()
+{
+    return Chooser(FileDialogRequest::Kind::Open, "Color File", ColorFilters(), "MDC");
+}
+
+FileDialogRequest BrowseChooser()
+{
+    return Chooser(FileDialogRequest::Kind::Open, "View Image", ImageFilters(), "BMP");
+}
+
+QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
+}  // namespace miragedots::shell

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "shell/Platform.h"
+
+namespace miragedots::shell {
+
+// The file choosers of the window: title, file types, kind and default
+// extension. The caller adds the starting directory.
+FileDialogRequest SourceChooser();
+FileDialogRequest DestinationChooser();
+FileDialogRequest BackgroundChooser();
+FileDialogRequest ColorFileChooser();
+FileDialogRequest BrowseChooser();
+
+// The folder of a chosen file, which becomes its chooser's starting
+// directory for the rest of the run.
+QString FolderOf(const QString& path);
+
+}  // namespace miragedots::shell

@@ -1,0 +1,541 @@
+#include "shell/MainWindow.h"
+
+#include <array>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+
+#include "engine/GenerateRequest.h"
+#include "engine/GenerateStereogram.h"
+#include "imagefiles/FileNames.h"
+#include "imagefiles/PosixFile.h"
+#include "shell/FileChoosers.h"
+#include "shell/MainPanel.h"
+#include "shell/NumberEntry.h"
+#include "shell/NumberField.h"
+#include "shell/PathText.h"
+#include "shell/StyleIcons.h"
+
+namespace miragedots::shell {
+namespace {
+
+constexpr char kProgramName[] = "MIRAGEDOTS";
+
+// The menu bar: items in order, a null text for a separator.
+struct MenuItem {
+    CommandId id;
+    const char* text;
+    bool checkable;
+};
+constexpr MenuItem kSeparator{CommandId::Exit, nullptr, false};
+
+struct Menu {
+    const char* title;
+    std::vector<MenuItem> items;
+};
+
+std::vector<Menu> MenuBarLayout()
+{
+    return {
+        {"&File", {{CommandId::Exit, "E&xit", false}}},
+        {"&Configure", {{CommandId::Preferences, "&Preferences...", false}}},
+        {"&Options",
+         {{CommandId::Diverging, "&Diverging", true},
+          {CommandId::Converging, "&Converging", true},
+          kSeparator,
+          {CommandId::EnableFilter, "&Enable Filter", true},
+          {CommandId::DisableFilter, "D&isable Filter", true},
+          kSeparator,
+          {CommandId::MaximizeQuality, "&Maximize Quality", true},
+          {CommandId::MaximizeDepth, "Ma&ximize Depth", true},
+          {CommandId::MaximizeLevels, "Maximi&ze Levels", true},
+          kSeparator,
+          {CommandId::AddGuideDots, "&Add Guide Dots", true},
+          {CommandId::NoGuideDots, "&No Guide Dots", true},
+          kSeparator,
+          {CommandId::UseRed, "Use &Red", true},
+          {CommandId::UseGreen, "Use &Green", true},
+          {CommandId::UseBlue, "Use &Blue", true}}},
+        {"&View",
+         {{CommandId::ViewSource, "&Source File...", false},
+          {CommandId::ViewDestination, "&Destination File...", false},
+          {CommandId::ViewBackground, "&Background File...", false},
+          {CommandId::Browse, "B&rowse...", false}}},
+        {"&Help",
+         {{CommandId::HelpContents, "&Contents...", false},
+          {CommandId::HelpSearch, "&Search...", false},
+          {CommandId::About, "&About...", false}}},
+    };
+}
+
+// A number field: its hint, the values it accepts and the setting it fills.
+struct FieldBinding {
+    CommandId id;
+    int hint;
+    SettingRange range;
+    int GenerationSettings::*value;
+};
+constexpr std::array<FieldBinding, 4> kFieldBindings{{
+    {CommandId::PatternWidthField, 6, kPatternWidthRange, &GenerationSettings::patternWidth},
+    {CommandId::PixelDensityField, 7, kPixelDensityRange, &GenerationSettings::pixelDensity},
+    {CommandId::DepthFactorField, 8, kDepthFactorRange, &GenerationSettings::depthFactor},
+    {CommandId::DotsPerInchField, 9, kDotsPerInchRange, &GenerationSettings::dotsPerInch},
+}};
+
+const FieldBinding* BindingOf(CommandId id)
+{
+    for (const FieldBinding& binding : kFieldBindings)
+        if (binding.id == id) return &binding;
+    return nullptr;
+}
+
+bool IsNumberField(CommandId id) { return BindingOf(id) != nullptr; }
+
+// Hands the run's messages to the window's stop boxes.
+class WindowMessages : public MessageReporter {
+public:
+    explicit WindowMessages(MainWindow& window) : window_(window) {}
+    void ReportError(const Message& message) override { window_.reportError(message); }
+
+private:
+    MainWindow& window_;
+};
+
+}  // namespace
+
+MainWindow::MainWindow(Platform& platform, const SettingsLocation& location, QWidget* parent)
+    : QMainWindow(parent), platform_(platform)
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QString::fromLatin1(kProgramName));
+
+    // Window creation, in its order: the settings file, the random generator
+    // (seeded once by the program state), the hint, the settings' defaults,
+    // the panel, the black-and-white style, the parameters, the focus.
+    shell_.location = location;
+    shell_.settings = LoadSettings(location);
+    shell_.currentHint = kHintExit;
+    state_.settings = GenerationSettings{};
+
+    createActions();
+    createMenus();
+    panel_ = new MainPanel(shell_, state_.settings, this);
+    setCentralWidget(panel_);
+    connect(panel_, &MainPanel::commandIssued, this, &MainWindow::runCommand);
+    connect(panel_, &MainPanel::fieldFocusEntered, this, &MainWindow::enterField);
+    connect(panel_, &MainPanel::fieldFocusLeft, this, &MainWindow::leaveField);
+    setFixedSize(kPanelWidth, kWindowHeight);
+
+    applyOutputStyle(OutputStyle::BlackWhiteRds, 0);
+    shell_.patternWidthActive = true;
+    shell_.pixelDensityActive = true;
+    shell_.dotsPerInchActive = true;
+    shell_.depthFactorActive = false;
+    updateActions();
+
+    shell_.rememberedFocus = CommandId::ExitButton;
+    giveFocus(CommandId::ExitButton);
+}
+
+QPoint MainWindow::StartPosition(const QRect& screen, const QSize& window)
+{
+    const int x = (screen.width() - window.width()) / 2;
+    const int y = ((screen.height() - window.height()) / 2) / 2;
+    return screen.topLeft() + QPoint(x, y);
+}
+
+QAction* MainWindow::action(CommandId id) const
+{
+    const auto found = actions_.find(id);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+void MainWindow::createActions()
+{
+    for (const Menu& menu : MenuBarLayout()) {
+        for (const MenuItem& item : menu.items) {
+            if (item.text == nullptr) continue;
+            auto* action = new QAction(QString::fromLatin1(item.text), this);
+            action->setCheckable(item.checkable);
+            const CommandId id = item.id;
+            connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+            actions_[id] = action;
+        }
+    }
+}
+
+void MainWindow::createMenus()
+{
+    for (const Menu& menu : MenuBarLayout()) {
+        QMenu* shown = menuBar()->addMenu(QString::fromLatin1(menu.title));
+        for (const MenuItem& item : menu.items) {
+            if (item.text == nullptr) shown->addSeparator();
+            else shown->addAction(actions_.at(item.id));
+        }
+    }
+}
+
+// Every check mark, greyed item, file button and field activity follows
+// from the settings and the window's state; this is the one place that
+// sets them.
+void MainWindow::updateActions()
+{
+    const GenerationSettings& s = state_.settings;
+    const auto check = [this](CommandId id, bool checked) { actions_.at(id)->setChecked(checked); };
+    check(CommandId::Diverging, s.viewingMode == ViewingMode::Diverging);
+    check(CommandId::Converging, s.viewingMode == ViewingMode::Converging);
+    check(CommandId::EnableFilter, s.filterEnabled);
+    check(CommandId::DisableFilter, !s.filterEnabled);
+    check(CommandId::MaximizeQuality, s.depthMapping == DepthMapping::MaximizeQuality);
+    check(CommandId::MaximizeDepth, s.depthMapping == DepthMapping::MaximizeDepth);
+    check(CommandId::MaximizeLevels, s.depthMapping == DepthMapping::MaximizeLevels);
+    check(CommandId::AddGuideDots, s.guideDots);
+    check(CommandId::NoGuideDots, !s.guideDots);
+    check(CommandId::UseRed, s.depthChannel == DepthChannel::Red);
+    check(CommandId::UseGreen, s.depthChannel == DepthChannel::Green);
+    check(CommandId::UseBlue, s.depthChannel == DepthChannel::Blue);
+
+    // A view item is enabled once its file has been chosen; a cancelled
+    // choice never empties a path, so "chosen" is "has a path".
+    const bool dualImage = s.outputStyle == OutputStyle::DualImageStereogram;
+    actions_.at(CommandId::ViewSource)->setEnabled(!s.sourcePath.empty());
+    actions_.at(CommandId::ViewDestination)->setEnabled(!s.destinationPath.empty());
+    actions_.at(CommandId::ViewBackground)->setEnabled(dualImage && !s.backgroundPath.empty());
+
+    panel_->button(CommandId::BackgroundFileButton)->setEnabled(dualImage);
+    panel_->button(CommandId::ColorFileButton)->setEnabled(s.outputStyle == OutputStyle::CustomColorRds);
+    panel_->button(CommandId::CreateColorButton)
+        ->setEnabled(s.outputStyle == OutputStyle::RandomColorRds || s.outputStyle == OutputStyle::CustomColorRds);
+
+    panel_->field(CommandId::PatternWidthField)->setActive(shell_.patternWidthActive);
+    panel_->field(CommandId::PixelDensityField)->setActive(shell_.pixelDensityActive);
+    panel_->field(CommandId::DepthFactorField)->setActive(shell_.depthFactorActive);
+    panel_->field(CommandId::DotsPerInchField)->setActive(shell_.dotsPerInchActive);
+}
+
+void MainWindow::runCommand(CommandId id)
+{
+    GenerationSettings& s = state_.settings;
+    switch (id) {
+    case CommandId::Exit: exitProgram(); return;
+    case CommandId::About: openAboutBox(); return;
+    case CommandId::HelpContents: openHelpContents(); return;
+    case CommandId::HelpSearch: openHelpSearch(); return;
+    case CommandId::ViewSource: viewImage(s.sourcePath); return;
+    case CommandId::ViewDestination: viewImage(s.destinationPath); return;
+    case CommandId::ViewBackground: viewImage(s.backgroundPath); return;
+    case CommandId::Browse: browseImage(); return;
+    case CommandId::Preferences: openPreferences(); return;
+    case CommandId::Diverging: s.viewingMode = ViewingMode::Diverging; break;
+    case CommandId::Converging: s.viewingMode = ViewingMode::Converging; break;
+    case CommandId::EnableFilter: s.filterEnabled = true; break;
+    case CommandId::DisableFilter: s.filterEnabled = false; break;
+    case CommandId::MaximizeQuality: s.depthMapping = DepthMapping::MaximizeQuality; break;
+    case CommandId::MaximizeDepth: s.depthMapping = DepthMapping::MaximizeDepth; break;
+    case CommandId::MaximizeLevels: s.depthMapping = DepthMapping::MaximizeLevels; break;
+    case CommandId::AddGuideDots: s.guideDots = true; break;
+    case CommandId::NoGuideDots: s.guideDots = false; break;
+    case CommandId::UseRed: s.depthChannel = DepthChannel::Red; break;
+    case CommandId::UseGreen: s.depthChannel = DepthChannel::Green; break;
+    case CommandId::UseBlue: s.depthChannel = DepthChannel::Blue; break;
+    case CommandId::ExitButton:
+        panelPrologue(kHintExit);
+        exitProgram();
+        return;
+    case CommandId::GenerateButton: generate(); return;
+    case CommandId::SourceFileButton: chooseSource(); return;
+    case CommandId::DestinationFileButton: chooseDestination(); return;
+    case CommandId::BackgroundFileButton: chooseBackground(); return;
+    case CommandId::ColorFileButton: chooseColorFile(); return;
+    case CommandId::CreateColorButton: createColorFile(); return;
+    case CommandId::PatternWidthField:
+    case CommandId::PixelDensityField:
+    case CommandId::DepthFactorField:
+    case CommandId::DotsPerInchField: return;  // the fields act on their focus changes
+    case CommandId::BlackWhiteButton: chooseStyle(10, OutputStyle::BlackWhiteRds, 0); return;
+    case CommandId::RandomColorButton: chooseStyle(11, OutputStyle::RandomColorRds, 1); return;
+    case CommandId::CustomColorButton: chooseStyle(12, OutputStyle::CustomColorRds, 2); return;
+    case CommandId::DualImageButton: chooseStyle(13, OutputStyle::DualImageStereogram, 3); return;
+    }
+    updateActions();  // the Options items
+}
+
+void MainWindow::menuPrologue()
+{
+    shell_.rememberedFocus = CommandId::ExitButton;
+    giveFocus(CommandId::ExitButton);
+    panel_->showHint(kHintExit);
+}
+
+void MainWindow::panelPrologue(int hint)
+{
+    rememberFocusedControl();
+    panel_->showHint(hint);
+}
+
+void MainWindow::rememberFocusedControl()
+{
+    // The window's focus child: the control that has the focus, or had it
+    // when the window was last active.
+    if (const auto id = panel_->controlId(focusWidget())) shell_.rememberedFocus = *id;
+}
+
+void MainWindow::giveFocus(CommandId id)
+{
+    if (QWidget* control = panel_->control(id)) control->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::reportError(const Message& message)
+{
+    platform_.ShowStopMessage(this, QString::fromStdString(message.caption), QString::fromStdString(message.text));
+    giveFocus(shell_.rememberedFocus);
+}
+
+void MainWindow::exitProgram() { close(); }
+
+void MainWindow::openAboutBox()
+{
+    menuPrologue();
+    // The About box is a dialog of its own; it is opened from here.
+}
+
+void MainWindow::openPreferences()
+{
+    menuPrologue();
+    // The Preferences dialog is a dialog of its own; it is opened from here.
+}
+
+void MainWindow::createColorFile()
+{
+    panelPrologue(5);
+    // The Create Color File dialog is a dialog of its own; it is opened from
+    // here and, after saving, makes the custom-colour style current.
+    giveFocus(shell_.rememberedFocus);
+}
+
+void MainWindow::openHelpContents()
+{
+    menuPrologue();
+    platform_.OpenHelpContents();
+}
+
+void MainWindow::openHelpSearch()
+{
+    menuPrologue();
+    platform_.OpenHelpSearch();
+}
+
+void MainWindow::viewImage(const std::string& path)
+{
+    if (path.empty()) {
+        reportError(Message{kProgramName, "Image File Name missing"});
+        return;
+    }
+    // Read afresh each time, so a viewer saved in the preferences applies at once.
+    const std::string viewer = ReadProfileString(shell_.location.settingsPath, "files", "viewer", kDefaultViewer);
+    platform_.StartProgram(PathText(viewer), QStringList{PathText(path)});
+}
+
+void MainWindow::browseImage()
+{
+    std::string directory = shell_.location.programDirectory;  // a copy: browsing changes no setting
+    if (const auto chosen = runChooser(BrowseChooser(), directory)) viewImage(*chosen);
+}
+
+std::optional<std::string> MainWindow::runChooser(FileDialogRequest request, std::string& directory)
+{
+    request.startDirectory = PathText(directory);
+    const std::optional<QString> chosen = platform_.ChooseFile(this, request);
+    if (!chosen) return std::nullopt;
+    directory = PathBytes(FolderOf(*chosen));
+    return PathBytes(*chosen);
+}
+
+void MainWindow::generate()
+{
+    shell_.rememberedFocus = CommandId::GenerateButton;
+    giveFocus(CommandId::GenerateButton);
+    panel_->showHint(kHintGenerate);
+    if (const auto refusal = CheckGenerateRequest(state_.settings)) {
+        reportError(*refusal);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PosixFileOpener files;
+    WindowMessages messages(*this);
+    GenerateStereogram(state_, JobEnvironment{files, messages, *panel_});  // it reports its own failures
+    QApplication::restoreOverrideCursor();
+    panel_->showHint(kHintGenerate);
+}
+
+void MainWindow::chooseSource()
+{
+    panelPrologue(1);
+    GenerationSettings& s = state_.settings;
+    if (const auto path = runChooser(SourceChooser(), shell_.settings.sourceDirectory)) {
+        s.sourcePath = *path;
+        shell_.sourceName = DisplayNameOf(*path);
+    }
+    s.sourceIsTarga = IsTargaName(s.sourcePath);
+    applyDepthMappingRule();
+    updateActions();
+    panel_->redrawParameterLabels();
+    panel_->redrawFileNameBox(NameBox::Source);
+    giveFocus(shell_.rememberedFocus);
+}
+
+// A BMP source gets Maximize Levels; a Targa source Maximize Depth when
+// converging, Maximize Quality when diverging, and the depth factor applies.
+void MainWindow::applyDepthMappingRule()
+{
+    GenerationSettings& s = state_.settings;
+    if (!s.sourceIsTarga) s.depthMapping = DepthMapping::MaximizeLevels;
+    else if (s.viewingMode == ViewingMode::Converging) s.depthMapping = DepthMapping::MaximizeDepth;
+    else s.depthMapping = DepthMapping::MaximizeQuality;
+    shell_.depthFactorActive = s.sourceIsTarga;
+}
+
+void MainWindow::chooseDestination()
+{
+    panelPrologue(2);
+    GenerationSettings& s = state_.settings;
+    if (const auto path = runChooser(DestinationChooser(), shell_.settings.destinationDirectory)) {
+        s.destinationPath = *path;
+        shell_.destinationName = DisplayNameOf(*path);
+    }
+    s.destinationIsTarga = IsTargaName(s.destinationPath);
+    updateActions();
+    panel_->redrawFileNameBox(NameBox::Destination);
+    giveFocus(shell_.rememberedFocus);
+}
+
+void MainWindow::chooseBackground()
+{
+    panelPrologue(3);
+    GenerationSettings& s = state_.settings;
+    if (const auto path = runChooser(BackgroundChooser(), shell_.settings.backgroundDirectory)) {
+        s.backgroundPath = *path;
+        shell_.backgroundName = DisplayNameOf(*path);
+    }
+    s.backgroundIsTarga = IsTargaName(s.backgroundPath);
+    updateActions();
+    panel_->redrawFileNameBox(NameBox::Background);
+    giveFocus(shell_.rememberedFocus);
+}
+
+void MainWindow::chooseColorFile()
+{
+    panelPrologue(4);
+    if (const auto path = runChooser(ColorFileChooser(), shell_.settings.colorDirectory)) {
+        state_.settings.colorFilePath = *path;
+        shell_.colorFileName = DisplayNameOf(*path);
+    }
+    panel_->redrawFileNameBox(NameBox::ColorFile);
+    giveFocus(shell_.rememberedFocus);
+}
+
+void MainWindow::chooseStyle(int hint, OutputStyle style, int icon)
+{
+    panelPrologue(hint);
+    applyOutputStyle(style, icon);
+}
+
+void MainWindow::applyOutputStyle(OutputStyle style, int icon)
+{
+    state_.settings.outputStyle = style;
+    const auto check = [this, style](CommandId id, OutputStyle own) {
+        panel_->button(id)->setChecked(static_cast<int>(style) & static_cast<int>(own));
+    };
+    check(CommandId::BlackWhiteButton, OutputStyle::BlackWhiteRds);
+    check(CommandId::RandomColorButton, OutputStyle::RandomColorRds);
+    check(CommandId::CustomColorButton, OutputStyle::CustomColorRds);
+    check(CommandId::DualImageButton, OutputStyle::DualImageStereogram);
+
+    shell_.currentIcon = icon;
+    setWindowIcon(StyleIcon(icon));
+    panel_->redrawStyleIcon();
+
+    // The dual-image style takes its dots from the background picture, so
+    // the density does not apply there; the pattern width does everywhere.
+    shell_.patternWidthActive = true;
+    shell_.pixelDensityActive = style != OutputStyle::DualImageStereogram;
+    updateActions();
+    panel_->redrawFileNameBox(NameBox::ColorFile);
+    panel_->redrawFileNameBox(NameBox::Background);
+    panel_->redrawParameterLabels();
+}
+
+void MainWindow::enterField(CommandId id)
+{
+    rememberFocusedControl();
+    panel_->showHint(BindingOf(id)->hint);
+    panel_->field(id)->selectAll();
+}
+
+void MainWindow::leaveField(CommandId id)
+{
+    rememberFocusedControl();
+    const FieldBinding& binding = *BindingOf(id);
+    NumberField* field = panel_->field(id);
+    int& value = state_.settings.*binding.value;
+    const FieldCommit commit = CommitNumberField(field->text().toStdString(), binding.range, value);
+    if (!commit.accepted) platform_.Beep();
+    value = commit.value;
+    field->setText(QString::number(value));
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) activate();
+        else deactivate();
+    } else if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        minimize();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::activate()
+{
+    giveFocus(shell_.rememberedFocus);
+    panel_->showHint(shell_.currentHint);
+}
+
+// Leaving the program while typing in a number field commits the entry:
+// the field loses the focus to Exit.
+void MainWindow::deactivate()
+{
+    if (!IsNumberField(shell_.rememberedFocus)) return;
+    shell_.rememberedFocus = CommandId::ExitButton;
+    giveFocus(CommandId::ExitButton);
+    shell_.currentHint = kHintExit;
+}
+
+void MainWindow::minimize()
+{
+    shell_.rememberedFocus = CommandId::ExitButton;
+    giveFocus(CommandId::ExitButton);
+    shell_.currentHint = kHintExit;
+}
+
+void MainWindow::bringToFront()
+{
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        raise();
+    }
+    activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    platform_.CloseHelp();
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace miragedots::shell

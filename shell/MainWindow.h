@@ -1,0 +1,101 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include <QMainWindow>
+
+#include "engine/ProgramState.h"
+#include "engine/Status.h"
+#include "shell/CommandIds.h"
+#include "shell/PanelLayout.h"
+#include "shell/Platform.h"
+#include "shell/ShellState.h"
+
+class QAction;
+
+namespace miragedots::shell {
+
+class MainPanel;
+
+// The program's only top-level window: the menus, the panel, and every
+// command they send. It owns the generation settings (inside the program
+// state that each run is handed) and the window's own state, and reaches
+// the desktop only through the platform.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    MainWindow(Platform& platform, const SettingsLocation& location, QWidget* parent = nullptr);
+
+    const ProgramState& programState() const { return state_; }
+    const ShellState& shellState() const { return shell_; }
+    MainPanel* panel() const { return panel_; }
+    QAction* action(CommandId id) const;  // a menu item; null for a panel command
+
+    // Makes a style current on the panel: its button checked, its icon
+    // shown, the file buttons, boxes and parameters that apply to it.
+    void applyOutputStyle(OutputStyle style, int icon);
+
+    // A stop box owned by the window; the remembered control then gets the
+    // focus back.
+    void reportError(const Message& message);
+
+    // Where the window starts: centred across the screen, a quarter of the
+    // free height from the top.
+    static QPoint StartPosition(const QRect& screen, const QSize& window);
+
+public slots:
+    void runCommand(miragedots::shell::CommandId id);
+    // A second start of the program asks the running one to come forward:
+    // restored when minimised, raised otherwise.
+    void bringToFront();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void enterField(miragedots::shell::CommandId id);
+    void leaveField(miragedots::shell::CommandId id);
+
+private:
+    void createActions();
+    void createMenus();
+    void updateActions();
+
+    void menuPrologue();
+    void panelPrologue(int hint);
+    void rememberFocusedControl();
+    void giveFocus(CommandId id);
+
+    void exitProgram();
+    void openAboutBox();
+    void openPreferences();
+    void openHelpContents();
+    void openHelpSearch();
+    void viewImage(const std::string& path);
+    void browseImage();
+    void generate();
+    void chooseSource();
+    void chooseDestination();
+    void chooseBackground();
+    void chooseColorFile();
+    void createColorFile();
+    void chooseStyle(int hint, OutputStyle style, int icon);
+    void applyDepthMappingRule();
+    std::optional<std::string> runChooser(FileDialogRequest request, std::string& directory);
+
+    void activate();
+    void deactivate();
+    void minimize();
+
+    Platform& platform_;
+    ProgramState state_;
+    ShellState shell_;
+    MainPanel* panel_ = nullptr;
+    std::map<CommandId, QAction*> actions_;
+};
+
+}  // namespace miragedots::shell

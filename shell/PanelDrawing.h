@@ -1,0 +1,44 @@
+#pragma once
+
+#include <initializer_list>
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QPoint>
+#include <QString>
+
+#include "shell/PanelLayout.h"
+
+class QPainter;
+
+namespace miragedots::shell {
+
+// The system colours the panel is drawn in, read from the palette when
+// drawing.
+struct PanelColors {
+    QColor face;       // button face: panel, boxes, hint line
+    QColor shadow;     // button shadow: sunken edges, inactive labels, the bar
+    QColor highlight;  // button highlight: lit edges
+    QColor text;       // window text: active labels
+    QColor frame;      // window frame: the hint line's top edge, the bar's outline
+
+    static PanelColors From(const QPalette& palette);
+};
+
+// A one-pixel line through the points, each segment horizontal or vertical
+// and drawn without its end point.
+void DrawPolyline(QPainter& painter, const QColor& color, std::initializer_list<QPoint> points);
+
+// Fills left to right - 1 and top to bottom - 1.
+void FillPanelRect(QPainter& painter, const PanelRect& rect, const QColor& color);
+
+// Shadow on the left and top edges, highlight on the right and bottom ones.
+void DrawSunkenFrame(QPainter& painter, const PanelColors& colors, const PanelRect& rect);
+
+// Text whose cell has its top left corner at the point, on an opaque
+// background.
+void DrawOpaqueText(QPainter& painter, QPoint topLeft, const QString& text, const QFont& font, const QColor& color,
+                    const QColor& background);
+
+}  // namespace miragedots::shell

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QFont>
+
+namespace miragedots::shell {
+
+// labelFont: a bold sans-serif of about 14 pixels from top to bottom, for
+// the controls, the labels, the group title and the file names.
+QFont MakeLabelFont();
+
+// hintFont: the smallest legible size of the same face, for the hint line.
+QFont MakeHintFont();
+
+}  // namespace miragedots::shell

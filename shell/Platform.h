@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace miragedots::shell {
+
+// One entry of a chooser's file-type list: what the user reads, and the
+// patterns (separated by ';') it stands for.
+struct FileFilter {
+    QString description;
+    QString patterns;
+};
+
+// What a file dialog shows and how it behaves.
+struct FileDialogRequest {
+    enum class Kind { Open, Save };  // Open: only existing files; Save: asks before replacing
+    Kind kind = Kind::Open;
+    QString title;
+    std::vector<FileFilter> filters;  // the first one is selected
+    QString defaultExtension;         // added to a typed name that has none
+    QString startDirectory;
+};
+
+// Everything the window asks of the desktop. The program uses the Qt
+// implementation; the tests use a scripted one, so nothing modal ever waits
+// for a person.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // A modal box with the stop icon; owner null for a box without a window.
+    virtual void ShowStopMessage(QWidget* owner, const QString& caption, const QString& text) = 0;
+    // The chosen file's full path, or nothing when the dialog was cancelled.
+    virtual std::optional<QString> ChooseFile(QWidget* owner, const FileDialogRequest& request) = 0;
+    virtual void Beep() = 0;
+    // Starts a program with these arguments, without a shell; failures are not reported.
+    virtual void StartProgram(const QString& program, const QStringList& arguments) = 0;
+    virtual void OpenHelpContents() = 0;
+    virtual void OpenHelpSearch() = 0;
+    virtual void CloseHelp() = 0;
+};
+
+}  // namespace miragedots::shell

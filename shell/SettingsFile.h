@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace miragedots::shell {
+
+// Where the settings file lives and the folder of the program itself.
+struct SettingsLocation {
+    std::string settingsPath;      // .../miragedots/MIRAGE.INI
+    std::string programDirectory;  // the executable's folder, without a trailing slash ("/" for the root)
+};
+
+// The five values kept between runs.
+struct ShellSettings {
+    std::string viewerProgram;
+    std::string sourceDirectory;
+    std::string destinationDirectory;
+    std::string backgroundDirectory;
+    std::string colorDirectory;
+};
+
+inline constexpr char kDefaultViewer[] = "xdg-open";
+
+// The settings file goes to $XDG_CONFIG_HOME/miragedots/MIRAGE.INI, or to
+// ~/.config/miragedots/ when that variable is unset, empty or not absolute.
+// Null or empty inputs stand for unset variables; without a home either,
+// the file sits beside the program.
+SettingsLocation BuildSettingsPath(const char* xdgConfigHome, const char* home, std::string_view executablePath);
+
+// The five settings from the file, each default standing in for a missing
+// file, section or key. Values are kept exactly as written.
+ShellSettings LoadSettings(const SettingsLocation& location);
+
+// One value of a settings file in the usual "[section]" / "key=value"
+// layout. Section and key names match without regard to letter case; the
+// value loses surrounding blanks and one pair of enclosing quotes.
+std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
+                              const std::string& fallback);
+
+}  // namespace miragedots::shell

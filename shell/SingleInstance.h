@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+namespace miragedots::shell {
+
+// Lets one copy of the program run per user. The first copy holds a lock
+// file and listens on a local socket beside it; a later copy finds the lock
+// taken and asks the first, through the socket, to come forward.
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Outcome {
+        First,        // this copy runs the window
+        Forwarded,    // another copy runs and was asked to come forward
+        Unreachable,  // another copy holds the lock but did not answer
+    };
+
+    // Lock and socket live in this folder (the user's runtime folder).
+    explicit SingleInstance(const QString& folder);
+
+    static QString DefaultFolder();
+
+    Outcome claim();
+
+signals:
+    void forwardRequested();
+
+private:
+    void answerConnection();
+
+    QString socketPath_;
+    QLockFile lock_;
+    QLocalServer server_;
+};
+
+}  // namespace miragedots::shell

@@ -1,0 +1,49 @@
+// miragedots: the window program. One copy runs per user; a second start
+// brings the first forward and ends.
+
+#include <cstdlib>
+
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include "shell/MainWindow.h"
+#include "shell/QtPlatform.h"
+#include "shell/SingleInstance.h"
+
+using namespace miragedots::shell;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("miragedots"));
+    // The panel is laid out to the pixel and drawn in black on the button
+    // face, so it keeps one style and a light palette on every desktop.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+
+    QtPlatform platform;
+    SingleInstance instance(SingleInstance::DefaultFolder());
+    switch (instance.claim()) {
+    case SingleInstance::Outcome::First:
+        break;
+    case SingleInstance::Outcome::Forwarded:
+        return 0;
+    case SingleInstance::Outcome::Unreachable:
+        platform.ShowStopMessage(nullptr, QStringLiteral("MIRAGEDOTS"), QStringLiteral("MIRAGEDOTS is already running"));
+        return 0;
+    }
+
+    const QByteArray executable = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const SettingsLocation location =
+        BuildSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), executable.toStdString());
+    MainWindow window(platform, location);
+    QObject::connect(&instance, &SingleInstance::forwardRequested, &window, &MainWindow::bringToFront);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(MainWindow::StartPosition(screen->geometry(), window.size()));
+    window.show();
+    app.exec();
+    return 0;
+}

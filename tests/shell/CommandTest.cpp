@@ -1,0 +1,207 @@
+#include <QAbstractButton>
+#include <QTest>
+#include <functional>
+
+#include "tests/shell/support/ShellFixture.h"
+
+namespace miragedots::testing {
+namespace {
+
+using shell::CommandId;
+
+class CommandTest : public ShellTest {
+protected:
+    // Puts the focus on a number field, as a user working in the panel would.
+    void FocusField() { Click(CommandId::PixelDensityField); }
+};
+
+TEST_F(CommandTest, OptionsItemsSetTheirSettingAndMoveTheCheck)
+{
+    struct Case {
+        CommandId chosen;
+        std::vector<CommandId> unchecked;
+        std::function<bool(const GenerationSettings&)> holds;
+    };
+    const std::vector<Case> cases = {
+        {CommandId::Converging, {CommandId::Diverging}, [](auto& s) { return s.viewingMode == ViewingMode::Converging; }},
+        {CommandId::Diverging, {CommandId::Converging}, [](auto& s) { return s.viewingMode == ViewingMode::Diverging; }},
+        {CommandId::EnableFilter, {CommandId::DisableFilter}, [](auto& s) { return s.filterEnabled; }},
+        {CommandId::DisableFilter, {CommandId::EnableFilter}, [](auto& s) { return !s.filterEnabled; }},
+        {CommandId::MaximizeQuality, {CommandId::MaximizeDepth, CommandId::MaximizeLevels},
+         [](auto& s) { return s.depthMapping == DepthMapping::MaximizeQuality; }},
+        {CommandId::MaximizeDepth, {CommandId::MaximizeQuality, CommandId::MaximizeLevels},
+         [](auto& s) { return s.depthMapping == DepthMapping::MaximizeDepth; }},
+        {CommandId::MaximizeLevels, {CommandId::MaximizeQuality, CommandId::MaximizeDepth},
+         [](auto& s) { return s.depthMapping == DepthMapping::MaximizeLevels; }},
+        {CommandId::AddGuideDots, {CommandId::NoGuideDots}, [](auto& s) { return s.guideDots; }},
+        {CommandId::NoGuideDots, {CommandId::AddGuideDots}, [](auto& s) { return !s.guideDots; }},
+        {CommandId::UseGreen, {CommandId::UseRed, CommandId::UseBlue},
+         [](auto& s) { return s.depthChannel == DepthChannel::Green; }},
+        {CommandId::UseBlue, {CommandId::UseRed, CommandId::UseGreen},
+         [](auto& s) { return s.depthChannel == DepthChannel::Blue; }},
+        {CommandId::UseRed, {CommandId::UseGreen, CommandId::UseBlue},
+         [](auto& s) { return s.depthChannel == DepthChannel::Red; }},
+    };
+    for (const Case& c : cases) {
+        Choose(c.chosen);
+        EXPECT_TRUE(c.holds(settings())) << static_cast<int>(c.chosen);
+        EXPECT_TRUE(ItemChecked(c.chosen)) << static_cast<int>(c.chosen);
+        for (CommandId other : c.unchecked) EXPECT_FALSE(ItemChecked(other)) << static_cast<int>(c.chosen);
+    }
+}
+
+TEST_F(CommandTest, ChoosingACheckedItemAgainKeepsItChecked)
+{
+    Choose(CommandId::Diverging);
+    EXPECT_TRUE(ItemChecked(CommandId::Diverging));
+    EXPECT_EQ(settings().viewingMode, ViewingMode::Diverging);
+}
+
+TEST_F(CommandTest, MenuCommandsWithPrologueShowExitHintAndFocusExit)
+{
+    struct Case {
+        CommandId item;
+        std::vector<std::string> help;
+    };
+    for (const Case& c : {Case{CommandId::About, {}}, Case{CommandId::Preferences, {}},
+                          Case{CommandId::HelpContents, {"contents"}}, Case{CommandId::HelpSearch, {"search"}}}) {
+        platform_.help.clear();
+        FocusField();
+        ASSERT_EQ(Focused(), CommandId::PixelDensityField);
+        Choose(c.item);
+        EXPECT_EQ(Focused(), CommandId::ExitButton) << static_cast<int>(c.item);
+        EXPECT_EQ(shellState().rememberedFocus, CommandId::ExitButton);
+        EXPECT_EQ(HintShown(), "Use exit to quit program.");
+        EXPECT_EQ(platform_.help, c.help);
+    }
+}
+
+TEST_F(CommandTest, ExitItemAndExitButtonCloseTheWindowAndTheHelp)
+{
+    Choose(CommandId::Exit);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(platform_.help, std::vector<std::string>{"close"});
+
+    window().show();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    FocusField();
+    Click(CommandId::ExitButton);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(shellState().currentHint, 15);
+}
+
+TEST_F(CommandTest, DestinationFileChoosesWithASaveDialog)
+{
+    Click(CommandId::DestinationFileButton);  // cancelled
+    ASSERT_EQ(platform_.requests.size(), 1u);
+    const shell::FileDialogRequest& request = platform_.requests[0];
+    EXPECT_EQ(request.kind, shell::FileDialogRequest::Kind::Save);
+    EXPECT_EQ(request.title, "Destination File");
+    EXPECT_EQ(request.defaultExtension, "BMP");
+    ASSERT_EQ(request.filters.size(), 3u);
+    EXPECT_EQ(request.filters[0].description, "Image Files (*.BMP;*.TGA)");
+    EXPECT_EQ(request.filters[0].patterns, "*.bmp;*.tga");
+    EXPECT_EQ(request.filters[1].description, "BMP Files (*.BMP)");
+    EXPECT_EQ(request.filters[2].description, "TGA Files (*.TGA)");
+    EXPECT_EQ(request.startDirectory, QString::fromStdString(directory_.path()));
+    EXPECT_FALSE(ItemEnabled(CommandId::ViewDestination));
+    EXPECT_EQ(HintShown(), "Select destination image file.");
+    EXPECT_EQ(Focused(), CommandId::DestinationFileButton);
+
+    platform_.Answer(QString::fromStdString(directory_.Path("out/picture.TGA")));
+    Click(CommandId::DestinationFileButton);
+    EXPECT_EQ(settings().destinationPath, directory_.Path("out/picture.TGA"));
+    EXPECT_TRUE(settings().destinationIsTarga);
+    EXPECT_EQ(shellState().destinationName, "picture.TGA");
+    EXPECT_EQ(shellState().settings.destinationDirectory, directory_.Path("out"));
+    EXPECT_TRUE(ItemEnabled(CommandId::ViewDestination));
+    EXPECT_EQ(settings().depthMapping, DepthMapping::MaximizeLevels);  // untouched by a destination
+
+    Click(CommandId::DestinationFileButton);  // cancelled again: the file stays
+    EXPECT_EQ(platform_.requests.back().startDirectory, QString::fromStdString(directory_.Path("out")));
+    EXPECT_EQ(settings().destinationPath, directory_.Path("out/picture.TGA"));
+    EXPECT_TRUE(ItemEnabled(CommandId::ViewDestination));
+}
+
+TEST_F(CommandTest, BackgroundFileInTheDualImageStyle)
+{
+    Click(CommandId::DualImageButton);
+    platform_.Answer(QString::fromStdString(directory_.Path("pictures/sky.tga")));
+    Click(CommandId::BackgroundFileButton);
+    const shell::FileDialogRequest& request = platform_.requests.back();
+    EXPECT_EQ(request.kind, shell::FileDialogRequest::Kind::Open);
+    EXPECT_EQ(request.title, "Background File");
+    EXPECT_EQ(request.defaultExtension, "BMP");
+    EXPECT_EQ(settings().backgroundPath, directory_.Path("pictures/sky.tga"));
+    EXPECT_TRUE(settings().backgroundIsTarga);
+    EXPECT_EQ(shellState().backgroundName, "sky.tga");
+    EXPECT_EQ(shellState().settings.backgroundDirectory, directory_.Path("pictures"));
+    EXPECT_TRUE(ItemEnabled(CommandId::ViewBackground));
+    EXPECT_EQ(HintShown(), "Select background file. (Must be Targa or BMP)");
+    EXPECT_EQ(Focused(), CommandId::BackgroundFileButton);
+}
+
+TEST_F(CommandTest, ColorFileInTheCustomColorStyle)
+{
+    Click(CommandId::CustomColorButton);
+    Click(CommandId::ColorFileButton);  // cancelled: the box is drawn (empty) all the same
+    const shell::FileDialogRequest& request = platform_.requests.back();
+    EXPECT_EQ(request.title, "Color File");
+    EXPECT_EQ(request.defaultExtension, "MDC");
+    ASSERT_EQ(request.filters.size(), 1u);
+    EXPECT_EQ(request.filters[0].description, "Color Files (*.MDC)");
+    EXPECT_EQ(request.filters[0].patterns, "*.mdc");
+    EXPECT_EQ(HintShown(), "Select color definition file.");
+
+    platform_.Answer(QString::fromStdString(directory_.Path("colours/warm.mdc")));
+    Click(CommandId::ColorFileButton);
+    EXPECT_EQ(settings().colorFilePath, directory_.Path("colours/warm.mdc"));
+    EXPECT_EQ(shellState().colorFileName, "warm.mdc");
+    EXPECT_EQ(shellState().settings.colorDirectory, directory_.Path("colours"));
+    EXPECT_EQ(Focused(), CommandId::ColorFileButton);
+}
+
+TEST_F(CommandTest, CreateColorShowsItsHintAndKeepsTheFocus)
+{
+    Click(CommandId::RandomColorButton);
+    Click(CommandId::CreateColorButton);
+    EXPECT_EQ(HintShown(), "Create color definition file.");
+    EXPECT_EQ(Focused(), CommandId::CreateColorButton);
+    EXPECT_EQ(shellState().rememberedFocus, CommandId::CreateColorButton);
+}
+
+TEST_F(CommandTest, ChoosersStartInTheirOwnDirectories)
+{
+    platform_.Answer(QString::fromStdString(directory_.Path("a/b/x.bmp")));
+    Click(CommandId::SourceFileButton);
+    Click(CommandId::SourceFileButton);
+    Click(CommandId::DestinationFileButton);
+    ASSERT_EQ(platform_.requests.size(), 3u);
+    EXPECT_EQ(platform_.requests[1].startDirectory, QString::fromStdString(directory_.Path("a/b")));
+    EXPECT_EQ(platform_.requests[2].startDirectory, QString::fromStdString(directory_.path()));
+}
+
+TEST_F(CommandTest, BrowseStartsInTheProgramFolderAndStoresNothing)
+{
+    const std::string picture = directory_.Path("elsewhere/pic.bmp");
+    platform_.Answer(QString::fromStdString(picture));
+    const shell::ShellSettings before = shellState().settings;
+    Choose(CommandId::Browse);
+    ASSERT_EQ(platform_.requests.size(), 1u);
+    EXPECT_EQ(platform_.requests[0].title, "View Image");
+    EXPECT_EQ(platform_.requests[0].kind, shell::FileDialogRequest::Kind::Open);
+    EXPECT_EQ(platform_.requests[0].startDirectory, QString::fromStdString(directory_.path()));
+    ASSERT_EQ(platform_.started.size(), 1u);
+    EXPECT_EQ(platform_.started[0].arguments, QStringList{QString::fromStdString(picture)});
+    EXPECT_EQ(shellState().settings.sourceDirectory, before.sourceDirectory);
+    EXPECT_EQ(shellState().settings.destinationDirectory, before.destinationDirectory);
+    EXPECT_TRUE(settings().sourcePath.empty());
+
+    Choose(CommandId::Browse);  // cancelled: nothing is started
+    EXPECT_EQ(platform_.requests[1].startDirectory, QString::fromStdString(directory_.path()));
+    EXPECT_EQ(platform_.started.size(), 1u);
+}
+
+}  // namespace
+}  // namespace miragedots::testing
