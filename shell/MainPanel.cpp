@@ -18,9 +18,9 @@ namespace {
 QRect FillArea(const PanelRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 PanelRect Inner(const PanelRect& r) { return PanelRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}; }
 
-QPushButton* MakePushButton(const ControlSpec& spec, QWidget* parent)
+QPushButton* MakePushButton(const ControlPlacement& placement, QWidget* parent)
 {
-    auto* button = new QPushButton(QString::fromLatin1(spec.text), parent);
+    auto* button = new QPushButton(QString::fromLatin1(placement.text), parent);
     // The underlined letters are the panel's own mnemonics, typed without Alt;
     // the toolkit's Alt shortcuts would clash with the menu bar's.
     button->setShortcut(QKeySequence());
@@ -44,18 +44,18 @@ MainPanel::MainPanel(ShellState& shell, const GenerationSettings& settings, QWid
 void MainPanel::createControls()
 {
     for (size_t i = 0; i < kPanelControls.size(); ++i) {
-        const ControlSpec& spec = kPanelControls[i];
-        const CommandId id = spec.id;
+        const ControlPlacement& placement = kPanelControls[i];
+        const CommandId id = placement.id;
         QWidget* widget = nullptr;
-        switch (spec.kind) {
+        switch (placement.kind) {
         case ControlKind::PushButton: {
-            QPushButton* button = MakePushButton(spec, this);
+            QPushButton* button = MakePushButton(placement, this);
             connect(button, &QPushButton::clicked, this, [this, id] { emit commandIssued(id); });
             widget = button;
             break;
         }
         case ControlKind::StyleButton: {
-            auto* button = new StyleButton(QString::fromLatin1(spec.text), this);
+            auto* button = new StyleButton(QString::fromLatin1(placement.text), this);
             button->setChecked(id == CommandId::BlackWhiteButton);
             connect(button, &StyleButton::clicked, this, [this, id] { emit commandIssued(id); });
             widget = button;
@@ -63,7 +63,7 @@ void MainPanel::createControls()
         }
         case ControlKind::NumberField: {
             auto* field = new NumberField(id, this);
-            field->setText(QString::fromLatin1(spec.text));
+            field->setText(QString::fromLatin1(placement.text));
             QPalette palette = field->palette();
             palette.setColor(QPalette::Base, palette.color(QPalette::Button));
             field->setPalette(palette);
@@ -74,8 +74,8 @@ void MainPanel::createControls()
         }
         }
         widget->setFont(labelFont_);
-        widget->setGeometry(spec.x, spec.y, spec.width, spec.height);
-        widget->setEnabled(spec.createdEnabled);
+        widget->setGeometry(placement.x, placement.y, placement.width, placement.height);
+        widget->setEnabled(placement.createdEnabled);
         controls_[i] = widget;
     }
 }

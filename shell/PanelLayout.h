@@ -21,7 +21,7 @@ inline constexpr int kWindowHeight = 435; // menu bar and panel together
 
 enum class ControlKind { PushButton, NumberField, StyleButton };
 
-struct ControlSpec {
+struct ControlPlacement {
     CommandId id;
     ControlKind kind;
     const char* text;
@@ -33,7 +33,7 @@ struct ControlSpec {
 };
 
 // The 15 panel controls in creation order.
-inline constexpr std::array<ControlSpec, 15> kPanelControls{{
+inline constexpr std::array<ControlPlacement, 15> kPanelControls{{
     {CommandId::SourceFileButton, ControlKind::PushButton, "&Source File...", 20, 20, 138, 23, true},
     {CommandId::DestinationFileButton, ControlKind::PushButton, "&Destination File...", 20, 50, 138, 23, true},
     {CommandId::BackgroundFileButton, ControlKind::PushButton, "&Background File...", 20, 80, 138, 23, false},

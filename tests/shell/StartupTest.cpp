@@ -69,13 +69,13 @@ TEST_F(StartupTest, MenuChecksAndGreyedItems)
 
 TEST_F(StartupTest, PanelControlsAndTheirStates)
 {
-    for (const shell::ControlSpec& spec : shell::kPanelControls) {
-        QWidget* control = panel().control(spec.id);
+    for (const shell::ControlPlacement& placement : shell::kPanelControls) {
+        QWidget* control = panel().control(placement.id);
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->geometry(), QRect(spec.x, spec.y, spec.width, spec.height)) << spec.text;
-        EXPECT_EQ(control->isEnabled(), spec.createdEnabled) << spec.text;
-        if (auto* button = panel().button(spec.id)) {
-            EXPECT_EQ(button->text(), QString::fromLatin1(spec.text));
+        EXPECT_EQ(control->geometry(), QRect(placement.x, placement.y, placement.width, placement.height)) << placement.text;
+        EXPECT_EQ(control->isEnabled(), placement.createdEnabled) << placement.text;
+        if (auto* button = panel().button(placement.id)) {
+            EXPECT_EQ(button->text(), QString::fromLatin1(placement.text));
         }
     }
     EXPECT_TRUE(panel().button(CommandId::BlackWhiteButton)->isChecked());
