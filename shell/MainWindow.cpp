@@ -141,6 +141,13 @@ MainWindow::MainWindow(Platform& platform, const SettingsLocation& location, QWi
     giveFocus(CommandId::ExitButton);
 }
 
+MainWindow::~MainWindow()
+{
+    // The panel's fields lose the focus while the widgets are torn down; by
+    // then this window is no longer one to tell.
+    disconnect(panel_, nullptr, this, nullptr);
+}
+
 QPoint MainWindow::StartPosition(const QRect& screen, const QSize& window)
 {
     const int x = (screen.width() - window.width()) / 2;

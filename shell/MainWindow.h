@@ -28,6 +28,7 @@ class MainWindow : public QMainWindow {
 
 public:
     MainWindow(Platform& platform, const SettingsLocation& location, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     const ProgramState& programState() const { return state_; }
     const ShellState& shellState() const { return shell_; }
