@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include "examples/DepthMapCanvas.h"
+#include "tests/support/ProcessRunner.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {
@@ -13,22 +12,9 @@ namespace {
 
 using testing::Bytes;
 
-struct CliRun {
-    int exitCode = -1;
-    std::string errors;
-};
-
-CliRun RunCli(const testing::TemporaryDirectory& directory, const std::string& arguments)
+testing::ProcessResult RunCli(const testing::TemporaryDirectory& directory, const std::string& arguments)
 {
-    const std::string errors = directory.Path("stderr.txt");
-    const std::string command =
-        "cd '" + directory.path() + "' && '" MIRAGEDOTS_CLI "' --quiet " + arguments + " 2>'" + errors + "'";
-    const int status = std::system(command.c_str());
-    CliRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const Bytes text = testing::ReadWholeFile(errors);
-    run.errors.assign(text.begin(), text.end());
-    return run;
+    return testing::RunCliIn(directory.path(), arguments);
 }
 
 void WriteDepthMap(const testing::TemporaryDirectory& directory)
@@ -48,9 +34,9 @@ TEST(ColorStylesCli, MakesEightBitStereogramsInBothColourStyles)
     for (const char* options : {"--style custom --color-file rainbow.mdc", "--style random",
                                 "--style random --favour LtBlue"}) {
         SCOPED_TRACE(options);
-        const CliRun run = RunCli(directory, std::string(options) + " depth.bmp out.bmp");
-        ASSERT_EQ(run.exitCode, 0) << run.errors;
-        EXPECT_EQ(run.errors, "");
+        const testing::ProcessResult run = RunCli(directory, std::string(options) + " depth.bmp out.bmp");
+        ASSERT_EQ(run.exitCode, 0) << run.standardError;
+        EXPECT_EQ(run.standardError, "");
         const Bytes out = testing::ReadWholeFile(directory.Path("out.bmp"));
         ASSERT_EQ(out.size(), 1078u + 92u * 30u);
         EXPECT_EQ(out[28], 8);  // biBitCount
@@ -61,9 +47,9 @@ TEST(ColorStylesCli, AMissingColourFileFailsWithBothMessages)
 {
     testing::TemporaryDirectory directory;
     WriteDepthMap(directory);
-    const CliRun run = RunCli(directory, "--style custom --color-file absent.mdc depth.bmp out.bmp");
+    const testing::ProcessResult run = RunCli(directory, "--style custom --color-file absent.mdc depth.bmp out.bmp");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.errors,
+    EXPECT_EQ(run.standardError,
               "Color File Error: Unable to open color file\nError Message: Error trying to set up color arrays\n");
     EXPECT_FALSE(std::filesystem::exists(directory.Path("out.bmp")));
 }

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
 #include "tests/support/TargaFixtures.h"
+#include "tests/support/ProcessRunner.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {
@@ -12,23 +11,9 @@ namespace {
 
 using testing::Bytes;
 
-struct CliRun {
-    int exitCode = -1;
-    std::string errors;
-};
-
-// Runs the command-line program inside `directory` with the given arguments.
-CliRun RunCli(const testing::TemporaryDirectory& directory, const std::string& arguments)
+testing::ProcessResult RunCli(const testing::TemporaryDirectory& directory, const std::string& arguments)
 {
-    const std::string errors = directory.Path("stderr.txt");
-    const std::string command =
-        "cd '" + directory.path() + "' && '" MIRAGEDOTS_CLI "' --quiet " + arguments + " 2>'" + errors + "'";
-    const int status = std::system(command.c_str());
-    CliRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const Bytes text = testing::ReadWholeFile(errors);
-    run.errors.assign(text.begin(), text.end());
-    return run;
+    return testing::RunCliIn(directory.path(), arguments);
 }
 
 const auto kRamp = [](int x, int line) { return uint8_t((x * 2 + line) % 256); };
@@ -38,9 +23,9 @@ TEST(TargaCliTest, MakesATargaStereogramFromATargaSourceWhateverTheLetterCase)
     testing::TemporaryDirectory directory;
     testing::WriteWholeFile(directory.Path("Depth.TGA"),
                             testing::GreyTarga(90, 7, kRamp, testing::kTopDown).Build());
-    const CliRun run = RunCli(directory, "Depth.TGA Stereo.Tga");
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
+    const testing::ProcessResult run = RunCli(directory, "Depth.TGA Stereo.Tga");
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.standardError, "");
     const Bytes stereogram = testing::ReadWholeFile(directory.Path("Stereo.Tga"));
     const testing::WrittenTarga parts = testing::SplitWrittenTarga(stereogram);
     EXPECT_EQ(parts.header, (Bytes{21, 1, 1, 0, 0, 2, 0, 24, 0, 0, 0, 0, 90, 0, 7, 0, 8, 0x20}));
@@ -53,8 +38,8 @@ TEST(TargaCliTest, ATargaSourceDefaultsToMaximizeQualityOrWhenConvergingMaximize
     testing::TemporaryDirectory directory;
     testing::WriteWholeFile(directory.Path("depth.tga"), testing::GreyTarga(120, 3, kRamp).Build());
     const auto stereogram = [&](const std::string& options) {
-        const CliRun run = RunCli(directory, options + " depth.tga out.tga");
-        EXPECT_EQ(run.exitCode, 0) << options << ": " << run.errors;
+        const testing::ProcessResult run = RunCli(directory, options + " depth.tga out.tga");
+        EXPECT_EQ(run.exitCode, 0) << options << ": " << run.standardError;
         return testing::ReadWholeFile(directory.Path("out.tga"));
     };
     const Bytes quality = stereogram("--mapping quality");
@@ -67,9 +52,9 @@ TEST(TargaCliTest, ATargaSourceNeedsATargaDestination)
 {
     testing::TemporaryDirectory directory;
     testing::WriteWholeFile(directory.Path("depth.tga"), testing::GreyTarga(20, 2, kRamp).Build());
-    const CliRun run = RunCli(directory, "depth.tga out.bmp");
+    const testing::ProcessResult run = RunCli(directory, "depth.tga out.bmp");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.errors, "MIRAGEDOTS: Destination file must be same type as Source.\n");
+    EXPECT_EQ(run.standardError, "MIRAGEDOTS: Destination file must be same type as Source.\n");
 }
 
 TEST(TargaCliTest, ReportsARefusedTargaSourceAndItsRunsMessage)
@@ -78,9 +63,9 @@ TEST(TargaCliTest, ReportsARefusedTargaSourceAndItsRunsMessage)
     testing::TargaFixture rle = testing::GreyTarga(20, 2, kRamp);
     rle.imageType = 10;
     testing::WriteWholeFile(directory.Path("depth.tga"), rle.Build());
-    const CliRun run = RunCli(directory, "depth.tga out.tga");
+    const testing::ProcessResult run = RunCli(directory, "depth.tga out.tga");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.errors,
+    EXPECT_EQ(run.standardError,
               "Source File Error: Targa Source file must be Type 1, 2 or 3\n"
               "Error Message: Error trying to read Source File header\n");
 }

@@ -25,7 +25,8 @@ std::string Slurp(const std::string& path)
 
 }  // namespace
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments)
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workingDirectory)
 {
     TemporaryDirectory dir;
     const std::string out = dir.Path("stdout"), err = dir.Path("stderr");
@@ -34,6 +35,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -50,6 +52,14 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     result.standardOutput = Slurp(out);
     result.standardError = Slurp(err);
     return result;
+}
+
+ProcessResult RunCliIn(const std::string& workingDirectory, const std::string& arguments)
+{
+    std::vector<std::string> words{"--quiet"};
+    std::istringstream line(arguments);
+    for (std::string word; line >> word;) words.push_back(word);
+    return RunProcess(MIRAGEDOTS_CLI, words, workingDirectory);
 }
 
 }  // namespace miragedots::testing
