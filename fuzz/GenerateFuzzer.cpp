@@ -148,7 +148,8 @@ void CheckCompleted(const ProgramState& state, const MemoryFileSystem& files, co
     const Announced picture = AnnouncedSize(source, false);
     const Announced stereogram = AnnouncedSize(*written, true);
     FUZZ_CHECK(stereogram.width == picture.width && stereogram.height == picture.height);
-    FUZZ_CHECK(state.settings.destinationIsTarga == !(written->size() >= 2 && (*written)[0] == 'B' && (*written)[1] == 'M'));
+    const bool bmp = written->size() >= 2 && (*written)[0] == 'B' && (*written)[1] == 'M';
+    FUZZ_CHECK(state.settings.destinationIsTarga == !bmp);
 }
 
 void CheckFailed(const std::vector<Message>& shown, const MemoryFileSystem& files)
