@@ -1,7 +1,7 @@
 // Faults of the real file system, through the command line: destinations
 // that cannot be created or written, sources that cannot be read, and the
-// source reached again under another name. Each gives its messages and exit
-// status 1, and the source's bytes stay as they were.
+// source or the colour file reached again under another name. Each gives its
+// messages and exit status 1, and the files the run reads stay as they were.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,8 @@ using testing::Bytes;
 // Paths a case works with, inside its own temporary folder.
 struct Scene {
     const testing::TemporaryDirectory& dir;
-    std::string source;  // a valid depth map, made before the case's setup
+    std::string source;     // a valid depth map, made before the case's setup
+    std::string colorFile;  // a valid colour file, likewise
 };
 
 struct Fault {
@@ -113,6 +114,11 @@ const std::vector<Fault> kFaults = {
                                          s.dir.Path("stereogram.bmp")};
      },
      kMustDiffer},
+    {"DestinationIsTheColourFile",
+     [](const Scene& s) {
+         return std::vector<std::string>{"--style", "custom", "--color-file", s.colorFile, s.source, s.colorFile};
+     },
+     "MIRAGEDOTS: Destination and Color files must be different\n"},
     {"DestinationIsASymbolicLinkToTheBackground",
      [](const Scene& s) {
          const std::string tile = s.dir.Path("tile.bmp");
@@ -134,9 +140,12 @@ TEST_P(FileFaultTest, GivesItsMessagesAndLeavesTheSourceAlone)
     testing::TemporaryDirectory dir;
     examples::DepthMapCanvas canvas(40, 12);
     canvas.FillRect(10, 2, 30, 10, 12);
-    const Scene scene{dir, dir.Path("depth.bmp")};
+    const Scene scene{dir, dir.Path("depth.bmp"), dir.Path("colors.mdc")};
     ASSERT_TRUE(canvas.Save(scene.source));
     const Bytes before = testing::ReadWholeFile(scene.source);
+    const std::string colorText = "RED 0 100 0 100\r\nBLACK 50 50 50";
+    const Bytes colors(colorText.begin(), colorText.end());
+    testing::WriteWholeFile(scene.colorFile, colors);
 
     const std::vector<std::string> arguments = fault.setUp(scene);
     const testing::ProcessResult run = testing::RunProcess(MIRAGEDOTS_CLI, arguments);
@@ -145,6 +154,7 @@ TEST_P(FileFaultTest, GivesItsMessagesAndLeavesTheSourceAlone)
 
     fs::permissions(scene.source, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(testing::ReadWholeFile(scene.source), before);
+    EXPECT_EQ(testing::ReadWholeFile(scene.colorFile), colors);
     EXPECT_FALSE(fs::exists(dir.Path("stereogram.bmp")));
 }
 
