@@ -132,7 +132,7 @@ const std::vector<Fault> kFaults = {
 
 class FileFaultTest : public ::testing::TestWithParam<Fault> {};
 
-TEST_P(FileFaultTest, GivesItsMessagesAndLeavesTheSourceAlone)
+TEST_P(FileFaultTest, GivesItsMessagesAndLeavesWhatItReadsAlone)
 {
     const Fault& fault = GetParam();
     if (fault.needsPermissions && ::geteuid() == 0) GTEST_SKIP() << "file modes do not bind root";
