@@ -71,6 +71,29 @@ TEST(GenerateRequestTest, TheSourceIsNeverTheDestinationUnderAnotherName)
     EXPECT_EQ(CheckGenerateRequest(Paths(source, dir.Path("new.bmp"))), std::nullopt);
 }
 
+// The colour file is read before the destination is created: a custom-colour
+// run into it would replace it with the stereogram.
+TEST(GenerateRequestTest, TheColourFileIsNeverTheDestinationOfACustomColourRun)
+{
+    const Message kColorFile{"MIRAGEDOTS", "Destination and Color files must be different"};
+    testing::TemporaryDirectory dir;
+    const std::string colors = dir.Path("colors.mdc");
+    testing::WriteWholeFile(colors, {'R', 'E', 'D'});
+    ASSERT_EQ(::link(colors.c_str(), dir.Path("hard.bmp").c_str()), 0);
+
+    GenerationSettings settings = Paths(dir.Path("depth.bmp"), colors, "", OutputStyle::CustomColorRds);
+    settings.colorFilePath = colors;
+    EXPECT_EQ(CheckGenerateRequest(settings), kColorFile);
+    settings.destinationPath = dir.Path("hard.bmp");
+    EXPECT_EQ(CheckGenerateRequest(settings), kColorFile);
+    settings.destinationPath = dir.Path("new.bmp");
+    EXPECT_EQ(CheckGenerateRequest(settings), std::nullopt);
+    // Only the custom-colour style reads the colour file.
+    settings.destinationPath = colors;
+    settings.outputStyle = OutputStyle::RandomColorRds;
+    EXPECT_EQ(CheckGenerateRequest(settings), std::nullopt);
+}
+
 TEST(FileNamesTest, TargaNamesByTheirExtensionsFirstFourCharacters)
 {
     struct Case {

@@ -1,0 +1,312 @@
+// Writes the seed corpora of the fuzz targets: small, valid files of every
+// kind the readers take, each behind the option bytes of its target.
+// Usage: make-fuzz-seeds FOLDER (one sub-folder per target is made).
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "examples/DepthMapCanvas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using miragedots::examples::DepthMapCanvas;
+
+void Put16(Bytes& b, size_t at, uint32_t v)
+{
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+void Put32(Bytes& b, size_t at, uint32_t v)
+{
+    Put16(b, at, v);
+    Put16(b, at + 2, v >> 16);
+}
+void Append16(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
+void Append32(Bytes& b, uint32_t v)
+{
+    Append16(b, v);
+    Append16(b, v >> 16);
+}
+Bytes Joined(Bytes front, const Bytes& back)
+{
+    front.insert(front.end(), back.begin(), back.end());
+    return front;
+}
+
+// --- Depth maps ----------------------------------------------------------
+
+Bytes ShapesBmp(int width, int height)
+{
+    DepthMapCanvas canvas(width, height);
+    canvas.FillRect(width / 4, height / 4, 3 * width / 4, 3 * height / 4, 12);
+    canvas.FillCircle(width / 2, height / 2, std::max(1, width / 8), 15);
+    for (int x = 0; x < width; x += 3) canvas.Set(x, 0, x % 16);
+    return canvas.ToBmp();
+}
+
+// The same picture with a V5 header, two palette entries and a gap.
+Bytes V5Bmp()
+{
+    const Bytes plain = ShapesBmp(19, 6);
+    Bytes file(14 + 124, 0);
+    std::copy_n(plain.begin(), 54, file.begin());
+    Put32(file, 14, 124);
+    Put32(file, 46, 2);
+    file.insert(file.end(), plain.begin() + 54, plain.begin() + 54 + 8);
+    file.insert(file.end(), 6, 0xA5);
+    file.insert(file.end(), plain.begin() + 118, plain.end());
+    Put32(file, 10, 14 + 124 + 8 + 6);
+    return file;
+}
+
+struct Targa {
+    uint8_t imageType = 3, colorMapType = 0, entrySize = 0, pixelDepth = 8, descriptor = 0;
+    uint16_t firstEntry = 0, width = 0, height = 0;
+    Bytes imageId, map, pixels;
+    uint16_t mapLength = 0;
+
+    Bytes Build() const
+    {
+        Bytes f(18, 0);
+        f[0] = static_cast<uint8_t>(imageId.size());
+        f[1] = colorMapType;
+        f[2] = imageType;
+        Put16(f, 3, firstEntry);
+        Put16(f, 5, mapLength);
+        f[7] = entrySize;
+        Put16(f, 12, width);
+        Put16(f, 14, height);
+        f[16] = pixelDepth;
+        f[17] = descriptor;
+        return Joined(Joined(Joined(f, imageId), map), pixels);
+    }
+};
+
+// Pixels of `bytes` bytes each with a slope and a bump in every channel.
+Bytes PixelBytes(int width, int height, int bytes)
+{
+    Bytes pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < bytes; ++c) pixels.push_back(static_cast<uint8_t>(x * 37 + y * 11 + c * 90));
+    return pixels;
+}
+
+Targa GreyTarga(int width, int height, uint8_t descriptor = 0)
+{
+    Targa t;
+    t.width = uint16_t(width);
+    t.height = uint16_t(height);
+    t.descriptor = descriptor;
+    t.pixels = PixelBytes(width, height, 1);
+    return t;
+}
+
+Targa TrueColorTarga(int width, int height, int depth)
+{
+    Targa t;
+    t.imageType = 2;
+    t.pixelDepth = uint8_t(depth);
+    t.width = uint16_t(width);
+    t.height = uint16_t(height);
+    t.pixels = PixelBytes(width, height, (depth + 7) / 8);
+    return t;
+}
+
+Targa MappedTarga(int width, int height, int entries, int entrySize)
+{
+    Targa t;
+    t.imageType = 1;
+    t.colorMapType = 1;
+    t.mapLength = uint16_t(entries);
+    t.entrySize = uint8_t(entrySize);
+    t.width = uint16_t(width);
+    t.height = uint16_t(height);
+    t.map = PixelBytes(entries, 1, (entrySize + 7) / 8);
+    t.pixels = PixelBytes(width, height, 1);
+    for (uint8_t& p : t.pixels) p = static_cast<uint8_t>(p % entries);
+    return t;
+}
+
+struct NamedFile {
+    std::string name;
+    Bytes bytes;
+};
+
+std::vector<NamedFile> Sources()
+{
+    Targa withId = GreyTarga(9, 5, 0x20);
+    withId.imageId.assign(40, 'i');
+    Targa firstEntry = MappedTarga(7, 3, 4, 24);
+    firstEntry.firstEntry = 5;
+    return {
+        {"bmp-1x1", ShapesBmp(1, 1)},
+        {"bmp-5x3", ShapesBmp(5, 3)},
+        {"bmp-33x7", ShapesBmp(33, 7)},
+        {"bmp-64x20", ShapesBmp(64, 20)},
+        {"bmp-0x0", ShapesBmp(0, 0)},
+        {"bmp-v5-short-palette", V5Bmp()},
+        {"tga-grey-12x6", GreyTarga(12, 6).Build()},
+        {"tga-grey-topdown-id", withId.Build()},
+        {"tga-rgb15-6x4", TrueColorTarga(6, 4, 15).Build()},
+        {"tga-rgb16-6x4", TrueColorTarga(6, 4, 16).Build()},
+        {"tga-rgb24-10x5", TrueColorTarga(10, 5, 24).Build()},
+        {"tga-rgb32-8x3", TrueColorTarga(8, 3, 32).Build()},
+        {"tga-map16-9x4", MappedTarga(9, 4, 8, 16).Build()},
+        {"tga-map24-first5", firstEntry.Build()},
+        {"tga-map32-256", MappedTarga(16, 16, 256, 32).Build()},
+    };
+}
+
+// --- Backgrounds ---------------------------------------------------------
+
+Bytes IndexedBmp(int bits, int width, int height, bool topDown)
+{
+    const int entries = 1 << bits;
+    const size_t rowBytes = (size_t(width) * bits + 31) / 32 * 4;
+    Bytes f(54, 0);
+    f[0] = 'B';
+    f[1] = 'M';
+    Put32(f, 14, 40);
+    Put32(f, 18, uint32_t(width));
+    Put32(f, 22, uint32_t(topDown ? -height : height));
+    Put16(f, 26, 1);
+    Put16(f, 28, uint32_t(bits));
+    if (bits <= 8) {
+        for (int i = 0; i < entries; ++i) f.insert(f.end(), {uint8_t(i * 3), uint8_t(255 - i), uint8_t(i * 7), 0});
+    }
+    Put32(f, 10, uint32_t(f.size()));
+    Bytes rows = PixelBytes(int(rowBytes), height, 1);
+    f = Joined(f, rows);
+    Put32(f, 2, uint32_t(f.size()));
+    return f;
+}
+
+std::vector<NamedFile> Backgrounds()
+{
+    Targa rightToLeft = TrueColorTarga(7, 3, 24);
+    rightToLeft.descriptor = 0x10;
+    Targa offsetMap = MappedTarga(6, 4, 8, 24);
+    offsetMap.firstEntry = 100;
+    return {
+        {"bmp1-13x4", IndexedBmp(1, 13, 4, false)},
+        {"bmp4-9x5", IndexedBmp(4, 9, 5, false)},
+        {"bmp8-10x6-topdown", IndexedBmp(8, 10, 6, true)},
+        {"bmp24-11x3", IndexedBmp(24, 11, 3, false)},
+        {"tga-grey-8x8", GreyTarga(8, 8).Build()},
+        {"tga-map-first100", offsetMap.Build()},
+        {"tga-rgb16-5x5", TrueColorTarga(5, 5, 16).Build()},
+        {"tga-rgb24-rtl", rightToLeft.Build()},
+        {"tga-rgb32-4x9", TrueColorTarga(4, 9, 32).Build()},
+    };
+}
+
+// --- Colour files --------------------------------------------------------
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+std::vector<NamedFile> ColorFiles()
+{
+    return {
+        {"dialog", Text("RED 50 0 0 50\r\nRED 0 100 50 100\r\nGREEN 0 0 0 50\r\nGREEN 0 100 50 100\r\n"
+                        "BLUE 0 50 0 50\r\nBLUE 50 100 50 100\r\nBLACK 50 50 50")},
+        {"lower-lf", Text("red 20 20 20 40\ngreen 0 100 0 100\nblack 10 20 30\n")},
+        {"keyword-only", Text("RED\nBLUE")},
+        {"long-line", Text("GREEN 1 2 3 4" + std::string(90, ' ') + "99\nBLACK 100 100 100\n")},
+        {"out-of-range", Text("BLUE 0 0 0 101\n")},
+        {"end-before-start", Text("GREEN 10 20 50 50\n")},
+        {"signs", Text("RED +5 -0 1 2\nBLACK -1 0 0\n")},
+        {"empty", Bytes{}},
+    };
+}
+
+// --- Option bytes --------------------------------------------------------
+
+void Write(const fs::path& folder, const std::string& name, const Bytes& bytes)
+{
+    fs::create_directories(folder);
+    std::ofstream out(folder / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct RunSettings {
+    int style = 0;  // 0 black and white, 1 random colour, 2 custom colour, 3 dual image
+    int patternWidth = 60, density = 50, depthFactor = 50, dpi = 80;
+    int flags = 0;  // 1 converging, 2 filter, 4 guide dots, 8 Targa destination, 16 favour
+    int mapping = 0, channel = 0, favoured = 0, seed = 875;
+
+    Bytes Encode(const Bytes& source, const Bytes& background, const Bytes& colors) const
+    {
+        Bytes b{uint8_t(style)};
+        Append16(b, uint32_t(patternWidth - 10));
+        Append16(b, uint32_t(density - 1));
+        Append16(b, uint32_t(depthFactor - 1));
+        Append16(b, uint32_t(dpi - 10));
+        b.push_back(uint8_t(flags));
+        b.push_back(uint8_t(mapping | channel << 4));
+        b.push_back(uint8_t(favoured));
+        Append16(b, uint32_t(seed));
+        b.push_back(0);  // no failing call
+        Append32(b, uint32_t(source.size()));
+        Append32(b, uint32_t(background.size()));
+        return Joined(Joined(Joined(b, source), background), colors);
+    }
+};
+
+void WriteSeeds(const fs::path& root)
+{
+    const std::vector<NamedFile> sources = Sources();
+    const std::vector<NamedFile> backgrounds = Backgrounds();
+    const std::vector<NamedFile> colorFiles = ColorFiles();
+
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const Bytes options{uint8_t(i % 3), uint8_t(i % 3), uint8_t(i % 2 == 0 ? 30 : 0), 0, 0};
+        Write(root / "source_reader", sources[i].name, Joined(options, sources[i].bytes));
+    }
+    for (size_t i = 0; i < backgrounds.size(); ++i)
+        Write(root / "background_reader", backgrounds[i].name, Joined(Bytes{uint8_t(i % 4), 0}, backgrounds[i].bytes));
+    for (size_t i = 0; i < colorFiles.size(); ++i) {
+        const Bytes options{0, uint8_t(i % 2 == 0 ? 0 : 1 | 2 | 4), 0, 0x6B, 0x03};
+        Write(root / "color_tables", colorFiles[i].name, Joined(options, colorFiles[i].bytes));
+    }
+    Write(root / "color_tables", "random-favour-grey", Bytes{6, 8 | (8 << 4), 0, 0x6B, 0x03});
+
+    const fs::path runs = root / "generate";
+    const Bytes& bmp = sources[3].bytes;        // 64 x 20
+    const Bytes& grey = sources[6].bytes;       // 12 x 6 Targa
+    const Bytes& rgb = sources[10].bytes;       // 10 x 5 Targa
+    const Bytes& dialog = colorFiles[0].bytes;
+    Write(runs, "bw-bmp", RunSettings{}.Encode(bmp, {}, {}));
+    Write(runs, "bw-bmp-guides-converging", RunSettings{0, 40, 30, 70, 120, 1 | 4}.Encode(bmp, {}, {}));
+    Write(runs, "random-bmp-favour", RunSettings{1, 60, 50, 50, 80, 16, 0, 0, 9}.Encode(bmp, {}, {}));
+    Write(runs, "custom-bmp", RunSettings{2}.Encode(bmp, {}, dialog));
+    Write(runs, "custom-tga-topdown", RunSettings{2, 20, 50, 50, 80, 8, 1}.Encode(sources[7].bytes, {}, dialog));
+    Write(runs, "bw-tga-filter-quality", RunSettings{0, 60, 50, 50, 80, 2 | 8, 1}.Encode(grey, {}, {}));
+    Write(runs, "bw-tga-rgb-depth-green", RunSettings{0, 10, 99, 100, 4000, 8, 2, 1}.Encode(rgb, {}, {}));
+    Write(runs, "dual-bmp-over-bmp8", RunSettings{3}.Encode(bmp, backgrounds[2].bytes, {}));
+    Write(runs, "dual-bmp-over-bmp24", RunSettings{3, 30}.Encode(bmp, backgrounds[3].bytes, {}));
+    Write(runs, "dual-tga-over-tga-map", RunSettings{3, 24, 50, 50, 80, 8, 1}.Encode(grey, backgrounds[5].bytes, {}));
+    Write(runs, "dual-tga-over-tga-rgb", RunSettings{3, 24, 50, 50, 80, 8 | 2}.Encode(rgb, backgrounds[7].bytes, {}));
+    Write(runs, "dual-tga-over-grey-bmpdest", RunSettings{3, 16}.Encode(grey, backgrounds[4].bytes, {}));
+    Write(runs, "bw-wide-pattern", RunSettings{0, 3000, 1, 1, 10}.Encode(sources[2].bytes, {}, {}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    WriteSeeds(argv[1]);
+    return 0;
+}

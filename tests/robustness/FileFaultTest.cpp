@@ -1,0 +1,165 @@
+// Faults of the real file system, through the command line: destinations
+// that cannot be created or written, sources that cannot be read, and the
+// source or the colour file reached again under another name. Each gives its
+// messages and exit status 1, and the files the run reads stay as they were.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "examples/DepthMapCanvas.h"
+#include "tests/support/ProcessRunner.h"
+#include "tests/support/TestFiles.h"
+
+namespace miragedots {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Bytes;
+
+// Paths a case works with, inside its own temporary folder.
+struct Scene {
+    const testing::TemporaryDirectory& dir;
+    std::string source;     // a valid depth map, made before the case's setup
+    std::string colorFile;  // a valid colour file, likewise
+};
+
+struct Fault {
+    std::string name;
+    // Makes what the case needs; returns the command line's arguments.
+    std::function<std::vector<std::string>(const Scene&)> setUp;
+    std::string standardError;
+    bool needsPermissions = false;  // root reads and writes whatever the modes say
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
+const char kMustDiffer[] = "MIRAGEDOTS: Source, Destination, and Background files must be different\n";
+const char kCannotCreate[] =
+    "Destination File Error: Unable to open destination file\n"
+    "Error Message: Error trying to open Destination File\n";
+const char kCannotOpenSource[] =
+    "Source File Error: Unable to open source file\n"
+    "Error Message: Error opening Source File\n";
+
+std::string Link(const Scene& scene, const std::string& name, bool symbolic)
+{
+    const std::string link = scene.dir.Path(name);
+    const char* target = scene.source.c_str();
+    const int made = symbolic ? ::symlink(target, link.c_str()) : ::link(target, link.c_str());
+    EXPECT_EQ(made, 0) << link;
+    return link;
+}
+
+const std::vector<Fault> kFaults = {
+    {"DestinationInAMissingFolder",
+     [](const Scene& s) { return std::vector<std::string>{s.source, s.dir.Path("missing/stereogram.bmp")}; },
+     kCannotCreate},
+    {"DestinationInAReadOnlyFolder",
+     [](const Scene& s) {
+         fs::create_directory(s.dir.Path("locked"));
+         fs::permissions(s.dir.Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+         return std::vector<std::string>{s.source, s.dir.Path("locked/stereogram.bmp")};
+     },
+     kCannotCreate, true},
+    // Not even root may create files in /proc.
+    {"DestinationInAFolderNoOneMayWrite",
+     [](const Scene& s) { return std::vector<std::string>{s.source, "/proc/miragedots-stereogram.bmp"}; },
+     kCannotCreate},
+    // /dev/full takes nothing: the disk is full at the first write.
+    {"DiskFullUnderABmpDestination", [](const Scene& s) { return std::vector<std::string>{s.source, "/dev/full"}; },
+     "Destination File Error: Unable to write destination BITMAPFILEHEADER\n"
+     "Error Message: Error trying to write to Destination File\n"},
+    {"DiskFullUnderATargaDestination",
+     [](const Scene& s) {
+         const std::string grey = s.dir.Path("depth.tga");
+         // 3 x 2 grey Targa.
+         testing::WriteWholeFile(grey, {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 8, 0, 1, 2, 3, 4, 5, 6});
+         const std::string full = s.dir.Path("full.tga");
+         EXPECT_EQ(::symlink("/dev/full", full.c_str()), 0);
+         return std::vector<std::string>{grey, full};
+     },
+     "Destination File Error: Unable to write destination TARGAFILEHEADER\n"
+     "Error Message: Error trying to write to Destination File\n"},
+    {"SourceWithoutReadPermission",
+     [](const Scene& s) {
+         fs::permissions(s.source, fs::perms::owner_write);
+         return std::vector<std::string>{s.source, s.dir.Path("stereogram.bmp")};
+     },
+     kCannotOpenSource, true},
+    // Opens, but every read fails (nothing is mapped at address 0), for
+    // root too.
+    {"SourceWhoseReadsFail",
+     [](const Scene& s) { return std::vector<std::string>{"/proc/self/mem", s.dir.Path("stereogram.bmp")}; },
+     "Source File Error: Unable to read source BITMAPFILEHEADER\n"
+     "Error Message: Error trying to read Source File header\n"},
+    {"DestinationIsAHardLinkToTheSource",
+     [](const Scene& s) { return std::vector<std::string>{s.source, Link(s, "hard.bmp", false)}; }, kMustDiffer},
+    {"SourceIsASymbolicLinkToTheDestination",
+     [](const Scene& s) { return std::vector<std::string>{Link(s, "symbolic.bmp", true), s.source}; }, kMustDiffer},
+    {"DestinationThroughALinkedFolder",
+     [](const Scene& s) {
+         EXPECT_EQ(::symlink(s.dir.path().c_str(), s.dir.Path("again").c_str()), 0);
+         return std::vector<std::string>{s.source, s.dir.Path("again/depth.bmp")};
+     },
+     kMustDiffer},
+    {"BackgroundIsAHardLinkToTheSource",
+     [](const Scene& s) {
+         return std::vector<std::string>{"--style", "dual", "--background", Link(s, "tile.bmp", false), s.source,
+                                         s.dir.Path("stereogram.bmp")};
+     },
+     kMustDiffer},
+    {"DestinationIsTheColourFile",
+     [](const Scene& s) {
+         return std::vector<std::string>{"--style", "custom", "--color-file", s.colorFile, s.source, s.colorFile};
+     },
+     "MIRAGEDOTS: Destination and Color files must be different\n"},
+    {"DestinationIsASymbolicLinkToTheBackground",
+     [](const Scene& s) {
+         const std::string tile = s.dir.Path("tile.bmp");
+         fs::copy_file(s.source, tile);
+         const std::string link = s.dir.Path("tile-link.bmp");
+         EXPECT_EQ(::symlink(tile.c_str(), link.c_str()), 0);
+         return std::vector<std::string>{"--style", "dual", "--background", tile, s.source, link};
+     },
+     kMustDiffer},
+};
+
+class FileFaultTest : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(FileFaultTest, GivesItsMessagesAndLeavesWhatItReadsAlone)
+{
+    const Fault& fault = GetParam();
+    if (fault.needsPermissions && ::geteuid() == 0) GTEST_SKIP() << "file modes do not bind root";
+
+    testing::TemporaryDirectory dir;
+    examples::DepthMapCanvas canvas(40, 12);
+    canvas.FillRect(10, 2, 30, 10, 12);
+    const Scene scene{dir, dir.Path("depth.bmp"), dir.Path("colors.mdc")};
+    ASSERT_TRUE(canvas.Save(scene.source));
+    const Bytes before = testing::ReadWholeFile(scene.source);
+    const std::string colorText = "RED 0 100 0 100\r\nBLACK 50 50 50";
+    const Bytes colors(colorText.begin(), colorText.end());
+    testing::WriteWholeFile(scene.colorFile, colors);
+
+    const std::vector<std::string> arguments = fault.setUp(scene);
+    const testing::ProcessResult run = testing::RunProcess(MIRAGEDOTS_CLI, arguments);
+    EXPECT_EQ(run.standardError, fault.standardError);
+    EXPECT_EQ(run.exitCode, 1);
+
+    fs::permissions(scene.source, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(testing::ReadWholeFile(scene.source), before);
+    EXPECT_EQ(testing::ReadWholeFile(scene.colorFile), colors);
+    EXPECT_FALSE(fs::exists(dir.Path("stereogram.bmp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FileFaultTest, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace miragedots

@@ -1,0 +1,350 @@
+// Malformed, truncated and foreign files, through the command line on the
+// real file system: each ends in its own messages (caption and text, in
+// order) and leaves a stereogram only where the run legitimately completes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "examples/DepthMapCanvas.h"
+#include "imagefiles/LittleEndian.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/ProcessRunner.h"
+#include "tests/support/TargaFixtures.h"
+#include "tests/support/TestFiles.h"
+
+namespace miragedots {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Bytes;
+using testing::TargaFixture;
+
+// A file to make, or a folder in its place.
+struct Made {
+    std::optional<Bytes> bytes;  // none: a directory
+    static Made File(Bytes b) { return Made{std::move(b)}; }
+    static Made Directory() { return Made{std::nullopt}; }
+};
+
+struct BadInput {
+    std::string name;
+    std::string sourceName;  // its extension sets the destination's kind
+    Made source;
+    std::vector<std::string> options;
+    std::optional<Made> colorFile;     // --color-file colors.mdc
+    std::optional<Made> background;    // --background background.*
+    bool destinationIsFolder = false;
+    std::vector<Message> messages;     // none: the run completes
+    int width = 0, height = 0;         // of the stereogram a completed run leaves
+};
+
+void PrintTo(const BadInput& input, std::ostream* out) { *out << input.name; }
+
+const char kSourceError[] = "Source File Error";
+const Message kHeaderJob{"Error Message", "Error trying to read Source File header"};
+const Message kColorJob{"Error Message", "Error trying to set up color arrays"};
+const char kBmpTooLarge[] = "Image to large...\nMax Width = 8191\nMax Height = 32767";
+const char kTargaTooLarge[] = "Image too large...\nMax Width = 8191\nMax Height = 32767";
+const char kTargaType[] = "Targa Source file must be Type 1, 2 or 3";
+
+std::vector<Message> HeaderRefused(const std::string& text) { return {{kSourceError, text}, kHeaderJob}; }
+
+// --- Files -----------------------------------------------------------------
+
+// 21 x 6: rows of 12 bytes (the last one half filler), 190 bytes in all.
+Bytes ShapesBmp()
+{
+    examples::DepthMapCanvas canvas(21, 6);
+    canvas.FillRect(4, 1, 17, 5, 12);
+    canvas.Set(20, 0, 15);
+    return canvas.ToBmp();
+}
+
+// 9 x 4 colour-mapped with a 7-byte image ID and 5 map entries: header 0..17,
+// ID 18..24, map 25..39, pixels 40..75.
+Bytes MappedTarga()
+{
+    TargaFixture fixture = testing::ColorMappedTarga(
+        9, 4, {{0, 0, 0}, {60, 0, 0}, {120, 0, 0}, {180, 0, 0}, {240, 0, 0}},
+        [](int x, int line) { return uint8_t((x + line) % 5); });
+    fixture.imageId = {'d', 'e', 'p', 't', 'h', 'm', 'p'};
+    return fixture.Build();
+}
+
+Bytes Cut(Bytes bytes, size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
+Bytes BmpWith(int32_t width, int32_t height, uint16_t bitCount)
+{
+    Bytes bytes = ShapesBmp();
+    WriteU32(&bytes[18], static_cast<uint32_t>(width));
+    WriteU32(&bytes[22], static_cast<uint32_t>(height));
+    WriteU16(&bytes[28], bitCount);
+    return bytes;
+}
+
+TargaFixture Grey(int width, int height)
+{
+    return testing::GreyTarga(width, height, [](int x, int line) { return uint8_t(x * 20 + line); });
+}
+
+TargaFixture ColorMapped(int entries, uint8_t entrySize)
+{
+    TargaFixture fixture = Grey(6, 3);
+    fixture.imageType = 1;
+    fixture.colorMapType = 1;
+    fixture.colorMapLength = static_cast<uint16_t>(entries);
+    fixture.colorMapEntrySize = entrySize;
+    fixture.colorMap.assign(static_cast<size_t>(entries) * ((entrySize + 7u) / 8u), 0x40);
+    return fixture;
+}
+
+template <class Spoil>
+Bytes GreyWith(Spoil spoil)
+{
+    TargaFixture fixture = Grey(6, 3);
+    spoil(fixture);
+    return fixture.Build();
+}
+
+// The first bytes of a PNG: signature, then the IHDR chunk (13 bytes: 40 x 30,
+// 8-bit RGB) and its CRC.
+Bytes PngStart()
+{
+    return {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+            0, 0, 0, 40, 0, 0, 0, 30, 8, 2, 0, 0, 0, 0x3A, 0x7E, 0x9B, 0x55};
+}
+
+// The first bytes of a JPEG: start of image and a JFIF APP0 segment.
+Bytes JpegStart()
+{
+    return {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0xFF, 0xD9};
+}
+
+// Bytes of no format at all: no line of them begins with a keyword.
+Bytes Junk()
+{
+    Bytes bytes;
+    uint32_t state = 12345;
+    for (int i = 0; i < 300; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes.push_back(static_cast<uint8_t>(state >> 16));
+    }
+    bytes[0] = 0x8F;
+    return bytes;
+}
+
+// A keyword and numbers, a NUL byte and junk.
+Bytes JunkAfter(const std::string& line)
+{
+    Bytes bytes(line.begin(), line.end());
+    bytes.push_back(0);
+    const Bytes junk = Junk();
+    bytes.insert(bytes.end(), junk.begin(), junk.end());
+    return bytes;
+}
+
+// --- The table ---------------------------------------------------------------
+
+// A 16-colour BMP cut at every boundary of its header and inside its rows.
+// A file that ends early is read as far as it goes: the missing header bytes
+// count as zero, the missing palette entries as black and the missing rows as
+// the last bytes read.
+void AddTruncatedBmps(std::vector<BadInput>& rows)
+{
+    const Bytes whole = ShapesBmp();
+    const std::vector<Message> completes;
+    const struct {
+        size_t size;
+        std::vector<Message> messages;
+    } cuts[] = {
+        {1, HeaderRefused(kTargaType)},  // no "BM": the Targa reader, with a header of zeros
+        {2, HeaderRefused("Unsupported BMP header")},    // "BM" alone: no info header size
+        {14, HeaderRefused("Unsupported BMP header")},   // file header only
+        {18, HeaderRefused("Source file must be 16-color")},  // info header size only
+        {30, completes},         // through biBitCount
+        {54, completes},         // both headers, no palette
+        {54 + 30, completes},    // inside the palette
+        {118, completes},        // no rows
+        {118 + 6, completes},    // inside the first row
+        {118 + 3 * 12 + 5, completes},  // inside the fourth row
+    };
+    for (const auto& cut : cuts) {
+        rows.push_back({"BmpCutAt" + std::to_string(cut.size), "depth.bmp", Made::File(Cut(whole, cut.size)), {}, {},
+                        {}, false, cut.messages, 21, 6});
+    }
+}
+
+// A colour-mapped Targa cut inside and after each of its parts.
+void AddTruncatedTargas(std::vector<BadInput>& rows)
+{
+    const Bytes whole = MappedTarga();
+    const std::vector<Message> completes;
+    const struct {
+        size_t size;
+        std::vector<Message> messages;
+    } cuts[] = {
+        {9, HeaderRefused("Targa Source pixel depth not supported")},  // no size, no pixel depth
+        {17, completes},  // all but the descriptor
+        {18, completes},  // header only
+        {21, completes},  // inside the image ID
+        {25, completes},  // no colour map
+        {32, completes},  // inside the colour map
+        {40, completes},  // no lines
+        {44, completes},  // inside the first line
+        {61, completes},  // inside the third line
+    };
+    for (const auto& cut : cuts) {
+        rows.push_back({"TargaCutAt" + std::to_string(cut.size), "depth.tga", Made::File(Cut(whole, cut.size)), {},
+                        {}, {}, false, cut.messages, 9, 4});
+    }
+}
+
+std::vector<BadInput> BadInputs()
+{
+    std::vector<BadInput> rows;
+    AddTruncatedBmps(rows);
+    AddTruncatedTargas(rows);
+    const Bytes grey = Grey(6, 3).Build();
+    const std::vector<Message> completes;
+    const std::vector<BadInput> more = {
+        {"EmptyFile", "depth.bmp", Made::File({}), {}, {}, {}, false, HeaderRefused(kTargaType)},
+        {"SourceIsAFolder", "depth.bmp", Made::Directory(), {}, {}, {}, false,
+         {{kSourceError, "Unable to open source file"}, {"Error Message", "Error opening Source File"}}},
+        {"DestinationIsAFolder", "depth.bmp", Made::File(ShapesBmp()), {}, {}, {}, true,
+         {{"Destination File Error", "Unable to open destination file"},
+          {"Error Message", "Error trying to open Destination File"}}},
+        {"ColorFileIsAFolder", "depth.bmp", Made::File(ShapesBmp()), {"--style", "custom"}, Made::Directory(), {},
+         false, {{"Color File Error", "Unable to open color file"}, kColorJob}},
+        {"BackgroundIsAFolder", "depth.bmp", Made::File(ShapesBmp()), {"--style", "dual"}, {}, Made::Directory(),
+         false,
+         {{"Background File Error", "Unable to open background file"},
+          {"Error Message", "Error trying to read Background File header"}}},
+        // Another format renamed: recognised by content, so it goes to the
+        // Targa reader, whose checks it fails.
+        {"PngNamedBmp", "picture.bmp", Made::File(PngStart()), {}, {}, {}, false, HeaderRefused(kTargaTooLarge)},
+        {"PngNamedTga", "picture.tga", Made::File(PngStart()), {}, {}, {}, false, HeaderRefused(kTargaTooLarge)},
+        {"JpegNamedBmp", "photo.bmp", Made::File(JpegStart()), {}, {}, {}, false, HeaderRefused(kTargaType)},
+        {"JpegNamedTga", "photo.tga", Made::File(JpegStart()), {}, {}, {}, false, HeaderRefused(kTargaType)},
+        {"RunLengthTarga", "depth.tga",
+         Made::File(GreyWith([](TargaFixture& f) { f.imageType = 10; f.pixelDepth = 24; })), {}, {}, {}, false,
+         HeaderRefused(kTargaType)},
+        {"EightBitBmp", "depth.bmp",
+         Made::File(testing::IndexedBmp(8, {{1, 2, 3}, {4, 5, 6}}, 7, 3, [](int x, int) { return uint8_t(x % 2); })),
+         {}, {}, {}, false, HeaderRefused("Source file must be 16-color")},
+        {"TwentyFourBitBmp", "depth.bmp",
+         Made::File(testing::TrueColorBmp(7, 3, [](int x, int y) { return Rgb{uint8_t(x), uint8_t(y), 9}; })), {}, {},
+         {}, false, HeaderRefused("Source file must be 16-color")},
+        {"OneBitBmp", "depth.bmp", Made::File(BmpWith(21, 6, 1)), {}, {}, {}, false,
+         HeaderRefused("Source file must be 16-color")},
+        {"TopDownBmp", "depth.bmp", Made::File(BmpWith(21, -6, 4)), {}, {}, {}, false, HeaderRefused(kBmpTooLarge)},
+        {"BmpWidth8192", "depth.bmp", Made::File(BmpWith(8192, 6, 4)), {}, {}, {}, false, HeaderRefused(kBmpTooLarge)},
+        {"BmpHeight32768", "depth.bmp", Made::File(BmpWith(21, 32768, 4)), {}, {}, {}, false,
+         HeaderRefused(kBmpTooLarge)},
+        {"TargaWidth8192", "depth.tga", Made::File(GreyWith([](TargaFixture& f) { f.width = 8192; })), {}, {}, {},
+         false, HeaderRefused(kTargaTooLarge)},
+        {"TargaHeight32768", "depth.tga", Made::File(GreyWith([](TargaFixture& f) { f.height = 32768; })), {}, {}, {},
+         false, HeaderRefused(kTargaTooLarge)},
+        // Zero sizes are pictures without pixels: a stereogram of headers (and
+        // for a zero width, rows of filler).
+        {"BmpZeroBySix", "depth.bmp", Made::File(BmpWith(0, 6, 4)), {}, {}, {}, false, completes, 0, 6},
+        {"BmpTwentyOneByZero", "depth.bmp", Made::File(BmpWith(21, 0, 4)), {}, {}, {}, false, completes, 21, 0},
+        {"TargaZeroByZero", "depth.tga", Made::File(Grey(0, 0).Build()), {}, {}, {}, false, completes, 0, 0},
+        {"BackgroundWithoutPixels", "depth.bmp", Made::File(ShapesBmp()), {"--style", "dual"}, {},
+         Made::File(testing::TrueColorBmp(0, 4, [](int, int) { return Rgb{}; })), false,
+         {{"Background File Error", "Background image has no pixels"},
+          {"Error Message", "Error trying to read Background File header"}}},
+        {"ColorMapOf257", "depth.tga", Made::File(ColorMapped(257, 24).Build()), {}, {}, {}, false,
+         HeaderRefused("Can't handle more than 256 colors.")},
+        {"GreySixteenBits", "depth.tga", Made::File(GreyWith([](TargaFixture& f) { f.pixelDepth = 16; })), {}, {}, {},
+         false, HeaderRefused("Targa Source pixel depth not supported")},
+        {"TrueColorEightBits", "depth.tga", Made::File(GreyWith([](TargaFixture& f) { f.imageType = 2; })), {}, {}, {},
+         false, HeaderRefused("Targa Source pixel depth not supported")},
+        {"ColorMappedSixteenBits", "depth.tga",
+         Made::File([] { TargaFixture f = ColorMapped(4, 24); f.pixelDepth = 16; return f.Build(); }()), {}, {}, {},
+         false, HeaderRefused("Targa Source pixel depth not supported")},
+        {"MapEntriesOfEightBits", "depth.tga", Made::File(ColorMapped(4, 8).Build()), {}, {}, {}, false,
+         HeaderRefused("Targa Source color map entry size not supported")},
+        {"MapEntriesOfZeroBits", "depth.tga", Made::File(ColorMapped(4, 0).Build()), {}, {}, {}, false,
+         HeaderRefused("Targa Source color map entry size not supported")},
+        // The ID swallows the pixels, which are then missing: read as zero.
+        {"ImageIdLongerThanTheFile", "depth.tga", Made::File([&] { Bytes b = grey; b[0] = 200; return b; }()), {}, {},
+         {}, false, completes, 6, 3},
+        // No line of it begins with a keyword: the colour file ends at once.
+        {"ColorFileOfJunk", "depth.bmp", Made::File(ShapesBmp()), {"--style", "custom"}, Made::File(Junk()), {}, false,
+         completes, 21, 6},
+        {"ColorFileOfJunkAfterAKeyword", "depth.bmp", Made::File(ShapesBmp()), {"--style", "custom"},
+         Made::File(JunkAfter("BluE 9 -7")), {}, false,
+         {{"Color File Error", "Color file values out of range"}, kColorJob}},
+    };
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+}
+
+// --- The test ----------------------------------------------------------------
+
+void Make(const std::string& path, const Made& made)
+{
+    if (made.bytes) testing::WriteWholeFile(path, *made.bytes);
+    else fs::create_directory(path);
+}
+
+std::string StandardErrorOf(const std::vector<Message>& messages)
+{
+    std::string text;
+    for (const Message& m : messages) text += m.caption + ": " + m.text + "\n";
+    return text;
+}
+
+class MalformedInputTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(MalformedInputTest, EndsInItsOwnMessagesAndLeavesAStereogramOnlyWhenItCompletes)
+{
+    const BadInput& input = GetParam();
+    testing::TemporaryDirectory dir;
+    const std::string source = dir.Path(input.sourceName);
+    const bool targa = input.sourceName.ends_with(".tga");
+    const std::string destination = dir.Path(targa ? "stereogram.tga" : "stereogram.bmp");
+    Make(source, input.source);
+    if (input.destinationIsFolder) fs::create_directory(destination);
+
+    std::vector<std::string> arguments = input.options;
+    if (input.colorFile) {
+        Make(dir.Path("colors.mdc"), *input.colorFile);
+        arguments.insert(arguments.end(), {"--color-file", dir.Path("colors.mdc")});
+    }
+    if (input.background) {
+        const std::string background = dir.Path(targa ? "background.tga" : "background.bmp");
+        Make(background, *input.background);
+        arguments.insert(arguments.end(), {"--background", background});
+    }
+    arguments.insert(arguments.end(), {source, destination});
+
+    const testing::ProcessResult run = testing::RunProcess(MIRAGEDOTS_CLI, arguments);
+    EXPECT_EQ(run.standardError, StandardErrorOf(input.messages));
+    EXPECT_EQ(run.exitCode, input.messages.empty() ? 0 : 1);
+    if (input.source.bytes) {
+        EXPECT_EQ(testing::ReadWholeFile(source), *input.source.bytes);
+    }
+    if (!input.messages.empty()) {
+        EXPECT_FALSE(fs::is_regular_file(destination));
+        return;
+    }
+    const auto picture = testing::DecodePicture(testing::ReadWholeFile(destination));
+    ASSERT_TRUE(picture.has_value()) << "no complete stereogram";
+    EXPECT_EQ(picture->width, input.width);
+    EXPECT_EQ(picture->height, input.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MalformedInputTest, ::testing::ValuesIn(BadInputs()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace miragedots
