@@ -1,6 +1,7 @@
 // miragedots-cli: one stereogram run from the command line, made exactly as
 // the window's Generate command makes it right after the program starts.
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -44,6 +45,9 @@ int Run(const cli::CliRequest& request)
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write should fail with a message like any
+    // other failed write, not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const cli::CliRequest request = cli::ParseCommandLine(arguments);
     switch (request.action) {

@@ -1,6 +1,7 @@
 // miragedots: the window program. One copy runs per user; a second start
 // brings the first forward and ends.
 
+#include <csignal>
 #include <cstdlib>
 
 #include <QApplication>
@@ -17,6 +18,9 @@ using namespace miragedots::shell;
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write should fail with a message like any
+    // other failed write, not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("miragedots"));
     // The panel is laid out to the pixel and drawn in black on the button

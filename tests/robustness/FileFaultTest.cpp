@@ -161,5 +161,21 @@ TEST_P(FileFaultTest, GivesItsMessagesAndLeavesWhatItReadsAlone)
 INSTANTIATE_TEST_SUITE_P(Table, FileFaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return info.param.name; });
 
+// Past a file-size limit a write fails like on a full disk; the program is
+// not ended by the signal that such a write raises.
+TEST(FileSizeLimitTest, AWriteBeyondTheLimitIsAFailedWrite)
+{
+    if (!fs::exists("/usr/bin/prlimit")) GTEST_SKIP() << "prlimit is not installed";
+    testing::TemporaryDirectory dir;
+    ASSERT_TRUE(examples::DepthMapCanvas(400, 300).Save(dir.Path("depth.bmp")));
+    const testing::ProcessResult run = testing::RunProcess(
+        "/usr/bin/prlimit", {"--fsize=2048", MIRAGEDOTS_CLI, dir.Path("depth.bmp"), dir.Path("stereogram.bmp")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError,
+              "Destination File Error: Unable to write destination image line\n"
+              "Error Message: Error in writing Destination Line\n");
+    EXPECT_LE(fs::file_size(dir.Path("stereogram.bmp")), 2048u);
+}
+
 }  // namespace
 }  // namespace miragedots
