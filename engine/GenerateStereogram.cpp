@@ -1,11 +1,15 @@
 #include "GenerateStereogram.h"
 
+#include <array>
 #include <memory>
+#include <new>
+#include <utility>
 
 #include "colorfiles/ColorTableLoader.h"
 #include "engine/DepthConditioning.h"
 #include "engine/LineSynthesizer.h"
 #include "engine/SeparationTable.h"
+#include "engine/SynthesisCrew.h"
 #include "imagefiles/BackgroundImage.h"
 #include "imagefiles/BmpWriter.h"
 #include "imagefiles/DestinationFormat.h"
@@ -30,6 +34,34 @@ constexpr size_t kBackgroundRawOffset = kDestinationOffset + kDestinationLineByt
 constexpr size_t kBackgroundRowOffset = kBackgroundRawOffset + kBackgroundRowBytes;
 constexpr size_t kImageLineBytes = kBackgroundRowOffset + 3 * kMaxSourceWidth;
 
+// Lines made in batches: while the helper thread synthesises one batch,
+// this thread writes the batch before it and reads the one after.
+constexpr int kBatchLines = 64;
+
+struct LineBatch {
+    std::unique_ptr<uint8_t[]> depth;   // kBatchLines depth lines
+    std::unique_ptr<uint8_t[]> values;  // kBatchLines output lines, zero past each line's width
+    size_t depthStride = 0;
+    size_t valueStride = 0;
+    std::array<CrewLine, kBatchLines> lines;
+    std::array<uint32_t, kBatchLines> endStates;  // the generator after each line
+    int firstLine = 0;
+    int count = 0;            // lines read
+    Status readFailure;       // the failure that ended the reading, if any
+
+    // A depth line holds the margin, the line and the filler nibbles of its
+    // last byte group; an output line its values and the zeroed filler of
+    // its last row group.
+    bool Allocate(int depthMargin, int width)
+    {
+        depthStride = (static_cast<size_t>(depthMargin) + static_cast<size_t>(width) + 8 + 63) / 64 * 64;
+        valueStride = (static_cast<size_t>(width) + 64 + 63) / 64 * 64;
+        depth.reset(new (std::nothrow) uint8_t[kBatchLines * depthStride]());
+        values.reset(new (std::nothrow) uint8_t[kBatchLines * valueStride]());
+        return depth && values;
+    }
+};
+
 class Run {
 public:
     Run(ProgramState& state, const JobEnvironment& environment)
@@ -47,6 +79,11 @@ private:
     bool OpenBackground();
     bool PrepareDestination();
     bool ProcessLines();
+    bool ProcessLinesInBatches(std::array<LineBatch, 2>& batches);
+    bool ReadBatch(LineBatch& batch, int firstLine, uint32_t& state);
+    bool WriteBatch(const LineBatch& batch);
+    Status ReadDepthLine(uint8_t* depth);
+    bool WriteLine(int lineIndex, uint8_t* values);
     bool ReadBackgroundFor(int lineIndex, DotRule& rule);
     bool dual() const { return settings_.outputStyle == OutputStyle::DualImageStereogram; }
     bool sourceTopDown() const;
@@ -187,38 +224,122 @@ bool Run::ReadBackgroundFor(int lineIndex, DotRule& rule)
     return true;
 }
 
+// Step 9 for one line, with the conditioning of step 10, into `depth`.
+Status Run::ReadDepthLine(uint8_t* depth)
+{
+    const SourceReadOptions options = ReadOptions();
+    const Status read = ReadSourceLine(*source_, info_, options, imageLine_.get(), depth);
+    if (!read) return read;
+    const int filled = options.depthMargin + info_.width;
+    if (info_.kind == SourceKind::Targa && settings_.filterEnabled) SmoothDepthLine(depth, filled);
+    if (settings_.viewingMode == ViewingMode::Converging) InvertDepthLine(depth, filled, settings_.depthMapping);
+    return Status::Ok();
+}
+
+// Guide dots, then step 11 for one line, then its progress.
+bool Run::WriteLine(int lineIndex, uint8_t* values)
+{
+    const int guideDotSize = GuideDotSizeOf(info_.height);
+    if (settings_.guideDots && !dual() && lineIndex < guideDotSize)
+        AddGuideDots(values, info_.width, info_.halfWidth, settings_.patternWidth, guideDotSize);
+    const DestinationFormat format = Format();
+    const Status written = settings_.destinationIsTarga
+                               ? WriteTargaLine(*destination_, format, values)
+                               : WriteBmpLine(*destination_, format, values, imageLine_.get() + kDestinationOffset);
+    if (!written) return Fail(written, "Error in writing Destination Line");
+    env_.progress.ShowProgress(lineIndex, info_.height);
+    return true;
+}
+
 // Steps 9 to 11: every line in file order.
 bool Run::ProcessLines()
 {
-    const SourceReadOptions options = ReadOptions();
-    const DestinationFormat format = Format();
-    const int filled = options.depthMargin + info_.width;
-    const int guideDotSize = GuideDotSizeOf(info_.height);
-    uint8_t* rawSource = imageLine_.get();
-    uint8_t* rawDestination = imageLine_.get() + kDestinationOffset;
+    // Lines are independent once each knows the generator state it starts
+    // from, so the engine's own walk makes them in batches on two threads.
+    // A dual-image line reads its background row as it goes, and an empty
+    // line's depth is not rewritten by its read; those go line by line, as
+    // do all when there is no room for the batches.
+    if (!dual() && env_.synthesis == nullptr && info_.width > 0) {
+        const int margin = DepthMarginOf(settings_);
+        std::array<LineBatch, 2> batches;
+        if (batches[0].Allocate(margin, info_.width) && batches[1].Allocate(margin, info_.width))
+            return ProcessLinesInBatches(batches);
+    }
     LineSynthesizer ownSynthesizer;
     LineSynthesis& synthesis = env_.synthesis != nullptr ? *env_.synthesis : ownSynthesizer;
-
     env_.progress.ClearStatusLine();
     for (int lineIndex = 0; lineIndex < info_.height; ++lineIndex) {
-        const Status read = ReadSourceLine(*source_, info_, options, rawSource, depthLine_.get());
+        const Status read = ReadDepthLine(depthLine_.get());
         if (!read) return Fail(read, nullptr);
-        if (info_.kind == SourceKind::Targa && settings_.filterEnabled) SmoothDepthLine(depthLine_.get(), filled);
-        if (settings_.viewingMode == ViewingMode::Converging)
-            InvertDepthLine(depthLine_.get(), filled, settings_.depthMapping);
-
         DotRule rule = DotRule::For(settings_, lineIndex, info_.height);
         if (dual() && !ReadBackgroundFor(lineIndex, rule)) return false;
         synthesis.SynthesizeValues(depthLine_.get(), info_.width, table_, rule, state_.random, outputLine_.get());
-        if (settings_.guideDots && !dual() && lineIndex < guideDotSize)
-            AddGuideDots(outputLine_.get(), info_.width, info_.halfWidth, settings_.patternWidth, guideDotSize);
-
-        const Status written = settings_.destinationIsTarga
-                                   ? WriteTargaLine(*destination_, format, outputLine_.get())
-                                   : WriteBmpLine(*destination_, format, outputLine_.get(), rawDestination);
-        if (!written) return Fail(written, "Error in writing Destination Line");
-        env_.progress.ShowProgress(lineIndex, info_.height);
+        if (!WriteLine(lineIndex, outputLine_.get())) return false;
     }
+    return true;
+}
+
+// Reads lines from `firstLine` on into the batch, each with the generator
+// state it starts from; `state` moves past every line read.
+bool Run::ReadBatch(LineBatch& batch, int firstLine, uint32_t& state)
+{
+    batch.firstLine = firstLine;
+    batch.count = 0;
+    batch.readFailure = Status::Ok();
+    while (batch.count < kBatchLines && firstLine + batch.count < info_.height) {
+        const int i = batch.count;
+        uint8_t* depth = batch.depth.get() + static_cast<size_t>(i) * batch.depthStride;
+        batch.readFailure = ReadDepthLine(depth);
+        if (!batch.readFailure) return false;
+        const DotRule rule = DotRule::For(settings_, firstLine + i, info_.height);
+        batch.lines[i] = CrewLine{depth, batch.values.get() + static_cast<size_t>(i) * batch.valueStride, rule, state};
+        state = RandomJump::Of(LineSynthesizer::CreatedIndexCount(depth, info_.width, table_, rule)).Apply(state);
+        batch.endStates[i] = state;
+        ++batch.count;
+    }
+    return true;
+}
+
+// Writes a made batch. A run that stops here leaves the generator where a
+// line-by-line run would: past the line it could not write.
+bool Run::WriteBatch(const LineBatch& batch)
+{
+    for (int i = 0; i < batch.count; ++i) {
+        if (!WriteLine(batch.firstLine + i, batch.lines[i].values)) {
+            state_.random.set_state(batch.endStates[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The helper makes one batch while this thread reads the next; then both
+// finish it, and this thread writes it while the helper starts the next.
+bool Run::ProcessLinesInBatches(std::array<LineBatch, 2>& batches)
+{
+    SynthesisCrew crew(table_);
+    LineBatch* current = &batches[0];
+    LineBatch* next = &batches[1];
+    uint32_t state = state_.random.state();
+
+    env_.progress.ClearStatusLine();
+    ReadBatch(*current, 0, state);
+    crew.Begin(current->lines.data(), current->count, info_.width);
+    for (;;) {
+        const int following = current->firstLine + current->count;
+        const bool more = current->readFailure.ok() && following < info_.height;
+        if (more) ReadBatch(*next, following, state);
+        crew.Finish();
+        if (more) crew.Begin(next->lines.data(), next->count, info_.width);
+        if (!WriteBatch(*current)) return false;
+        if (!current->readFailure) {
+            state_.random.set_state(state);
+            return Fail(current->readFailure, nullptr);
+        }
+        if (!more) break;
+        std::swap(current, next);
+    }
+    state_.random.set_state(state);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "LineSynthesizer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace miragedots {
 
@@ -184,6 +186,40 @@ uint32_t LineSynthesizer::Walk(const uint8_t* depth, int width, const Separation
     }
 
     random.set_state(frontierState);
+    return created;
+}
+
+uint32_t LineSynthesizer::CreatedIndexCount(const uint8_t* depth, int width, const SeparationTable& table,
+                                           const DotRule& rule)
+{
+    const int start = rule.style == OutputStyle::DualImageStereogram ? table[depth[rule.halfWidth - 1]] : table[depth[0]];
+    if (width <= 0) return static_cast<uint32_t>(start);
+    uint32_t created = static_cast<uint32_t>(start + std::max(table[depth[0]] - start, 0));
+    // Pixel x grows the pattern by what its separation exceeds the one
+    // before, so only pixels whose level differs from their left
+    // neighbour's count; eight pixels are compared at a time.
+    int x = 1;
+    for (; x + 8 <= width; x += 8) {
+        uint64_t here = 0;
+        uint64_t before = 0;
+        std::memcpy(&here, depth + x, 8);
+        std::memcpy(&before, depth + x - 1, 8);
+        uint64_t changed = here ^ before;
+        constexpr uint64_t kLow = 0x0101010101010101u;
+        if (((changed - kLow) & ~changed & (kLow << 7)) == 0) {
+            // Every level differs from the one before: noisy depth.
+            for (int at = x; at < x + 8; ++at)
+                created += static_cast<uint32_t>(std::max(table[depth[at]] - table[depth[at - 1]], 0));
+            continue;
+        }
+        while (changed != 0) {
+            const int bit = std::countr_zero(changed);
+            changed &= ~(uint64_t{0xFF} << (bit & ~7));
+            const int at = x + (std::endian::native == std::endian::little ? bit / 8 : 7 - bit / 8);
+            created += static_cast<uint32_t>(std::max(table[depth[at]] - table[depth[at - 1]], 0));
+        }
+    }
+    for (; x < width; ++x) created += static_cast<uint32_t>(std::max(table[depth[x]] - table[depth[x - 1]], 0));
     return created;
 }
 

@@ -85,6 +85,11 @@ public:
         return Synthesize(depth, width, table, rule, random, values);
     }
 
+    // The number of indices Synthesize creates for this line, from its
+    // depth levels alone: the first pattern's length and every growth.
+    static uint32_t CreatedIndexCount(const uint8_t* depth, int width, const SeparationTable& table,
+                                      const DotRule& rule);
+
     static constexpr int kMaxSeparation = 3000;
 
 private:

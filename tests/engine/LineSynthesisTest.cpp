@@ -220,8 +220,8 @@ TEST(LineSynthesisTest, NoisyLinesCreateMoreIndicesThanAnyPattern)
 }
 
 // The engine's walk against the literal pattern buffer, on random lines of
-// every shape and every style: indices, the number created, values and the
-// generator afterwards.
+// every shape and every style: indices, the number created (also as counted
+// ahead from the depth alone), values and the generator afterwards.
 TEST(LineSynthesisTest, MatchesTheLiteralPatternBuffer)
 {
     std::mt19937 rng(2024);
@@ -273,6 +273,8 @@ TEST(LineSynthesisTest, MatchesTheLiteralPatternBuffer)
             synthesizer.Synthesize(depth.data(), width, table, rule, engineRandom, values.data(), indices.data());
 
         ASSERT_EQ(created, expected.created) << "trial " << trial;
+        ASSERT_EQ(LineSynthesizer::CreatedIndexCount(depth.data(), width, table, rule), expected.created)
+            << "trial " << trial;
         ASSERT_EQ(indices, expected.indices) << "trial " << trial;
         ASSERT_EQ(values, expected.values) << "trial " << trial;
         ASSERT_EQ(engineRandom.state(), literalRandom.state()) << "trial " << trial;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "colorfiles/ColorFileWriter.h"
 #include "examples/DepthMapCanvas.h"
 #include "tests/support/Pictures.h"
@@ -77,6 +79,43 @@ TEST(LiteralRunTest, EngineAndLiteralModelWriteIdenticalFiles)
 
         EXPECT_EQ(*files.Get("engine.bmp"), *files.Get("literal.bmp")) << int(c.style) << " " << c.patternWidth;
         EXPECT_EQ(engineState.random.state(), literalState.random.state());
+    }
+}
+
+// A run cut short by a failed read or write, in the first, a middle or the
+// last group of lines, ends exactly as a line-by-line run through the literal
+// model does: the same lines written, messages, progress, and generator.
+TEST(LiteralRunTest, RunsEndingMidPictureEndWhereALineByLineRunDoes)
+{
+    constexpr int kHeight = 70;
+    constexpr int kFirstLineRead = 5;   // after the probe, file header, info header and palette
+    constexpr int kFirstLineWrite = 4;  // after the file header, info header and palette
+    struct Case {
+        int failedLine;
+        bool failRead;
+    };
+    const Case cases[] = {{0, true}, {31, true}, {32, true}, {33, false}, {50, true}, {63, false}, {64, true},
+                          {69, false}, {0, false}, {31, false}};
+    for (const Case& c : cases) {
+        auto run = [&](const char* destination, LineSynthesis* synthesis) {
+            MemoryFileSystem files;
+            files.Put("depth.bmp", MixedDepth(301, kHeight).ToBmp());
+            if (c.failRead) files.FailReadCall(kFirstLineRead + c.failedLine);
+            else files.FailWriteCall(kFirstLineWrite + c.failedLine);
+            ProgramState state;
+            state.settings.sourcePath = "depth.bmp";
+            state.settings.destinationPath = destination;
+            state.settings.guideDots = true;
+            testing::RecordingMessages messages;
+            testing::RecordingProgress progress;
+            JobEnvironment environment{files, messages, progress, nullptr, synthesis};
+            EXPECT_EQ(GenerateStereogram(state, environment), JobOutcome::Failed);
+            return std::tuple(messages.messages, progress.events, *files.Get(destination), state.random.state());
+        };
+        testing::LiteralLineSynthesis literal;
+        literal.patternWidth = GenerationSettings{}.patternWidth;
+        EXPECT_EQ(run("engine.bmp", nullptr), run("literal.bmp", &literal))
+            << (c.failRead ? "read" : "write") << " of line " << c.failedLine;
     }
 }
 
