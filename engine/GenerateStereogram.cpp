@@ -37,6 +37,8 @@ constexpr size_t kImageLineBytes = kBackgroundRowOffset + 3 * kMaxSourceWidth;
 // Lines made in batches: while the helper thread synthesises one batch,
 // this thread writes the batch before it and reads the one after.
 constexpr int kBatchLines = 64;
+// Below this many pixels a helper thread costs more than it saves.
+constexpr long long kPixelsWorthAHelper = 1 << 18;
 
 struct LineBatch {
     std::unique_ptr<uint8_t[]> depth;   // kBatchLines depth lines
@@ -317,7 +319,7 @@ bool Run::WriteBatch(const LineBatch& batch)
 // finish it, and this thread writes it while the helper starts the next.
 bool Run::ProcessLinesInBatches(std::array<LineBatch, 2>& batches)
 {
-    SynthesisCrew crew(table_);
+    SynthesisCrew crew(table_, static_cast<long long>(info_.width) * info_.height >= kPixelsWorthAHelper);
     LineBatch* current = &batches[0];
     LineBatch* next = &batches[1];
     uint32_t state = state_.random.state();

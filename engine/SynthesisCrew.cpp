@@ -4,9 +4,9 @@
 
 namespace miragedots {
 
-SynthesisCrew::SynthesisCrew(const SeparationTable& table) : table_(table)
+SynthesisCrew::SynthesisCrew(const SeparationTable& table, bool wantHelper) : table_(table)
 {
-    if (std::thread::hardware_concurrency() < 2) return;
+    if (!wantHelper || std::thread::hardware_concurrency() < 2) return;
     try {
         helper_ = std::thread([this] { HelperLoop(); });
     } catch (const std::system_error&) {

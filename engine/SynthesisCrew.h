@@ -25,11 +25,11 @@ struct CrewLine {
 //
 // The caller hands a batch over with Begin, is free to do other work (file
 // input and output), and then joins in with Finish, which returns once
-// every line is made. When no helper thread can be started (or the machine
-// has one core), Finish makes every line itself.
+// every line is made. Without a helper (not wanted, no thread to be had, or
+// a machine of one core), Finish makes every line itself.
 class SynthesisCrew {
 public:
-    explicit SynthesisCrew(const SeparationTable& table);
+    SynthesisCrew(const SeparationTable& table, bool wantHelper);
     ~SynthesisCrew();
     SynthesisCrew(const SynthesisCrew&) = delete;
     SynthesisCrew& operator=(const SynthesisCrew&) = delete;

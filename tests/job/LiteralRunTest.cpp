@@ -45,7 +45,8 @@ TEST(LiteralRunTest, EngineAndLiteralModelWriteIdenticalFiles)
     };
     for (const Case& c : cases) {
         MemoryFileSystem files;
-        files.Put("depth.bmp", MixedDepth(257, 70).ToBmp());
+        // Large enough for the run to take its helper thread.
+        files.Put("depth.bmp", MixedDepth(1030, 260).ToBmp());
         files.Put("background.bmp", testing::TrueColorBmp(41, 13, [](int x, int y) {
                       return Rgb{uint8_t(x * 6), uint8_t(y * 19), uint8_t(x ^ y)};
                   }));
@@ -83,23 +84,24 @@ TEST(LiteralRunTest, EngineAndLiteralModelWriteIdenticalFiles)
 }
 
 // A run cut short by a failed read or write, in the first, a middle or the
-// last group of lines, ends exactly as a line-by-line run through the literal
+// last batch of lines, ends exactly as a line-by-line run through the literal
 // model does: the same lines written, messages, progress, and generator.
 TEST(LiteralRunTest, RunsEndingMidPictureEndWhereALineByLineRunDoes)
 {
-    constexpr int kHeight = 70;
+    constexpr int kWidth = 1300;  // with the height, large enough for the helper thread
+    constexpr int kHeight = 210;
     constexpr int kFirstLineRead = 5;   // after the probe, file header, info header and palette
     constexpr int kFirstLineWrite = 4;  // after the file header, info header and palette
     struct Case {
         int failedLine;
         bool failRead;
     };
-    const Case cases[] = {{0, true}, {31, true}, {32, true}, {33, false}, {50, true}, {63, false}, {64, true},
-                          {69, false}, {0, false}, {31, false}};
+    const Case cases[] = {{0, true},   {63, true},  {64, true},   {65, false}, {130, true},
+                          {191, false}, {192, true}, {209, false}, {0, false},  {63, false}};
     for (const Case& c : cases) {
         auto run = [&](const char* destination, LineSynthesis* synthesis) {
             MemoryFileSystem files;
-            files.Put("depth.bmp", MixedDepth(301, kHeight).ToBmp());
+            files.Put("depth.bmp", MixedDepth(kWidth, kHeight).ToBmp());
             if (c.failRead) files.FailReadCall(kFirstLineRead + c.failedLine);
             else files.FailWriteCall(kFirstLineWrite + c.failedLine);
             ProgramState state;
