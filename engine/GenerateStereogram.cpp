@@ -82,7 +82,7 @@ private:
     bool PrepareDestination();
     bool ProcessLines();
     bool ProcessLinesInBatches(std::array<LineBatch, 2>& batches);
-    bool ReadBatch(LineBatch& batch, int firstLine, uint32_t& state);
+    void ReadBatch(LineBatch& batch, int firstLine, uint32_t& state);
     bool WriteBatch(const LineBatch& batch);
     Status ReadDepthLine(uint8_t* depth);
     bool WriteLine(int lineIndex, uint8_t* values);
@@ -282,8 +282,9 @@ bool Run::ProcessLines()
 }
 
 // Reads lines from `firstLine` on into the batch, each with the generator
-// state it starts from; `state` moves past every line read.
-bool Run::ReadBatch(LineBatch& batch, int firstLine, uint32_t& state)
+// state it starts from; `state` moves past every line read. A failed read
+// ends the batch and is kept in it.
+void Run::ReadBatch(LineBatch& batch, int firstLine, uint32_t& state)
 {
     batch.firstLine = firstLine;
     batch.count = 0;
@@ -292,14 +293,13 @@ bool Run::ReadBatch(LineBatch& batch, int firstLine, uint32_t& state)
         const int i = batch.count;
         uint8_t* depth = batch.depth.get() + static_cast<size_t>(i) * batch.depthStride;
         batch.readFailure = ReadDepthLine(depth);
-        if (!batch.readFailure) return false;
+        if (!batch.readFailure) return;
         const DotRule rule = DotRule::For(settings_, firstLine + i, info_.height);
         batch.lines[i] = CrewLine{depth, batch.values.get() + static_cast<size_t>(i) * batch.valueStride, rule, state};
         state = RandomJump::Of(LineSynthesizer::CreatedIndexCount(depth, info_.width, table_, rule)).Apply(state);
         batch.endStates[i] = state;
         ++batch.count;
     }
-    return true;
 }
 
 // Writes a made batch. A run that stops here leaves the generator where a
