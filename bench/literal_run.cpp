@@ -23,11 +23,16 @@ int main(int argc, char** argv)
     for (; argument + 1 < argc && std::strncmp(argv[argument], "--", 2) == 0; argument += 2) {
         const std::string option = argv[argument];
         const std::string value = argv[argument + 1];
-        if (option == "--pattern-width") state.settings.patternWidth = std::stoi(value);
-        if (option == "--mapping")
+        if (option == "--pattern-width") {
+            state.settings.patternWidth = std::stoi(value);
+        } else if (option == "--mapping") {
             state.settings.depthMapping = value == "levels"    ? DepthMapping::MaximizeLevels
                                           : value == "quality" ? DepthMapping::MaximizeQuality
                                                                : DepthMapping::MaximizeDepth;
+        } else {
+            std::fprintf(stderr, "literal-run: unknown option %s\n", option.c_str());
+            return 2;
+        }
     }
     if (argc - argument != 2) {
         std::fprintf(stderr, "usage: literal-run [--pattern-width N] [--mapping M] SOURCE DESTINATION\n");
