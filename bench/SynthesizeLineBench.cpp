@@ -1,6 +1,8 @@
-// Pixels per second of one stereogram line: the engine's walk against the
+// Pixels per second of a stereogram line: the engine's walk against the
 // literal pattern buffer, on smooth and on noisy depth, at three pattern
-// widths.
+// widths. Each iteration takes the next of many different lines, as a
+// picture does: a single line repeated would let the processor learn its
+// branches and flatter the noisy case.
 
 #include <benchmark/benchmark.h>
 
@@ -15,9 +17,11 @@ namespace miragedots {
 namespace {
 
 constexpr int kWidth = 4096;
+constexpr int kLines = 64;
 
 struct LineFixture {
-    std::vector<uint8_t> depth;
+    std::vector<uint8_t> depth;  // kLines lines of kWidth + 1 levels
+    const uint8_t* Line(int i) const { return depth.data() + static_cast<size_t>(i % kLines) * (kWidth + 1); }
     SeparationTable table;
     DotRule rule;
     int patternWidth;
@@ -32,11 +36,14 @@ LineFixture MakeLine(int patternWidth, bool noisy)
     line.table = BuildSeparationTable(settings);
     line.rule = DotRule::For(settings, 0, 1);
     line.patternWidth = patternWidth;
-    line.depth.resize(kWidth + 1);
+    line.depth.resize(static_cast<size_t>(kLines) * (kWidth + 1));
     std::mt19937 rng(7);
-    for (int x = 0; x < kWidth; ++x) {
-        line.depth[static_cast<size_t>(x)] =
-            noisy ? static_cast<uint8_t>(rng() % 256) : static_cast<uint8_t>(128 + 100 * std::sin(x / 300.0));
+    for (int y = 0; y < kLines; ++y) {
+        uint8_t* levels = line.depth.data() + static_cast<size_t>(y) * (kWidth + 1);
+        for (int x = 0; x < kWidth; ++x) {
+            levels[x] = noisy ? static_cast<uint8_t>(rng() % 256)
+                              : static_cast<uint8_t>(128 + 100 * std::sin((x + 37 * y) / 300.0));
+        }
     }
     return line;
 }
@@ -47,8 +54,9 @@ void BM_Engine(benchmark::State& state)
     LineSynthesizer synthesizer;
     RandomGenerator random;
     std::vector<uint8_t> values(kWidth);
+    int next = 0;
     for (auto _ : state) {
-        synthesizer.Synthesize(line.depth.data(), kWidth, line.table, line.rule, random, values.data());
+        synthesizer.Synthesize(line.Line(next++), kWidth, line.table, line.rule, random, values.data());
         benchmark::DoNotOptimize(values.data());
     }
     state.counters["px/s"] = benchmark::Counter(double(kWidth), benchmark::Counter::kIsIterationInvariantRate);
@@ -58,8 +66,9 @@ void BM_Literal(benchmark::State& state)
 {
     const LineFixture line = MakeLine(static_cast<int>(state.range(0)), state.range(1) != 0);
     RandomGenerator random;
+    int next = 0;
     for (auto _ : state) {
-        auto result = testing::LiteralSynthesizeLine(line.depth.data(), kWidth, kWidth / 2, line.table,
+        auto result = testing::LiteralSynthesizeLine(line.Line(next++), kWidth, kWidth / 2, line.table,
                                                      line.patternWidth, line.rule, random);
         benchmark::DoNotOptimize(result.values.data());
     }
