@@ -5,22 +5,18 @@
 #include "colorfiles/ColorFileReader.h"
 #include "colorfiles/ColorGradient.h"
 #include "colorfiles/RandomColorFill.h"
+#include "imagefiles/TargaFormat.h"
 
 namespace miragedots {
 namespace {
 
 const char kCaption[] = "Color File Error";
 
-// Bit 5 of a Targa image descriptor: rows stored from the top down.
-constexpr uint8_t kTargaTopToBottom = 0x20;
-constexpr size_t kTargaImageDescriptor = 17;
-
 Status ColorFileFailure(FailureKind kind, const char* text) { return Status::Fail(kind, kCaption, text); }
 
 GradientOrder GradientOrderFor(const ColorLoadContext& context)
 {
-    const bool topToBottom = context.destinationIsTarga && context.source != nullptr &&
-                             (context.source->targaHeader[kTargaImageDescriptor] & kTargaTopToBottom) != 0;
+    const bool topToBottom = context.destinationIsTarga && context.source != nullptr && targa::IsTopDown(*context.source);
     return topToBottom ? GradientOrder::TopRowFirst : GradientOrder::BottomRowFirst;
 }
 

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     SourceImageInfo source;
     source.kind = flags & 2 ? SourceKind::Targa : SourceKind::Bmp;
-    source.targaHeader[targa::header::imageDescriptor] = flags & 4 ? 0x20 : 0;
+    source.targaHeader[targa::header::imageDescriptor] = flags & 4 ? targa::kTopDown : 0;
     ColorLoadContext context;
     context.style = StyleOf(styleByte);
     context.destinationIsTarga = (flags & 1) != 0;

@@ -106,17 +106,17 @@ Status ReadTargaBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
     const uint8_t type = header[targa::header::imageType];
     const int depth = header[targa::header::pixelDepth];
     if (type >= 9 && type <= 11) return Fail(FailureKind::Unsupported, "Background file must be uncompressed");
-    const bool supported = (type == targa::kColorMappedImage && depth == 8) ||
-                           (type == targa::kTrueColorImage && (depth == 15 || depth == 16 || depth == 24 || depth == 32)) ||
-                           (type == targa::kGreyImage && depth == 8);
-    if (!supported) return Fail(FailureKind::Unsupported, kNotSupported);
+    const bool knownType =
+        type == targa::kColorMappedImage || type == targa::kTrueColorImage || type == targa::kGreyImage;
+    if (!knownType || !targa::IsSupportedPixelDepth(type, static_cast<uint8_t>(depth)))
+        return Fail(FailureKind::Unsupported, kNotSupported);
 
     info.kind = SourceKind::Targa;
     info.width = width;
     info.height = height;
     info.bitsPerPixel = depth;
-    info.topDown = (header[targa::header::imageDescriptor] & 0x20) != 0;
-    info.rightToLeft = (header[targa::header::imageDescriptor] & 0x10) != 0;
+    info.topDown = (header[targa::header::imageDescriptor] & targa::kTopDown) != 0;
+    info.rightToLeft = (header[targa::header::imageDescriptor] & targa::kRightToLeft) != 0;
     info.rowBytes = width * targa::BytesForBits(depth);
     info.pixels = type == targa::kColorMappedImage ? BackgroundPixels::Indexed
                   : type == targa::kTrueColorImage ? BackgroundPixels::TrueColor
@@ -141,9 +141,9 @@ Status ReadTargaBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
     if (header[targa::header::colorMapType] == 0 || length == 0)
         return Fail(FailureKind::Malformed, "Background color map is missing");
     if (first + length > 256) return Fail(FailureKind::Unsupported, "Background color map has more than 256 colors");
-    if (entryBits != 15 && entryBits != 16 && entryBits != 24 && entryBits != 32)
+    if (!targa::IsSupportedEntrySize(static_cast<uint8_t>(entryBits)))
         return Fail(FailureKind::Unsupported, "Background color map entry size not supported");
-    std::array<uint8_t, 256 * 4> map{};
+    std::array<uint8_t, targa::kMaxColorMapEntries * targa::kMaxColorMapEntryBytes> map{};
     if (!file.SeekTo(mapOffset) || !ReadRecord(file, map.data(), static_cast<size_t>(length * entryBytes)))
         return ReadFailure("Unable to read background palette");
     for (int i = 0; i < length; ++i)

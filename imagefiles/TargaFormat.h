@@ -42,6 +42,11 @@ inline constexpr int imageDescriptor = 17;
 
 static_assert(header::imageDescriptor + 1 == kTargaHeaderSize);
 
+// Image descriptor bits: pixels stored from right to left, rows from the
+// top down.
+inline constexpr uint8_t kRightToLeft = 0x10;
+inline constexpr uint8_t kTopDown = 0x20;
+
 // The uncompressed image types we read.
 inline constexpr uint8_t kColorMappedImage = 1;
 inline constexpr uint8_t kTrueColorImage = 2;
@@ -57,6 +62,26 @@ inline constexpr int kMaxImageIdLength = 255;
 
 // Bytes a pixel or colour-map entry occupies: 15 bits take two bytes, like 16.
 inline constexpr int BytesForBits(int bits) { return (bits + 7) / 8; }
+
+// The pixel depths the line decoders know: one byte a pixel for colour-mapped
+// and grey files, 15, 16, 24 or 32 bits for true colour.
+inline constexpr bool IsSupportedPixelDepth(uint8_t imageType, uint8_t pixelDepth)
+{
+    if (imageType == kTrueColorImage) return pixelDepth == 15 || pixelDepth == 16 || pixelDepth == 24 || pixelDepth == 32;
+    return pixelDepth == 8;
+}
+
+inline constexpr bool IsSupportedEntrySize(uint8_t entrySize)
+{
+    return entrySize == 15 || entrySize == 16 || entrySize == 24 || entrySize == 32;
+}
+
+// Whether a source's rows are stored from the top down (a Targa with the
+// descriptor's bit 5 set; never a BMP source).
+inline bool IsTopDown(const SourceImageInfo& info)
+{
+    return info.kind == SourceKind::Targa && (info.targaHeader[header::imageDescriptor] & kTopDown) != 0;
+}
 
 // Written into every Targa stereogram, without a terminating zero.
 inline constexpr char kImageId[] = "Created by MIRAGEDOTS";

@@ -22,20 +22,6 @@ bool ReadRecord(ByteFile& file, uint8_t* record, size_t size)
     return file.Read(record, size) >= 0;
 }
 
-// Only depths the line decoding knows: one byte a pixel for colour-mapped
-// and grey files, 15, 16, 24 or 32 bits for true colour.
-bool IsSupportedPixelDepth(uint8_t imageType, uint8_t pixelDepth)
-{
-    if (imageType == targa::kTrueColorImage)
-        return pixelDepth == 15 || pixelDepth == 16 || pixelDepth == 24 || pixelDepth == 32;
-    return pixelDepth == 8;
-}
-
-bool IsSupportedEntrySize(uint8_t entrySize)
-{
-    return entrySize == 15 || entrySize == 16 || entrySize == 24 || entrySize == 32;
-}
-
 // One colour-map entry of `entryBytes` bytes: 2 hold A RRRRR GGGGG BBBBB,
 // 3 or 4 hold blue, green, red (and alpha, dropped).
 Rgb DecodeColor(const uint8_t* entry, int entryBytes)
@@ -91,7 +77,7 @@ Status ReadTargaHeader(ByteFile& file, SourceImageInfo& info)
     const uint8_t imageType = header[targa::header::imageType];
     if (imageType != targa::kColorMappedImage && imageType != targa::kTrueColorImage && imageType != targa::kGreyImage)
         return Unsupported("Targa Source file must be Type 1, 2 or 3");
-    if (!IsSupportedPixelDepth(imageType, header[targa::header::pixelDepth]))
+    if (!targa::IsSupportedPixelDepth(imageType, header[targa::header::pixelDepth]))
         return Unsupported("Targa Source pixel depth not supported");
 
     const uint8_t idLength = header[targa::header::idLength];
@@ -107,7 +93,7 @@ Status ReadTargaHeader(ByteFile& file, SourceImageInfo& info)
     // A colour-mapped file: colorMapType is not examined.
     if (ReadU16(header.data() + targa::header::colorMapLength) > targa::kMaxColorMapEntries)
         return Unsupported("Can't handle more than 256 colors.");
-    if (!IsSupportedEntrySize(header[targa::header::colorMapEntrySize]))
+    if (!targa::IsSupportedEntrySize(header[targa::header::colorMapEntrySize]))
         return Unsupported("Targa Source color map entry size not supported");
     return ReadColorMap(file, header.data(), info);
 }
