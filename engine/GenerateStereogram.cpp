@@ -2,7 +2,6 @@
 
 #include <array>
 #include <memory>
-#include <new>
 #include <utility>
 
 #include "colorfiles/ColorTableLoader.h"
@@ -37,7 +36,8 @@ constexpr size_t kImageLineBytes = kBackgroundRowOffset + 3 * kMaxSourceWidth;
 // Lines made in batches: while the helper thread synthesises one batch,
 // this thread writes the batch before it and reads the one after.
 constexpr int kBatchLines = 64;
-// Below this many pixels a helper thread costs more than it saves.
+// Below this many pixels a helper thread costs more than it saves, and the
+// lines go one by one.
 constexpr long long kPixelsWorthAHelper = 1 << 18;
 
 struct LineBatch {
@@ -54,12 +54,12 @@ struct LineBatch {
     // A depth line holds the margin, the line and the filler nibbles of its
     // last byte group; an output line its values and the zeroed filler of
     // its last row group.
-    bool Allocate(int depthMargin, int width)
+    bool Allocate(BufferAllocator& allocator, int depthMargin, int width)
     {
         depthStride = (static_cast<size_t>(depthMargin) + static_cast<size_t>(width) + 8 + 63) / 64 * 64;
         valueStride = (static_cast<size_t>(width) + 64 + 63) / 64 * 64;
-        depth.reset(new (std::nothrow) uint8_t[kBatchLines * depthStride]());
-        values.reset(new (std::nothrow) uint8_t[kBatchLines * valueStride]());
+        depth = allocator.Allocate(kBatchLines * depthStride);
+        values = allocator.Allocate(kBatchLines * valueStride);
         return depth && values;
     }
 };
@@ -88,6 +88,8 @@ private:
     bool WriteLine(int lineIndex, uint8_t* values);
     bool ReadBackgroundFor(int lineIndex, DotRule& rule);
     bool dual() const { return settings_.outputStyle == OutputStyle::DualImageStereogram; }
+    bool worthBatches() const;
+    BufferAllocator& allocator() { return env_.allocator != nullptr ? *env_.allocator : heap_; }
     bool sourceTopDown() const;
     SourceReadOptions ReadOptions() const;
     DestinationFormat Format() const;
@@ -95,6 +97,7 @@ private:
     ProgramState& state_;
     const GenerationSettings& settings_;
     const JobEnvironment& env_;
+    BufferAllocator heap_;
 
     std::unique_ptr<ByteFile> source_;
     std::unique_ptr<ByteFile> background_;
@@ -105,6 +108,8 @@ private:
     SeparationTable table_;
     SourceImageInfo info_;
     BackgroundImageInfo backgroundInfo_;
+    DestinationFormat format_;  // set once the source header is read
+    int guideDotSize_ = 0;
     int backgroundRowRead_ = -1;
 };
 
@@ -128,7 +133,7 @@ SourceReadOptions Run::ReadOptions() const
 
 bool Run::sourceTopDown() const
 {
-    return info_.kind == SourceKind::Targa && (info_.targaHeader[targa::header::imageDescriptor] & 0x20) != 0;
+    return targa::IsTopDown(info_);
 }
 
 DestinationFormat Run::Format() const
@@ -143,13 +148,11 @@ DestinationFormat Run::Format() const
 
 bool Run::AllocateBuffers()
 {
-    BufferAllocator heap;
-    BufferAllocator& allocator = env_.allocator != nullptr ? *env_.allocator : heap;
-    imageLine_ = allocator.Allocate(kImageLineBytes);
+    imageLine_ = allocator().Allocate(kImageLineBytes);
     if (!imageLine_) return Fail("Error trying to allocate memory for Image line");
-    outputLine_ = allocator.Allocate(kOutputLineEntries);
+    outputLine_ = allocator().Allocate(kOutputLineEntries);
     if (!outputLine_) return Fail("Error trying to allocate memory for Line array");
-    depthLine_ = allocator.Allocate(kDepthLineEntries);
+    depthLine_ = allocator().Allocate(kDepthLineEntries);
     if (!depthLine_) return Fail("Error trying to allocate memory for overlay array");
     return true;
 }
@@ -199,9 +202,10 @@ bool Run::PrepareDestination()
         return Fail(Status::Fail(FailureKind::IoFailed, "Destination File Error", "Unable to open destination file"),
                     "Error trying to open Destination File");
     }
-    const DestinationFormat format = Format();
-    const Status written =
-        settings_.destinationIsTarga ? WriteTargaHeader(*destination_, format) : WriteBmpHeader(*destination_, format);
+    format_ = Format();
+    guideDotSize_ = GuideDotSizeOf(info_.height);
+    const Status written = settings_.destinationIsTarga ? WriteTargaHeader(*destination_, format_)
+                                                        : WriteBmpHeader(*destination_, format_);
     if (!written) return Fail(written, "Error trying to write to Destination File");
 
     ResetColorTables(state_.colorTables);
@@ -241,30 +245,35 @@ Status Run::ReadDepthLine(uint8_t* depth)
 // Guide dots, then step 11 for one line, then its progress.
 bool Run::WriteLine(int lineIndex, uint8_t* values)
 {
-    const int guideDotSize = GuideDotSizeOf(info_.height);
-    if (settings_.guideDots && !dual() && lineIndex < guideDotSize)
-        AddGuideDots(values, info_.width, info_.halfWidth, settings_.patternWidth, guideDotSize);
-    const DestinationFormat format = Format();
+    if (settings_.guideDots && !dual() && lineIndex < guideDotSize_)
+        AddGuideDots(values, info_.width, info_.halfWidth, settings_.patternWidth, guideDotSize_);
     const Status written = settings_.destinationIsTarga
-                               ? WriteTargaLine(*destination_, format, values)
-                               : WriteBmpLine(*destination_, format, values, imageLine_.get() + kDestinationOffset);
+                               ? WriteTargaLine(*destination_, format_, values)
+                               : WriteBmpLine(*destination_, format_, values, imageLine_.get() + kDestinationOffset);
     if (!written) return Fail(written, "Error in writing Destination Line");
     env_.progress.ShowProgress(lineIndex, info_.height);
     return true;
 }
 
+// Lines are independent once each knows the generator state it starts
+// from, so the engine's own walk makes a large picture in batches on two
+// threads. A dual-image line reads its background row as it goes; it goes
+// line by line, as does a small picture, one on a machine of one core, and
+// every picture when there is no room for the batches.
+bool Run::worthBatches() const
+{
+    return !dual() && env_.synthesis == nullptr &&
+           static_cast<long long>(info_.width) * info_.height >= kPixelsWorthAHelper && SynthesisCrew::HelperCanRun();
+}
+
 // Steps 9 to 11: every line in file order.
 bool Run::ProcessLines()
 {
-    // Lines are independent once each knows the generator state it starts
-    // from, so the engine's own walk makes them in batches on two threads.
-    // A dual-image line reads its background row as it goes, and an empty
-    // line's depth is not rewritten by its read; those go line by line, as
-    // do all when there is no room for the batches.
-    if (!dual() && env_.synthesis == nullptr && info_.width > 0) {
+    if (worthBatches()) {
         const int margin = DepthMarginOf(settings_);
         std::array<LineBatch, 2> batches;
-        if (batches[0].Allocate(margin, info_.width) && batches[1].Allocate(margin, info_.width))
+        if (batches[0].Allocate(allocator(), margin, info_.width) &&
+            batches[1].Allocate(allocator(), margin, info_.width))
             return ProcessLinesInBatches(batches);
     }
     LineSynthesizer ownSynthesizer;
@@ -319,7 +328,7 @@ bool Run::WriteBatch(const LineBatch& batch)
 // finish it, and this thread writes it while the helper starts the next.
 bool Run::ProcessLinesInBatches(std::array<LineBatch, 2>& batches)
 {
-    SynthesisCrew crew(table_, static_cast<long long>(info_.width) * info_.height >= kPixelsWorthAHelper);
+    SynthesisCrew crew(table_);
     LineBatch* current = &batches[0];
     LineBatch* next = &batches[1];
     uint32_t state = state_.random.state();

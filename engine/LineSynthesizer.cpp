@@ -101,6 +101,13 @@ inline void LineSynthesizer::Pop(FreshRun& run, const FreshRun* stack, size_t& b
     below -= below != 0;
 }
 
+// The live pattern's length before pixel 0: the separation at the line's
+// first pixel, or for a dual-image line at the pixel left of the middle.
+inline int LineSynthesizer::StartLength(const uint8_t* depth, const SeparationTable& table, const DotRule& rule)
+{
+    return rule.style == OutputStyle::DualImageStereogram ? table[depth[rule.halfWidth - 1]] : table[depth[0]];
+}
+
 LineSynthesizer::LineSynthesizer() : fresh_(new FreshRun[kFreshCapacity])
 {
     RandomJump jump;
@@ -129,18 +136,17 @@ uint32_t LineSynthesizer::Walk(const uint8_t* depth, int width, const Separation
     // The top run lives in a local: noisy depth pushes or pops at nearly
     // every pixel, and the stack is only touched when it does.
     FreshRun run;
+    length = StartLength(depth, table, rule);
     if (rule.style == OutputStyle::DualImageStereogram) {
         // The live pattern descends from the separation at the middle pixel;
         // growth hands out indices from the pattern width on, so no fresh
         // index repeats one of these.
-        length = table[depth[rule.halfWidth - 1]];
         const uint32_t above = static_cast<uint32_t>(table[depth[rule.halfWidth]]);
         run = FreshRun{0, length, (above + patternWidth - 1) % patternWidth | FreshRun::kDescending, random.state()};
         nextIndex = patternWidth;
     } else {
         // The live pattern is 0, 1, ..., L-1. depth[0] exists even for an
         // empty line (the margin, or the zero-filled buffer).
-        length = table[depth[0]];
         run = FreshRun{0, length, 0, random.state()};
         nextIndex = static_cast<uint32_t>(length);
     }
@@ -192,7 +198,7 @@ uint32_t LineSynthesizer::Walk(const uint8_t* depth, int width, const Separation
 uint32_t LineSynthesizer::CreatedIndexCount(const uint8_t* depth, int width, const SeparationTable& table,
                                            const DotRule& rule)
 {
-    const int start = rule.style == OutputStyle::DualImageStereogram ? table[depth[rule.halfWidth - 1]] : table[depth[0]];
+    const int start = StartLength(depth, table, rule);
     if (width <= 0) return static_cast<uint32_t>(start);
     uint32_t created = static_cast<uint32_t>(start + std::max(table[depth[0]] - start, 0));
     // Pixel x grows the pattern by what its separation exceeds the one

@@ -94,6 +94,7 @@ public:
 
 private:
     struct FreshRun;
+    static int StartLength(const uint8_t* depth, const SeparationTable& table, const DotRule& rule);
     static void Pop(FreshRun& run, const FreshRun* stack, size_t& below);
     template <bool kRecordIndices, class Policy>
     uint32_t Walk(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,

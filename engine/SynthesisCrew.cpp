@@ -4,9 +4,11 @@
 
 namespace miragedots {
 
-SynthesisCrew::SynthesisCrew(const SeparationTable& table, bool wantHelper) : table_(table)
+bool SynthesisCrew::HelperCanRun() { return std::thread::hardware_concurrency() >= 2; }
+
+SynthesisCrew::SynthesisCrew(const SeparationTable& table) : table_(table)
 {
-    if (!wantHelper || std::thread::hardware_concurrency() < 2) return;
+    if (!HelperCanRun()) return;
     try {
         helper_ = std::thread([this] { HelperLoop(); });
     } catch (const std::system_error&) {

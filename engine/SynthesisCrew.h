@@ -25,11 +25,14 @@ struct CrewLine {
 //
 // The caller hands a batch over with Begin, is free to do other work (file
 // input and output), and then joins in with Finish, which returns once
-// every line is made. Without a helper (not wanted, no thread to be had, or
-// a machine of one core), Finish makes every line itself.
+// every line is made. Should no helper thread be had, Finish makes every
+// line itself.
 class SynthesisCrew {
 public:
-    SynthesisCrew(const SeparationTable& table, bool wantHelper);
+    explicit SynthesisCrew(const SeparationTable& table);
+
+    // Whether a helper can run beside the caller: a machine of two cores or more.
+    static bool HelperCanRun();
     ~SynthesisCrew();
     SynthesisCrew(const SynthesisCrew&) = delete;
     SynthesisCrew& operator=(const SynthesisCrew&) = delete;

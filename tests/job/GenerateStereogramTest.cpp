@@ -93,6 +93,28 @@ TEST(GenerateStereogramTest, GeneratorRunsOnAcrossRuns)
     EXPECT_EQ(*files.Get("out.bmp"), firstRun);
 }
 
+// A large picture is made in batches of lines; without room for them
+// (the fourth and fifth allocations) it is made line by line, with the same
+// file, the same progress and the generator left in the same place.
+TEST(GenerateStereogramTest, NoRoomForLineBatchesMakesTheSamePictureLineByLine)
+{
+    for (const int failAllocation : {4, 5}) {
+        MemoryFileSystem files;
+        files.Put("depth.bmp", Shapes(1024, 300).ToBmp());
+        ProgramState batched = StateFor("depth.bmp", "batched.bmp");
+        const testing::RunRecord batchedRun = RunInMemory(batched, files);
+        ProgramState lineByLine = StateFor("depth.bmp", "lines.bmp");
+        FailingAllocator allocator(failAllocation);
+        const testing::RunRecord lineRun = RunInMemory(lineByLine, files, &allocator);
+
+        EXPECT_EQ(lineRun.outcome, JobOutcome::Completed) << failAllocation;
+        EXPECT_TRUE(lineRun.messages.empty()) << failAllocation;
+        EXPECT_EQ(*files.Get("lines.bmp"), *files.Get("batched.bmp")) << failAllocation;
+        EXPECT_EQ(lineRun.progress, batchedRun.progress) << failAllocation;
+        EXPECT_EQ(lineByLine.random.state(), batched.random.state()) << failAllocation;
+    }
+}
+
 struct FailureCase {
     const char* name;
     int failRead = 0;
