@@ -5,6 +5,7 @@
 
 #include "imagefiles/BmpFormat.h"
 #include "imagefiles/LittleEndian.h"
+#include "imagefiles/SourceLimits.h"
 #include "imagefiles/TargaFormat.h"
 
 namespace miragedots {
@@ -16,22 +17,12 @@ const char kNotSupported[] = "Background file must be a BMP of 1, 4, 8 or 24 bit
 Status Fail(FailureKind kind, const std::string& text) { return Status::Fail(kind, kCaption, text); }
 Status ReadFailure(const char* text) { return Fail(FailureKind::IoFailed, text); }
 
-bool ReadRecord(ByteFile& file, uint8_t* record, size_t size)
-{
-    std::fill(record, record + size, uint8_t{0});
-    return file.Read(record, size) >= 0;
-}
-
 // Widths and heights are checked against the source limits before any row
 // length is computed or any buffer sized from them.
 Status CheckSize(int64_t width, int64_t height)
 {
     if (width < 1 || height < 1) return Fail(FailureKind::Malformed, "Background image has no pixels");
-    if (width > kMaxSourceWidth || height > kMaxSourceHeight) {
-        return Fail(FailureKind::TooLarge, "Background image too large...\nMax Width = " +
-                                               std::to_string(kMaxSourceWidth) +
-                                               "\nMax Height = " + std::to_string(kMaxSourceHeight));
-    }
+    if (width > kMaxSourceWidth || height > kMaxSourceHeight) return ImageTooLarge("Background image too large...", kCaption);
     return Status::Ok();
 }
 

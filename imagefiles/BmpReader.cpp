@@ -10,16 +10,7 @@
 namespace miragedots {
 namespace {
 
-const char kCaption[] = "Source File Error";
-
-Status ReadFailure(const char* text) { return Status::Fail(FailureKind::IoFailed, kCaption, text); }
-
-// Reads a whole record after zero-filling it; a short read is no failure.
-bool ReadRecord(ByteFile& file, uint8_t* record, size_t size)
-{
-    std::fill(record, record + size, uint8_t{0});
-    return file.Read(record, size) >= 0;
-}
+Status ReadFailure(const char* text) { return SourceReadFailure(text); }
 
 }  // namespace
 
@@ -93,7 +84,7 @@ Status ReadBmpHeader(ByteFile& file, const SourceReadOptions& options, SourceIma
     // 12-byte core header has other fields at these offsets.
     const uint32_t infoSize = ReadU32(infoHeader.data() + bmp::info_header::biSize);
     if (infoSize < bmp::kInfoHeaderSize)
-        return Status::Fail(FailureKind::Unsupported, kCaption, "Unsupported BMP header");
+        return Status::Fail(FailureKind::Unsupported, kSourceFileCaption, "Unsupported BMP header");
 
     // Only the low 16 bits count; a top-down file's negative height reads as
     // a number above the limit.
@@ -104,9 +95,9 @@ Status ReadBmpHeader(ByteFile& file, const SourceReadOptions& options, SourceIma
     if (width > kMaxSourceWidth || height > kMaxSourceHeight) return ImageTooLarge("Image to large...");
 
     if (ReadU16(infoHeader.data() + bmp::info_header::biBitCount) != 4)
-        return Status::Fail(FailureKind::Unsupported, kCaption, "Source file must be 16-color");
+        return Status::Fail(FailureKind::Unsupported, kSourceFileCaption, "Source file must be 16-color");
     if (ReadU32(infoHeader.data() + bmp::info_header::biCompression) != 0)
-        return Status::Fail(FailureKind::Unsupported, kCaption, "Source file must be uncompressed");
+        return Status::Fail(FailureKind::Unsupported, kSourceFileCaption, "Source file must be uncompressed");
 
     // The palette follows the whole info header; it may be shorter than 16
     // entries (the missing ones are black), and the rows may start further on.

@@ -26,6 +26,14 @@ public:
     virtual bool Write(const uint8_t* buffer, size_t count) = 0;
 };
 
+// Reads a whole record after zero-filling it, so the part a short read does
+// not deliver reads as zero; only a failed call is a failure.
+inline bool ReadRecord(ByteFile& file, uint8_t* record, size_t size)
+{
+    for (size_t i = 0; i < size; ++i) record[i] = 0;
+    return file.Read(record, size) >= 0;
+}
+
 // Where the job's files come from. A real file system for the programs, a
 // memory one for tests and fuzzing.
 class FileOpener {

@@ -7,11 +7,16 @@
 
 namespace miragedots {
 
-// The size refusal of the source readers: its first line differs between
-// the BMP and the Targa reader ("to" and "too").
-inline Status ImageTooLarge(const std::string& firstLine)
+inline constexpr char kSourceFileCaption[] = "Source File Error";
+
+// A failed read of the source readers.
+inline Status SourceReadFailure(const char* text) { return Status::Fail(FailureKind::IoFailed, kSourceFileCaption, text); }
+
+// The size refusal of the image readers: its first line differs between the
+// BMP and the Targa reader ("to" and "too") and the background reader.
+inline Status ImageTooLarge(const std::string& firstLine, const char* caption = kSourceFileCaption)
 {
-    return Status::Fail(FailureKind::TooLarge, "Source File Error",
+    return Status::Fail(FailureKind::TooLarge, caption,
                         firstLine + "\nMax Width = " + std::to_string(kMaxSourceWidth) +
                             "\nMax Height = " + std::to_string(kMaxSourceHeight));
 }

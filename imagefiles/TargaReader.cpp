@@ -10,17 +10,8 @@
 namespace miragedots {
 namespace {
 
-const char kCaption[] = "Source File Error";
-
-Status ReadFailure(const char* text) { return Status::Fail(FailureKind::IoFailed, kCaption, text); }
-Status Unsupported(const char* text) { return Status::Fail(FailureKind::Unsupported, kCaption, text); }
-
-// Reads a whole record after zero-filling it; a short read is no failure.
-bool ReadRecord(ByteFile& file, uint8_t* record, size_t size)
-{
-    std::fill(record, record + size, uint8_t{0});
-    return file.Read(record, size) >= 0;
-}
+Status ReadFailure(const char* text) { return SourceReadFailure(text); }
+Status Unsupported(const char* text) { return Status::Fail(FailureKind::Unsupported, kSourceFileCaption, text); }
 
 // One colour-map entry of `entryBytes` bytes: 2 hold A RRRRR GGGGG BBBBB,
 // 3 or 4 hold blue, green, red (and alpha, dropped).
