@@ -24,7 +24,6 @@ struct LineFixture {
     const uint8_t* Line(int i) const { return depth.data() + static_cast<size_t>(i % kLines) * (kWidth + 1); }
     SeparationTable table;
     DotRule rule;
-    int patternWidth;
 };
 
 LineFixture MakeLine(int patternWidth, bool noisy)
@@ -35,7 +34,6 @@ LineFixture MakeLine(int patternWidth, bool noisy)
     settings.depthMapping = DepthMapping::MaximizeDepth;
     line.table = BuildSeparationTable(settings);
     line.rule = DotRule::For(settings, 0, 1);
-    line.patternWidth = patternWidth;
     line.depth.resize(static_cast<size_t>(kLines) * (kWidth + 1));
     std::mt19937 rng(7);
     for (int y = 0; y < kLines; ++y) {
@@ -68,8 +66,7 @@ void BM_Literal(benchmark::State& state)
     RandomGenerator random;
     int next = 0;
     for (auto _ : state) {
-        auto result = testing::LiteralSynthesizeLine(line.Line(next++), kWidth, kWidth / 2, line.table,
-                                                     line.patternWidth, line.rule, random);
+        auto result = testing::LiteralSynthesizeLine(line.Line(next++), kWidth, line.table, line.rule, random);
         benchmark::DoNotOptimize(result.values.data());
     }
     state.counters["px/s"] = benchmark::Counter(double(kWidth), benchmark::Counter::kIsIterationInvariantRate);

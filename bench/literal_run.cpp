@@ -47,7 +47,6 @@ int main(int argc, char** argv)
     testing::RecordingMessages messages;
     testing::RecordingProgress progress;
     testing::LiteralLineSynthesis literal;
-    literal.patternWidth = state.settings.patternWidth;
     const JobEnvironment environment{files, messages, progress, nullptr, &literal};
     const JobOutcome outcome = GenerateStereogram(state, environment);
     for (const Message& message : messages.messages)

@@ -12,11 +12,6 @@ namespace {
 
 using testing::Bytes;
 
-testing::ProcessResult RunCli(const testing::TemporaryDirectory& directory, const std::string& arguments)
-{
-    return testing::RunCliIn(directory.path(), arguments);
-}
-
 void WriteDepthMap(const testing::TemporaryDirectory& directory)
 {
     examples::DepthMapCanvas canvas(90, 30);
@@ -34,7 +29,7 @@ TEST(ColorStylesCli, MakesEightBitStereogramsInBothColourStyles)
     for (const char* options : {"--style custom --color-file rainbow.mdc", "--style random",
                                 "--style random --favour LtBlue"}) {
         SCOPED_TRACE(options);
-        const testing::ProcessResult run = RunCli(directory, std::string(options) + " depth.bmp out.bmp");
+        const testing::ProcessResult run = testing::RunCliIn(directory.path(), std::string(options) + " depth.bmp out.bmp");
         ASSERT_EQ(run.exitCode, 0) << run.standardError;
         EXPECT_EQ(run.standardError, "");
         const Bytes out = testing::ReadWholeFile(directory.Path("out.bmp"));
@@ -47,7 +42,7 @@ TEST(ColorStylesCli, AMissingColourFileFailsWithBothMessages)
 {
     testing::TemporaryDirectory directory;
     WriteDepthMap(directory);
-    const testing::ProcessResult run = RunCli(directory, "--style custom --color-file absent.mdc depth.bmp out.bmp");
+    const testing::ProcessResult run = testing::RunCliIn(directory.path(), "--style custom --color-file absent.mdc depth.bmp out.bmp");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.standardError,
               "Color File Error: Unable to open color file\nError Message: Error trying to set up color arrays\n");

@@ -11,11 +11,6 @@ namespace {
 
 using testing::Bytes;
 
-testing::ProcessResult RunCli(const testing::TemporaryDirectory& directory, const std::string& arguments)
-{
-    return testing::RunCliIn(directory.path(), arguments);
-}
-
 const auto kRamp = [](int x, int line) { return uint8_t((x * 2 + line) % 256); };
 
 TEST(TargaCliTest, MakesATargaStereogramFromATargaSourceWhateverTheLetterCase)
@@ -23,7 +18,7 @@ TEST(TargaCliTest, MakesATargaStereogramFromATargaSourceWhateverTheLetterCase)
     testing::TemporaryDirectory directory;
     testing::WriteWholeFile(directory.Path("Depth.TGA"),
                             testing::GreyTarga(90, 7, kRamp, testing::kTopDown).Build());
-    const testing::ProcessResult run = RunCli(directory, "Depth.TGA Stereo.Tga");
+    const testing::ProcessResult run = testing::RunCliIn(directory.path(), "Depth.TGA Stereo.Tga");
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_EQ(run.standardError, "");
     const Bytes stereogram = testing::ReadWholeFile(directory.Path("Stereo.Tga"));
@@ -38,7 +33,7 @@ TEST(TargaCliTest, ATargaSourceDefaultsToMaximizeQualityOrWhenConvergingMaximize
     testing::TemporaryDirectory directory;
     testing::WriteWholeFile(directory.Path("depth.tga"), testing::GreyTarga(120, 3, kRamp).Build());
     const auto stereogram = [&](const std::string& options) {
-        const testing::ProcessResult run = RunCli(directory, options + " depth.tga out.tga");
+        const testing::ProcessResult run = testing::RunCliIn(directory.path(), options + " depth.tga out.tga");
         EXPECT_EQ(run.exitCode, 0) << options << ": " << run.standardError;
         return testing::ReadWholeFile(directory.Path("out.tga"));
     };
@@ -52,7 +47,7 @@ TEST(TargaCliTest, ATargaSourceNeedsATargaDestination)
 {
     testing::TemporaryDirectory directory;
     testing::WriteWholeFile(directory.Path("depth.tga"), testing::GreyTarga(20, 2, kRamp).Build());
-    const testing::ProcessResult run = RunCli(directory, "depth.tga out.bmp");
+    const testing::ProcessResult run = testing::RunCliIn(directory.path(), "depth.tga out.bmp");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.standardError, "MIRAGEDOTS: Destination file must be same type as Source.\n");
 }
@@ -63,7 +58,7 @@ TEST(TargaCliTest, ReportsARefusedTargaSourceAndItsRunsMessage)
     testing::TargaFixture rle = testing::GreyTarga(20, 2, kRamp);
     rle.imageType = 10;
     testing::WriteWholeFile(directory.Path("depth.tga"), rle.Build());
-    const testing::ProcessResult run = RunCli(directory, "depth.tga out.tga");
+    const testing::ProcessResult run = testing::RunCliIn(directory.path(), "depth.tga out.tga");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.standardError,
               "Source File Error: Targa Source file must be Type 1, 2 or 3\n"

@@ -9,6 +9,7 @@
 #include "colorfiles/ColorGradient.h"
 #include "colorfiles/ColorTableLoader.h"
 #include "imagefiles/MemoryFile.h"
+#include "tests/support/ColorTableFixtures.h"
 
 namespace miragedots {
 namespace {
@@ -163,10 +164,7 @@ TEST(WriteColorFile, RoundTripThroughTheLoader)
         BaseColor choice = BaseColor::Black;
         ASSERT_TRUE(WriteColorFile(files, kPath, c.colors, c.background, choice).ok());
 
-        ColorTables tables;
-        tables.red.fill(999);
-        tables.green.fill(999);
-        tables.blue.fill(999);
+        ColorTables tables = testing::UntouchedTables();
         ColorLoadContext context;
         context.style = OutputStyle::CustomColorRds;
         RandomGenerator random;

@@ -5,23 +5,15 @@
 
 #include "colorfiles/ColorTableLoader.h"
 #include "imagefiles/MemoryFile.h"
+#include "tests/support/ColorTableFixtures.h"
 
 namespace miragedots {
 namespace {
 
 const char kPath[] = "colors.mdc";
 
-// No level is ever 999: an entry that still holds it was not written.
-constexpr uint16_t kUntouched = 999;
-
-ColorTables UntouchedTables()
-{
-    ColorTables tables;
-    tables.red.fill(kUntouched);
-    tables.green.fill(kUntouched);
-    tables.blue.fill(kUntouched);
-    return tables;
-}
+using testing::kUntouched;
+using testing::UntouchedTables;
 
 MemoryFileSystem FilesWith(const std::string& text)
 {

@@ -4,20 +4,13 @@
 #include <map>
 
 #include "colorfiles/RandomColorFill.h"
+#include "tests/support/ColorTableFixtures.h"
 
 namespace miragedots {
 namespace {
 
-constexpr uint16_t kUntouched = 999;
-
-ColorTables UntouchedTables()
-{
-    ColorTables tables;
-    tables.red.fill(kUntouched);
-    tables.green.fill(kUntouched);
-    tables.blue.fill(kUntouched);
-    return tables;
-}
+using testing::kUntouched;
+using testing::UntouchedTables;
 
 BaseColor ColorOfEntry(const ColorTables& tables, size_t entry)
 {

@@ -262,7 +262,7 @@ TEST(LineSynthesisTest, MatchesTheLiteralPatternBuffer)
         RandomGenerator literalRandom;
         literalRandom.SeedRandom(seed);
         const testing::LiteralLine expected =
-            LiteralSynthesizeLine(depth.data(), width, width / 2, table, settings.patternWidth, rule, literalRandom);
+            LiteralSynthesizeLine(depth.data(), width, table, rule, literalRandom);
 
         RandomGenerator engineRandom;
         engineRandom.SeedRandom(seed);

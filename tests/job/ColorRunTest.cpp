@@ -9,6 +9,7 @@
 #include "colorfiles/ColorFileWriter.h"
 #include "examples/DepthMapCanvas.h"
 #include "imagefiles/BmpFormat.h"
+#include "imagefiles/LittleEndian.h"
 #include "imagefiles/SourceImageInfo.h"
 #include "tests/support/TestFiles.h"
 
@@ -57,20 +58,15 @@ struct Picture {
     const std::vector<uint8_t>& RowFromTop(int t) const { return storedRows[static_cast<size_t>(height - 1 - t)]; }
 };
 
-uint32_t U32At(const Bytes& b, size_t at)
-{
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-
 Picture ReadPicture(const Bytes& file)
 {
     Picture picture;
     const size_t info = bmp::kFileHeaderSize;
     picture.bitCount = file[info + bmp::info_header::biBitCount];
-    picture.width = static_cast<int>(U32At(file, info + bmp::info_header::biWidth));
-    picture.height = static_cast<int>(U32At(file, info + bmp::info_header::biHeight));
+    picture.width = static_cast<int>(ReadU32(&file[info + bmp::info_header::biWidth]));
+    picture.height = static_cast<int>(ReadU32(&file[info + bmp::info_header::biHeight]));
     EXPECT_EQ(picture.bitCount, 8);
-    EXPECT_EQ(U32At(file, bmp::file_header::bfOffBits), 1078u);
+    EXPECT_EQ(ReadU32(&file[bmp::file_header::bfOffBits]), 1078u);
     for (size_t i = 0; i < 256; ++i) {
         const size_t at = bmp::kHeadersSize + 4 * i;
         picture.palette.push_back(Rgb{file[at + 2], file[at + 1], file[at]});

@@ -72,7 +72,6 @@ TEST(LiteralRunTest, EngineAndLiteralModelWriteIdenticalFiles)
 
         ProgramState literalState = stateFor("literal.bmp");
         testing::LiteralLineSynthesis literal;
-        literal.patternWidth = c.patternWidth;
         testing::RecordingMessages messages;
         testing::RecordingProgress progress;
         JobEnvironment environment{files, messages, progress, nullptr, &literal};
@@ -115,7 +114,6 @@ TEST(LiteralRunTest, RunsEndingMidPictureEndWhereALineByLineRunDoes)
             return std::tuple(messages.messages, progress.events, *files.Get(destination), state.random.state());
         };
         testing::LiteralLineSynthesis literal;
-        literal.patternWidth = GenerationSettings{}.patternWidth;
         EXPECT_EQ(run("engine.bmp", nullptr), run("literal.bmp", &literal))
             << (c.failRead ? "read" : "write") << " of line " << c.failedLine;
     }

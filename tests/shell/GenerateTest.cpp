@@ -1,9 +1,11 @@
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QApplication>
-#include <QProcess>
 
 #include "tests/shell/support/ShellFixture.h"
+#include "tests/support/ProcessRunner.h"
 
 namespace miragedots::testing {
 namespace {
@@ -12,21 +14,13 @@ using shell::CommandId;
 
 class GenerateTest : public ShellTest {
 protected:
-    void ChooseFile(CommandId button, const std::string& path)
-    {
-        platform_.Answer(QString::fromStdString(path));
-        Click(button);
-    }
-
     // The CLI's stereogram for the same depth map and options.
-    Bytes CliOutput(const std::string& source, const QStringList& options)
+    Bytes CliOutput(const std::string& source, std::vector<std::string> arguments)
     {
         const std::string out = directory_.Path("cli-" + std::to_string(++cliRuns_) + ".bmp");
-        QProcess cli;
-        cli.start(QStringLiteral(MIRAGEDOTS_CLI),
-                  options + QStringList{QString::fromStdString(source), QString::fromStdString(out)});
-        EXPECT_TRUE(cli.waitForFinished(60000));
-        EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+        arguments.insert(arguments.end(), {source, out});
+        const ProcessResult cli = RunProcess(MIRAGEDOTS_CLI, arguments);
+        EXPECT_EQ(cli.exitCode, 0) << cli.standardError;
         return ReadWholeFile(out);
     }
 

@@ -15,17 +15,12 @@ protected:
         const Bytes bytes(text.begin(), text.end());
         WriteWholeFile(SettingsPath(), bytes);
     }
-    void ChooseSource(const std::string& path)
-    {
-        platform_.Answer(QString::fromStdString(path));
-        Click(CommandId::SourceFileButton);
-    }
 };
 
 TEST_F(ViewerTest, DefaultViewerGetsThePathAsItsOnlyArgument)
 {
     const std::string path = directory_.Path("my pictures/it's $HOME; rm -rf ~ & `x`.bmp");
-    ChooseSource(path);
+    ChooseFile(CommandId::SourceFileButton, path);
     const CommandId focusBefore = shellState().rememberedFocus;
     const int hintBefore = shellState().currentHint;
     Choose(CommandId::ViewSource);
@@ -38,9 +33,8 @@ TEST_F(ViewerTest, DefaultViewerGetsThePathAsItsOnlyArgument)
 
 TEST_F(ViewerTest, ViewerFromTheSettingsFileReadAtEveryView)
 {
-    ChooseSource(directory_.Path("map.bmp"));
-    platform_.Answer(QString::fromStdString(directory_.Path("out.bmp")));
-    Click(CommandId::DestinationFileButton);
+    ChooseFile(CommandId::SourceFileButton, directory_.Path("map.bmp"));
+    ChooseFile(CommandId::DestinationFileButton, directory_.Path("out.bmp"));
     WriteSettings("[files]\nviewer=/opt/Image Viewer/bin/view\n");
     Choose(CommandId::ViewSource);
     WriteSettings("[FILES]\nViewer = gimp\n");
@@ -68,8 +62,7 @@ TEST_F(ViewerTest, ViewingAnEmptyPathSaysTheNameIsMissing)
 TEST_F(ViewerTest, ViewBackgroundShowsTheBackground)
 {
     Click(CommandId::DualImageButton);
-    platform_.Answer(QString::fromStdString(directory_.Path("sky.bmp")));
-    Click(CommandId::BackgroundFileButton);
+    ChooseFile(CommandId::BackgroundFileButton, directory_.Path("sky.bmp"));
     Choose(CommandId::ViewBackground);
     ASSERT_EQ(platform_.started.size(), 1u);
     EXPECT_EQ(platform_.started[0].arguments, QStringList{QString::fromStdString(directory_.Path("sky.bmp"))});

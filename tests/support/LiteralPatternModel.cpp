@@ -38,9 +38,11 @@ struct PatternBuffer {
 
 }  // namespace
 
-LiteralLine LiteralSynthesizeLine(const uint8_t* depth, int width, int halfWidth, const SeparationTable& table,
-                                  int patternWidth, const DotRule& rule, RandomGenerator& random)
+LiteralLine LiteralSynthesizeLine(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
+                                  RandomGenerator& random)
 {
+    const int halfWidth = rule.halfWidth;
+    const int patternWidth = rule.patternWidth;
     const bool dual = rule.style == OutputStyle::DualImageStereogram;
     PatternBuffer buffer;
     buffer.entries.assign(static_cast<size_t>(LineSynthesizer::kMaxSeparation), 0);
@@ -60,6 +62,7 @@ LiteralLine LiteralSynthesizeLine(const uint8_t* depth, int width, int halfWidth
             buffer.entries[i] = static_cast<uint32_t>(((top - 1 - i) % patternWidth + patternWidth) % patternWidth);
         buffer.nextIndex = static_cast<uint32_t>(patternWidth);
     }
+    const int start = t;
     buffer.patternLength = t;
     buffer.readPosition = 0;
     const uint32_t firstFresh = buffer.nextIndex;
@@ -75,7 +78,7 @@ LiteralLine LiteralSynthesizeLine(const uint8_t* depth, int width, int halfWidth
         if (++buffer.readPosition == buffer.patternLength) buffer.readPosition = 0;
     }
     line.nextIndex = buffer.nextIndex;
-    line.created = static_cast<uint32_t>(table[depth[dual ? halfWidth - 1 : 0]]) + (buffer.nextIndex - firstFresh);
+    line.created = static_cast<uint32_t>(start) + (buffer.nextIndex - firstFresh);
 
     if (dual) {
         // One draw per created index, though the dots come from the background:
@@ -111,7 +114,7 @@ LiteralLine LiteralSynthesizeLine(const uint8_t* depth, int width, int halfWidth
 uint32_t LiteralLineSynthesis::SynthesizeValues(const uint8_t* depth, int width, const SeparationTable& table,
                                                 const DotRule& rule, RandomGenerator& random, uint8_t* values)
 {
-    const LiteralLine line = LiteralSynthesizeLine(depth, width, rule.halfWidth, table, patternWidth, rule, random);
+    const LiteralLine line = LiteralSynthesizeLine(depth, width, table, rule, random);
     std::copy(line.values.begin(), line.values.end(), values);
     return line.created;
 }

@@ -18,17 +18,16 @@ struct LiteralLine {
 // array of live entries, copied whole to a scratch array and back at every
 // resize, then one draw per created index and the value mapping. Slow on
 // purpose; the reference the engine's own walk must match. The dual-image
-// style starts from the middle pixels and takes its values from
-// rule.background.
-LiteralLine LiteralSynthesizeLine(const uint8_t* depth, int width, int halfWidth, const SeparationTable& table,
-                                  int patternWidth, const DotRule& rule, RandomGenerator& random);
+// style starts from the middle pixels (rule.halfWidth) and takes its values
+// from rule.background.
+LiteralLine LiteralSynthesizeLine(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
+                                  RandomGenerator& random);
 
 // The literal model behind the run's synthesis interface, for whole runs.
 class LiteralLineSynthesis : public LineSynthesis {
 public:
     uint32_t SynthesizeValues(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
                               RandomGenerator& random, uint8_t* values) override;
-    int patternWidth = 60;
 };
 
 }  // namespace miragedots::testing

@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
+#include "imagefiles/LittleEndian.h"
+#include "imagefiles/TargaFormat.h"
+
 namespace miragedots::testing {
 namespace {
 
-void Put16(Bytes& bytes, size_t at, uint16_t value)
-{
-    bytes[at] = static_cast<uint8_t>(value);
-    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-uint16_t Get16(const Bytes& bytes, size_t at)
-{
-    return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
+namespace header = targa::header;
 
 Bytes Slice(const Bytes& bytes, size_t from, size_t count)
 {
@@ -27,19 +21,19 @@ Bytes Slice(const Bytes& bytes, size_t from, size_t count)
 
 Bytes TargaFixture::Build() const
 {
-    Bytes file(18, 0);
-    file[0] = static_cast<uint8_t>(imageId.size());
-    file[1] = colorMapType;
-    file[2] = imageType;
-    Put16(file, 3, colorMapFirstEntry);
-    Put16(file, 5, colorMapLength);
-    file[7] = colorMapEntrySize;
-    Put16(file, 8, xOrigin);
-    Put16(file, 10, yOrigin);
-    Put16(file, 12, width);
-    Put16(file, 14, height);
-    file[16] = pixelDepth;
-    file[17] = imageDescriptor;
+    Bytes file(kTargaHeaderSize, 0);
+    file[header::idLength] = static_cast<uint8_t>(imageId.size());
+    file[header::colorMapType] = colorMapType;
+    file[header::imageType] = imageType;
+    WriteU16(&file[header::colorMapFirstEntry], colorMapFirstEntry);
+    WriteU16(&file[header::colorMapLength], colorMapLength);
+    file[header::colorMapEntrySize] = colorMapEntrySize;
+    WriteU16(&file[header::xOrigin], xOrigin);
+    WriteU16(&file[header::yOrigin], yOrigin);
+    WriteU16(&file[header::width], width);
+    WriteU16(&file[header::height], height);
+    file[header::pixelDepth] = pixelDepth;
+    file[header::imageDescriptor] = imageDescriptor;
     file.insert(file.end(), imageId.begin(), imageId.end());
     file.insert(file.end(), colorMap.begin(), colorMap.end());
     file.insert(file.end(), pixels.begin(), pixels.end());
@@ -103,12 +97,12 @@ WrittenTarga SplitWrittenTarga(const Bytes& file)
     size_t at = 18;
     written.imageId = Slice(file, at, file[0]);
     at += file[0];
-    const size_t mapBytes = file[1] != 0 ? size_t{Get16(file, 5)} * ((file[7] + 7u) / 8u) : 0;
+    const size_t mapBytes = file[1] != 0 ? size_t{ReadU16(&file[5])} * ((file[7] + 7u) / 8u) : 0;
     written.colorMap = Slice(file, at, mapBytes);
     at += mapBytes;
-    const size_t width = Get16(file, 12);
+    const size_t width = ReadU16(&file[12]);
     const size_t lineBytes = width * ((file[16] + 7u) / 8u);
-    for (int line = 0; line < Get16(file, 14) && at + lineBytes <= file.size(); ++line, at += lineBytes)
+    for (int line = 0; line < ReadU16(&file[14]) && at + lineBytes <= file.size(); ++line, at += lineBytes)
         written.lines.push_back(Slice(file, at, lineBytes));
     written.trailing = Slice(file, at, file.size() - std::min(at, file.size()));
     return written;

@@ -42,6 +42,12 @@ void ShellTest::Click(CommandId control)
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(widget->width() / 2, widget->height() / 2));
 }
 
+void ShellTest::ChooseFile(CommandId button, const std::string& path)
+{
+    platform_.Answer(QString::fromStdString(path));
+    Click(button);
+}
+
 void ShellTest::Choose(CommandId item)
 {
     QAction* action = window().action(item);

@@ -36,6 +36,8 @@ protected:
 
     // A left click on a panel control, as the mouse gives it.
     void Click(shell::CommandId control);
+    // A click on a file button whose dialog answers `path`.
+    void ChooseFile(shell::CommandId button, const std::string& path);
     // A menu item chosen.
     void Choose(shell::CommandId item);
     // Focuses a number field by a click, replaces its text by typing, and
