@@ -14,19 +14,12 @@
 #include <vector>
 
 #include "examples/DepthMapCanvas.h"
+#include "imagefiles/LittleEndian.h"
+#include "imagefiles/TargaFormat.h"
 
 namespace {
 
-void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v)
-{
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
-{
-    Put16(b, at, v);
-    Put16(b, at + 2, v >> 16);
-}
+namespace tga = miragedots::targa;
 
 // Depth 0..255 at (x, y), y from the top.
 int DepthAt(int x, int y, int width, int height)
@@ -40,22 +33,7 @@ int DepthAt(int x, int y, int width, int height)
 bool WriteBmp(std::FILE* out, int width, int height)
 {
     const size_t rowBytes = (static_cast<size_t>(width) * 4 + 31) / 32 * 4;
-    std::vector<uint8_t> header(118, 0);
-    header[0] = 'B';
-    header[1] = 'M';
-    Put32(header, 2, static_cast<uint32_t>(118 + rowBytes * static_cast<size_t>(height)));
-    Put32(header, 10, 118);
-    Put32(header, 14, 40);
-    Put32(header, 18, static_cast<uint32_t>(width));
-    Put32(header, 22, static_cast<uint32_t>(height));
-    Put16(header, 26, 1);
-    Put16(header, 28, 4);
-    for (size_t i = 0; i < 16; ++i) {
-        const auto& rgb = miragedots::examples::kStandardPalette[i];
-        header[54 + 4 * i] = rgb[2];
-        header[54 + 4 * i + 1] = rgb[1];
-        header[54 + 4 * i + 2] = rgb[0];
-    }
+    const std::vector<uint8_t> header = miragedots::examples::FourBitBmpHeader(width, height);
     if (std::fwrite(header.data(), 1, header.size(), out) != header.size()) return false;
     std::vector<uint8_t> row(rowBytes);
     for (int stored = 0; stored < height; ++stored) {
@@ -70,12 +48,12 @@ bool WriteBmp(std::FILE* out, int width, int height)
 
 bool WriteTarga(std::FILE* out, int width, int height)
 {
-    std::vector<uint8_t> header(18, 0);
-    header[2] = 3;  // grey
-    Put16(header, 12, static_cast<uint32_t>(width));
-    Put16(header, 14, static_cast<uint32_t>(height));
-    header[16] = 8;
-    header[17] = 0x20;  // top row first
+    std::vector<uint8_t> header(miragedots::kTargaHeaderSize, 0);
+    header[tga::header::imageType] = tga::kGreyImage;
+    miragedots::WriteU16(&header[tga::header::width], static_cast<uint32_t>(width));
+    miragedots::WriteU16(&header[tga::header::height], static_cast<uint32_t>(height));
+    header[tga::header::pixelDepth] = 8;
+    header[tga::header::imageDescriptor] = tga::kTopDown;
     if (std::fwrite(header.data(), 1, header.size(), out) != header.size()) return false;
     std::vector<uint8_t> line(static_cast<size_t>(width));
     for (int y = 0; y < height; ++y) {

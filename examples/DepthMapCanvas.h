@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "imagefiles/LittleEndian.h"
+
 namespace miragedots::examples {
 
 // The standard 16-colour palette as red, green, blue.
@@ -18,6 +20,30 @@ inline constexpr std::array<std::array<uint8_t, 3>, 16> kStandardPalette{{
     {0, 128, 128},   {128, 128, 128}, {192, 192, 192}, {255, 0, 0},  {0, 255, 0},   {255, 255, 0},
     {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
 }};
+
+// The headers and palette of an uncompressed bottom-up 16-colour BMP of
+// this size: 118 bytes, the rows to follow.
+inline std::vector<uint8_t> FourBitBmpHeader(int width, int height,
+                                             const std::array<std::array<uint8_t, 3>, 16>& palette = kStandardPalette)
+{
+    const size_t rowBytes = (size_t(width) * 4 + 31) / 32 * 4;
+    std::vector<uint8_t> header(14 + 40 + 64, 0);
+    header[0] = 'B';
+    header[1] = 'M';
+    WriteU32(&header[2], uint32_t(header.size() + rowBytes * size_t(height)));
+    WriteU32(&header[10], uint32_t(header.size()));
+    WriteU32(&header[14], 40);
+    WriteU32(&header[18], uint32_t(width));
+    WriteU32(&header[22], uint32_t(height));
+    WriteU16(&header[26], 1);
+    WriteU16(&header[28], 4);
+    for (size_t i = 0; i < 16; ++i) {
+        header[54 + 4 * i + 0] = palette[i][2];
+        header[54 + 4 * i + 1] = palette[i][1];
+        header[54 + 4 * i + 2] = palette[i][0];
+    }
+    return header;
+}
 
 // With the standard palette, index i is depth level i under Maximize Levels
 // (black 0, dark red 1, ..., dark grey 7, light grey 8, ..., white 15).
@@ -52,24 +78,9 @@ public:
     std::vector<uint8_t> ToBmp(const std::array<std::array<uint8_t, 3>, 16>& palette = kStandardPalette) const
     {
         const int rowBytes = ((width_ * 4 + 31) / 32) * 4;
-        const uint32_t offBits = 14 + 40 + 64;
-        std::vector<uint8_t> file(offBits + size_t(rowBytes) * height_, 0);
-        auto put16 = [&](size_t at, uint32_t v) { file[at] = uint8_t(v); file[at + 1] = uint8_t(v >> 8); };
-        auto put32 = [&](size_t at, uint32_t v) { put16(at, v); put16(at + 2, v >> 16); };
-        file[0] = 'B';
-        file[1] = 'M';
-        put32(2, uint32_t(file.size()));
-        put32(10, offBits);
-        put32(14, 40);
-        put32(18, uint32_t(width_));
-        put32(22, uint32_t(height_));
-        put16(26, 1);
-        put16(28, 4);
-        for (size_t i = 0; i < 16; ++i) {
-            file[54 + 4 * i + 0] = palette[i][2];
-            file[54 + 4 * i + 1] = palette[i][1];
-            file[54 + 4 * i + 2] = palette[i][0];
-        }
+        std::vector<uint8_t> file = FourBitBmpHeader(width_, height_, palette);
+        const size_t offBits = file.size();
+        file.resize(offBits + size_t(rowBytes) * height_, 0);
         for (int row = 0; row < height_; ++row) {
             const int y = height_ - 1 - row;
             uint8_t* out = file.data() + offBits + size_t(row) * rowBytes;

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "examples/DepthMapCanvas.h"
+#include "imagefiles/BmpFormat.h"
+#include "imagefiles/LittleEndian.h"
+#include "imagefiles/TargaFormat.h"
 
 namespace {
 
@@ -19,16 +22,11 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 using miragedots::examples::DepthMapCanvas;
 
-void Put16(Bytes& b, size_t at, uint32_t v)
-{
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(Bytes& b, size_t at, uint32_t v)
-{
-    Put16(b, at, v);
-    Put16(b, at + 2, v >> 16);
-}
+using miragedots::WriteU16;
+using miragedots::WriteU32;
+namespace bmp = miragedots::bmp;
+namespace tga = miragedots::targa::header;
+constexpr int kInfo = bmp::kFileHeaderSize;  // where a BMP's info header starts
 void Append16(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
 void Append32(Bytes& b, uint32_t v)
 {
@@ -58,12 +56,12 @@ Bytes V5Bmp()
     const Bytes plain = ShapesBmp(19, 6);
     Bytes file(14 + 124, 0);
     std::copy_n(plain.begin(), 54, file.begin());
-    Put32(file, 14, 124);
-    Put32(file, 46, 2);
+    WriteU32(&file[kInfo + bmp::info_header::biSize], 124);
+    WriteU32(&file[kInfo + bmp::info_header::biClrUsed], 2);
     file.insert(file.end(), plain.begin() + 54, plain.begin() + 54 + 8);
     file.insert(file.end(), 6, 0xA5);
     file.insert(file.end(), plain.begin() + 118, plain.end());
-    Put32(file, 10, 14 + 124 + 8 + 6);
+    WriteU32(&file[bmp::file_header::bfOffBits], 14 + 124 + 8 + 6);
     return file;
 }
 
@@ -75,17 +73,17 @@ struct Targa {
 
     Bytes Build() const
     {
-        Bytes f(18, 0);
-        f[0] = static_cast<uint8_t>(imageId.size());
-        f[1] = colorMapType;
-        f[2] = imageType;
-        Put16(f, 3, firstEntry);
-        Put16(f, 5, mapLength);
-        f[7] = entrySize;
-        Put16(f, 12, width);
-        Put16(f, 14, height);
-        f[16] = pixelDepth;
-        f[17] = descriptor;
+        Bytes f(miragedots::kTargaHeaderSize, 0);
+        f[tga::idLength] = static_cast<uint8_t>(imageId.size());
+        f[tga::colorMapType] = colorMapType;
+        f[tga::imageType] = imageType;
+        WriteU16(&f[tga::colorMapFirstEntry], firstEntry);
+        WriteU16(&f[tga::colorMapLength], mapLength);
+        f[tga::colorMapEntrySize] = entrySize;
+        WriteU16(&f[tga::width], width);
+        WriteU16(&f[tga::height], height);
+        f[tga::pixelDepth] = pixelDepth;
+        f[tga::imageDescriptor] = descriptor;
         return Joined(Joined(Joined(f, imageId), map), pixels);
     }
 };
@@ -143,7 +141,7 @@ struct NamedFile {
 
 std::vector<NamedFile> Sources()
 {
-    Targa withId = GreyTarga(9, 5, 0x20);
+    Targa withId = GreyTarga(9, 5, miragedots::targa::kTopDown);
     withId.imageId.assign(40, 'i');
     Targa firstEntry = MappedTarga(7, 3, 4, 24);
     firstEntry.firstEntry = 5;
@@ -175,25 +173,25 @@ Bytes IndexedBmp(int bits, int width, int height, bool topDown)
     Bytes f(54, 0);
     f[0] = 'B';
     f[1] = 'M';
-    Put32(f, 14, 40);
-    Put32(f, 18, uint32_t(width));
-    Put32(f, 22, uint32_t(topDown ? -height : height));
-    Put16(f, 26, 1);
-    Put16(f, 28, uint32_t(bits));
+    WriteU32(&f[kInfo + bmp::info_header::biSize], 40);
+    WriteU32(&f[kInfo + bmp::info_header::biWidth], uint32_t(width));
+    WriteU32(&f[kInfo + bmp::info_header::biHeight], uint32_t(topDown ? -height : height));
+    WriteU16(&f[kInfo + bmp::info_header::biPlanes], 1);
+    WriteU16(&f[kInfo + bmp::info_header::biBitCount], uint32_t(bits));
     if (bits <= 8) {
         for (int i = 0; i < entries; ++i) f.insert(f.end(), {uint8_t(i * 3), uint8_t(255 - i), uint8_t(i * 7), 0});
     }
-    Put32(f, 10, uint32_t(f.size()));
+    WriteU32(&f[bmp::file_header::bfOffBits], uint32_t(f.size()));
     Bytes rows = PixelBytes(int(rowBytes), height, 1);
     f = Joined(f, rows);
-    Put32(f, 2, uint32_t(f.size()));
+    WriteU32(&f[bmp::file_header::bfSize], uint32_t(f.size()));
     return f;
 }
 
 std::vector<NamedFile> Backgrounds()
 {
     Targa rightToLeft = TrueColorTarga(7, 3, 24);
-    rightToLeft.descriptor = 0x10;
+    rightToLeft.descriptor = miragedots::targa::kRightToLeft;
     Targa offsetMap = MappedTarga(6, 4, 8, 24);
     offsetMap.firstEntry = 100;
     return {
