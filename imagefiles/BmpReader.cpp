@@ -57,20 +57,6 @@ void BuildDepthTable(const uint8_t* palette, DepthMapping mapping, uint8_t* dept
     }
 }
 
-// Reads and drops `count` bytes, stopping early at the end of the file.
-bool SkipForward(ByteFile& file, uint64_t count)
-{
-    std::array<uint8_t, 4096> scratch;
-    while (count != 0) {
-        const size_t chunk = static_cast<size_t>(std::min<uint64_t>(count, scratch.size()));
-        const long long got = file.Read(scratch.data(), chunk);
-        if (got < 0) return false;
-        if (got == 0) return true;
-        count -= static_cast<uint64_t>(got);
-    }
-    return true;
-}
-
 Status ReadBmpHeader(ByteFile& file, const SourceReadOptions& options, SourceImageInfo& info)
 {
     std::array<uint8_t, bmp::kFileHeaderSize> fileHeader{};
@@ -101,7 +87,8 @@ Status ReadBmpHeader(ByteFile& file, const SourceReadOptions& options, SourceIma
 
     // The palette follows the whole info header; it may be shorter than 16
     // entries (the missing ones are black), and the rows may start further on.
-    if (!SkipForward(file, infoSize - bmp::kInfoHeaderSize)) return ReadFailure("Unable to read source palette");
+    if (infoSize > bmp::kInfoHeaderSize && !file.SeekTo(uint64_t{bmp::kFileHeaderSize} + infoSize))
+        return ReadFailure("Unable to read source palette");
     const uint32_t colorsUsed = ReadU32(infoHeader.data() + bmp::info_header::biClrUsed);
     const uint32_t entries = colorsUsed >= 1 && colorsUsed <= bmp::kSourcePaletteEntries
                                  ? colorsUsed
@@ -112,7 +99,7 @@ Status ReadBmpHeader(ByteFile& file, const SourceReadOptions& options, SourceIma
 
     const uint64_t paletteEnd = uint64_t{bmp::kFileHeaderSize} + infoSize + entries * bmp::kRgbQuadSize;
     const uint32_t offBits = ReadU32(fileHeader.data() + bmp::file_header::bfOffBits);
-    if (offBits > paletteEnd && !SkipForward(file, offBits - paletteEnd))
+    if (offBits > paletteEnd && !file.SeekTo(offBits))
         return ReadFailure("Unable to read source palette");
 
     info.depthTable.fill(0);
