@@ -238,6 +238,20 @@ uint32_t LineSynthesizer::Dispatch(const uint8_t* depth, int width, const Separa
     return Walk<false>(depth, width, table, rule, policy, random, values, nullptr);
 }
 
+// Random dots: a noisy line goes by labels when it can, any other line,
+// and any line whose indices are wanted, by the stack of fresh runs.
+template <class ValueOf>
+uint32_t LineSynthesizer::DrawnLine(const uint8_t* depth, int width, const SeparationTable& table,
+                                    const DotRule& rule, const ValueOf& valueOf, RandomGenerator& random,
+                                    uint8_t* values, uint32_t* indices)
+{
+    uint32_t created = 0;
+    if (indices == nullptr && LabelWalk::Suits(depth, width) &&
+        labelWalk_.Synthesize(depth, width, table, valueOf, random, values, created))
+        return created;
+    return Dispatch(depth, width, table, rule, DrawnDots{valueOf}, random, values, indices);
+}
+
 uint32_t LineSynthesizer::Synthesize(const uint8_t* depth, int width, const SeparationTable& table,
                                      const DotRule& rule, RandomGenerator& random, uint8_t* values,
                                      uint32_t* indices)
@@ -245,13 +259,13 @@ uint32_t LineSynthesizer::Synthesize(const uint8_t* depth, int width, const Sepa
     const int threshold = rule.densityThreshold;
     switch (rule.style) {
     case OutputStyle::RandomColorRds:
-        return Dispatch(depth, width, table, rule, DrawnDots{[](int draw) { return uint32_t(draw & 15); }}, random,
-                        values, indices);
+        return DrawnLine(depth, width, table, rule, [](int draw) { return uint32_t(draw & 15); }, random, values,
+                         indices);
     case OutputStyle::CustomColorRds: {
         const uint32_t row = static_cast<uint32_t>(rule.colorRow);
-        return Dispatch(depth, width, table, rule,
-                        DrawnDots{[threshold, row](int draw) { return (draw & 16383) < threshold ? row : 0u; }},
-                        random, values, indices);
+        return DrawnLine(depth, width, table, rule,
+                         [threshold, row](int draw) { return (draw & 16383) < threshold ? row : 0u; }, random,
+                         values, indices);
     }
     case OutputStyle::DualImageStereogram:
         if (rule.background.bytesPerPixel == 3) {
@@ -264,9 +278,9 @@ uint32_t LineSynthesizer::Synthesize(const uint8_t* depth, int width, const Sepa
     case OutputStyle::BlackWhiteRds:
         break;
     }
-    return Dispatch(depth, width, table, rule,
-                    DrawnDots{[threshold](int draw) { return uint32_t((draw & 16383) < threshold ? 1 : 0); }},
-                    random, values, indices);
+    return DrawnLine(depth, width, table, rule,
+                     [threshold](int draw) { return uint32_t((draw & 16383) < threshold ? 1 : 0); }, random, values,
+                     indices);
 }
 
 }  // namespace miragedots

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "GenerationSettings.h"
+#include "LabelWalk.h"
 #include "RandomGenerator.h"
 #include "SeparationTable.h"
 
@@ -63,6 +64,9 @@ public:
 // generator state of its first draw, so a resize costs O(1) amortised
 // whatever its size, and a dot value is computed only for an index that a
 // pixel actually receives.
+//
+// Noisy random-dot lines, whose pattern changes length at nearly every
+// pixel, go by LabelWalk instead when their indices are not wanted.
 class LineSynthesizer : public LineSynthesis {
 public:
     LineSynthesizer();
@@ -99,12 +103,16 @@ private:
     template <bool kRecordIndices, class Policy>
     uint32_t Walk(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
                   const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices);
+    template <class ValueOf>
+    uint32_t DrawnLine(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
+                       const ValueOf& valueOf, RandomGenerator& random, uint8_t* values, uint32_t* indices);
     template <class Policy>
     uint32_t Dispatch(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
                       const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices);
 
     std::unique_ptr<FreshRun[]> fresh_;  // the stack of fresh runs
     std::array<RandomJump, kMaxSeparation + 1> jumps_;
+    LabelWalk labelWalk_;  // for noisy lines of random dots
 };
 
 }  // namespace miragedots

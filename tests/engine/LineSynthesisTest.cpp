@@ -278,6 +278,16 @@ TEST(LineSynthesisTest, MatchesTheLiteralPatternBuffer)
         ASSERT_EQ(indices, expected.indices) << "trial " << trial;
         ASSERT_EQ(values, expected.values) << "trial " << trial;
         ASSERT_EQ(engineRandom.state(), literalRandom.state()) << "trial " << trial;
+
+        // Without indices a noisy line may take the other walk; same values.
+        RandomGenerator valuesRandom;
+        valuesRandom.SeedRandom(seed);
+        std::vector<uint8_t> valuesOnly(expected.values.size());
+        ASSERT_EQ(synthesizer.Synthesize(depth.data(), width, table, rule, valuesRandom, valuesOnly.data()),
+                  expected.created)
+            << "trial " << trial;
+        ASSERT_EQ(valuesOnly, expected.values) << "trial " << trial;
+        ASSERT_EQ(valuesRandom.state(), literalRandom.state()) << "trial " << trial;
         ++compared;
     }
     EXPECT_GT(compared, 300);

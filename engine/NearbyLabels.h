@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace miragedots {
+
+// How FindNearbyLabels compares: one label at a time, or eight or sixteen
+// at once where the processor can.
+enum class NearbyPath { Plain, Sse2, Avx2 };
+
+// The widest way this processor offers.
+NearbyPath BestNearbyPath();
+
+// The nearest pixel at or above each pixel's label, among the sixteen
+// before it: for x in 0 .. width-1, nearby[x] = 17 - (x - y) for the
+// latest y in x-16 .. x-1 with labels[y] >= labels[x], or 0 when none is.
+// labels[-16 .. width+15] must be readable, and nearby must hold width + 16
+// entries.
+void FindNearbyLabels(const int16_t* labels, int width, uint8_t* nearby, NearbyPath path);
+
+}  // namespace miragedots
