@@ -62,16 +62,27 @@ __attribute__((target("avx2"))) void FindAvx2(const int16_t* labels, int width, 
 
 }  // namespace
 
+#if defined(MIRAGEDOTS_X86)
+namespace {
+// Asked once; the processor's features are read before any use.
+bool HasAvx2()
+{
+    static const bool hasAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return hasAvx2;
+}
+}  // namespace
+#endif
+
 NearbyPath BestNearbyPath()
 {
 #if defined(MIRAGEDOTS_X86)
-    static const NearbyPath best = __builtin_cpu_supports("avx2") ? NearbyPath::Avx2
-#if defined(__SSE2__)
-                                                                   : NearbyPath::Sse2;
-#else
-                                                                   : NearbyPath::Plain;
+    if (HasAvx2()) return NearbyPath::Avx2;
 #endif
-    return best;
+#if defined(__SSE2__)
+    return NearbyPath::Sse2;
 #else
     return NearbyPath::Plain;
 #endif
@@ -82,7 +93,7 @@ void FindNearbyLabels(const int16_t* labels, int width, uint8_t* nearby, NearbyP
     switch (path) {
 #if defined(MIRAGEDOTS_X86)
     case NearbyPath::Avx2:
-        if (__builtin_cpu_supports("avx2")) return FindAvx2(labels, width, nearby);
+        if (HasAvx2()) return FindAvx2(labels, width, nearby);
         break;
 #endif
 #if defined(__SSE2__)

@@ -64,7 +64,7 @@ TEST(LabelWalkTest, MatchesTheLiteralPatternBufferOnEveryKindOfLine)
         GenerationSettings settings;
         settings.depthMapping = mappings[trial % 3];
         settings.outputStyle = styles[(trial / 3) % 3];
-        settings.patternWidth = trial % 4 == 0 ? 10 + static_cast<int>(rng() % 2991) : 10 + static_cast<int>(rng() % 600);
+        settings.patternWidth = 10 + static_cast<int>(rng() % (trial % 4 == 0 ? 2991 : 600));
         settings.depthFactor = 1 + static_cast<int>(rng() % 100);
         settings.dotsPerInch = 10 + static_cast<int>(rng() % 600);
         settings.pixelDensity = 1 + static_cast<int>(rng() % 99);
@@ -105,7 +105,8 @@ TEST(LabelWalkTest, MatchesTheLiteralPatternBufferOnEveryKindOfLine)
 TEST(LabelWalkTest, GivesUpOnLongSearchesAndLeavesTheGeneratorAlone)
 {
     SeparationTable table;
-    for (int level = 0; level < kDepthLevelCount; ++level) table.entries[static_cast<size_t>(level)] = static_cast<int16_t>(100 + 11 * level);
+    for (int level = 0; level < kDepthLevelCount; ++level)
+        table.entries[static_cast<size_t>(level)] = static_cast<int16_t>(100 + 11 * level);
     const int width = 3000;
     std::vector<uint8_t> depth(width + 1, 255);
     for (int x = 0; x < 256; ++x) depth[static_cast<size_t>(x)] = static_cast<uint8_t>(x);
@@ -119,6 +120,39 @@ TEST(LabelWalkTest, GivesUpOnLongSearchesAndLeavesTheGeneratorAlone)
     rule.densityThreshold = DensityThresholdOf(50);
     EXPECT_FALSE(walk.Synthesize(depth.data(), width, table, ValueOf(rule), random, values.data(), created));
     EXPECT_EQ(random.state(), 875u);
+}
+
+// The same kind of line with levels that flicker within groups of equal
+// separation looks noisy, goes to this walk first and is made by the
+// pattern stack after all, with the same values as ever.
+TEST(LabelWalkTest, ANoisyLineItGivesUpOnIsMadeTheOtherWay)
+{
+    GenerationSettings settings;
+    settings.patternWidth = 800;
+    SeparationTable table;  // 100 .. 793
+    for (int level = 0; level < kDepthLevelCount; ++level)
+        table.entries[static_cast<size_t>(level)] = static_cast<int16_t>(100 + 11 * (level / 4));
+    const int width = 3000;
+    std::vector<uint8_t> depth(width + 1);
+    for (int x = 0; x < width; ++x) {
+        const int group = std::min(x, 255) & ~3;
+        depth[static_cast<size_t>(x)] = static_cast<uint8_t>(group | (x % 2 == 0 ? 0 : 3));
+    }
+    ASSERT_TRUE(LabelWalk::Suits(depth.data(), width));
+    const DotRule rule = DotRule::For(settings, 0, 1);
+
+    LabelWalk walk;
+    RandomGenerator random;
+    std::vector<uint8_t> values(width);
+    uint32_t created = 0;
+    ASSERT_FALSE(walk.Synthesize(depth.data(), width, table, ValueOf(rule), random, values.data(), created));
+
+    RandomGenerator literalRandom;
+    const testing::LiteralLine expected = LiteralSynthesizeLine(depth.data(), width, table, rule, literalRandom);
+    LineSynthesizer synthesizer;
+    EXPECT_EQ(synthesizer.Synthesize(depth.data(), width, table, rule, random, values.data()), expected.created);
+    EXPECT_EQ(values, expected.values);
+    EXPECT_EQ(random.state(), literalRandom.state());
 }
 
 TEST(LabelWalkTest, SuitsNoisyLinesOnly)
