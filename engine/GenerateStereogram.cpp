@@ -35,7 +35,7 @@ constexpr size_t kImageLineBytes = kBackgroundRowOffset + 3 * kMaxSourceWidth;
 
 // Lines made in batches: while the helper thread synthesises one batch,
 // this thread writes the batch before it and reads the one after.
-constexpr int kBatchLines = 64;
+constexpr int kBatchLines = SynthesisCrew::kMaxLines;
 // Below this many pixels a helper thread costs more than it saves, and the
 // lines go one by one.
 constexpr long long kPixelsWorthAHelper = 1 << 18;
@@ -46,7 +46,6 @@ struct LineBatch {
     size_t depthStride = 0;
     size_t valueStride = 0;
     std::array<CrewLine, kBatchLines> lines;
-    std::array<uint32_t, kBatchLines> endStates;  // the generator after each line
     int firstLine = 0;
     int count = 0;            // lines read
     Status readFailure;       // the failure that ended the reading, if any
@@ -82,7 +81,7 @@ private:
     bool PrepareDestination();
     bool ProcessLines();
     bool ProcessLinesInBatches(std::array<LineBatch, 2>& batches);
-    void ReadBatch(LineBatch& batch, int firstLine, uint32_t& state);
+    void ReadBatch(LineBatch& batch, int firstLine);
     bool WriteBatch(const LineBatch& batch);
     Status ReadDepthLine(uint8_t* depth);
     bool WriteLine(int lineIndex, uint8_t* values);
@@ -290,10 +289,9 @@ bool Run::ProcessLines()
     return true;
 }
 
-// Reads lines from `firstLine` on into the batch, each with the generator
-// state it starts from; `state` moves past every line read. A failed read
-// ends the batch and is kept in it.
-void Run::ReadBatch(LineBatch& batch, int firstLine, uint32_t& state)
+// Reads lines from `firstLine` on into the batch. A failed read ends the
+// batch and is kept in it.
+void Run::ReadBatch(LineBatch& batch, int firstLine)
 {
     batch.firstLine = firstLine;
     batch.count = 0;
@@ -304,11 +302,15 @@ void Run::ReadBatch(LineBatch& batch, int firstLine, uint32_t& state)
         batch.readFailure = ReadDepthLine(depth);
         if (!batch.readFailure) return;
         const DotRule rule = DotRule::For(settings_, firstLine + i, info_.height);
-        batch.lines[i] = CrewLine{depth, batch.values.get() + static_cast<size_t>(i) * batch.valueStride, rule, state};
-        state = RandomJump::Of(LineSynthesizer::CreatedIndexCount(depth, info_.width, table_, rule)).Apply(state);
-        batch.endStates[i] = state;
+        batch.lines[i] = CrewLine{depth, batch.values.get() + static_cast<size_t>(i) * batch.valueStride, rule};
         ++batch.count;
     }
+}
+
+// The generator after line i of a made batch.
+uint32_t EndStateOf(const CrewLine& line)
+{
+    return RandomJump::Of(line.created).Apply(line.startState);
 }
 
 // Writes a made batch. A run that stops here leaves the generator where a
@@ -317,7 +319,7 @@ bool Run::WriteBatch(const LineBatch& batch)
 {
     for (int i = 0; i < batch.count; ++i) {
         if (!WriteLine(batch.firstLine + i, batch.lines[i].values)) {
-            state_.random.set_state(batch.endStates[i]);
+            state_.random.set_state(EndStateOf(batch.lines[i]));
             return false;
         }
     }
@@ -326,6 +328,7 @@ bool Run::WriteBatch(const LineBatch& batch)
 
 // The helper makes one batch while this thread reads the next; then both
 // finish it, and this thread writes it while the helper starts the next.
+// Every batch starts where the one before ended.
 bool Run::ProcessLinesInBatches(std::array<LineBatch, 2>& batches)
 {
     SynthesisCrew crew(table_);
@@ -334,14 +337,15 @@ bool Run::ProcessLinesInBatches(std::array<LineBatch, 2>& batches)
     uint32_t state = state_.random.state();
 
     env_.progress.ClearStatusLine();
-    ReadBatch(*current, 0, state);
-    crew.Begin(current->lines.data(), current->count, info_.width);
+    ReadBatch(*current, 0);
+    crew.Begin(current->lines.data(), current->count, info_.width, state);
     for (;;) {
         const int following = current->firstLine + current->count;
         const bool more = current->readFailure.ok() && following < info_.height;
-        if (more) ReadBatch(*next, following, state);
+        if (more) ReadBatch(*next, following);
         crew.Finish();
-        if (more) crew.Begin(next->lines.data(), next->count, info_.width);
+        if (current->count > 0) state = EndStateOf(current->lines[current->count - 1]);
+        if (more) crew.Begin(next->lines.data(), next->count, info_.width, state);
         if (!WriteBatch(*current)) return false;
         if (!current->readFailure) {
             state_.random.set_state(state);

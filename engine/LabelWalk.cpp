@@ -43,9 +43,8 @@ bool LabelWalk::Suits(const uint8_t* depth, int width)
     return change >= 2 * static_cast<uint64_t>(width);
 }
 
-// Labels, index counts and the nearby answers of a line, and its first
-// generator states.
-void LabelWalk::Prepare(const uint8_t* depth, int width, const SeparationTable& table, uint32_t origin)
+// Labels, index counts and the nearby answers of a line.
+uint32_t LabelWalk::Label(const uint8_t* depth, int width, const SeparationTable& table)
 {
     // Comparisons run sixteen labels past the line's end.
     const size_t needed = static_cast<size_t>(width) + kPadding + 16;
@@ -71,9 +70,10 @@ void LabelWalk::Prepare(const uint8_t* depth, int width, const SeparationTable& 
         created_[x] = count;
         before = separation;
     }
+    width_ = width;
     total_ = static_cast<uint32_t>(count);
     FindNearbyLabels(labels_, width, nearby_.data(), nearbyPath_);
-    for (size_t k = 0; k < lowStates_.size(); ++k) lowStates_[k] = lowJumps_[k].Apply(origin);
+    return total_;
 }
 
 // The latest y < x - 16 whose label is at least `label`, sixteen labels at

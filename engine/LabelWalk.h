@@ -45,15 +45,27 @@ public:
     // for this walk to be the faster one.
     static bool Suits(const uint8_t* depth, int width);
 
-    // Makes the values of a line of 1..kMaxWidth pixels whose pattern starts
-    // at the separation of its first pixel; a fresh index's value is
+    // A line in two steps. Label reads the depth of a line of 1..kMaxWidth
+    // pixels whose pattern starts at the separation of its first pixel and
+    // returns the number of indices the line creates; it needs no generator.
+    uint32_t Label(const uint8_t* depth, int width, const SeparationTable& table);
+
+    // Then Walk makes the labelled line's values; a fresh index's value is
     // valueOf(its draw of the generator). Returns false, leaving `random`
     // alone, when the searches of this line run long (long steady ramps of
     // depth, which this walk is not for); the line is then to be made the
     // other way.
     template <class ValueOf>
+    bool Walk(const ValueOf& valueOf, RandomGenerator& random, uint8_t* values);
+
+    // Both steps.
+    template <class ValueOf>
     bool Synthesize(const uint8_t* depth, int width, const SeparationTable& table, const ValueOf& valueOf,
-                    RandomGenerator& random, uint8_t* values, uint32_t& created);
+                    RandomGenerator& random, uint8_t* values, uint32_t& created)
+    {
+        created = Label(depth, width, table);
+        return Walk(valueOf, random, values);
+    }
 
 private:
     // Pixels searched before the walk: the nearest answer within this many.
@@ -64,7 +76,6 @@ private:
     static constexpr int kHighBits = 7;
     static constexpr uint32_t kLowMask = (1u << kLowBits) - 1;
 
-    void Prepare(const uint8_t* depth, int width, const SeparationTable& table, uint32_t origin);
     int SearchFurther(int x, int label, int& budget) const;
     uint32_t StateAfter(uint32_t draws) const
     {
@@ -78,7 +89,8 @@ private:
     NearbyPath nearbyPath_;
     int16_t* labels_ = nullptr;
     int32_t* created_ = nullptr;
-    uint32_t total_ = 0;                 // indices the line creates
+    int width_ = 0;                      // the labelled line's
+    uint32_t total_ = 0;                 // indices the labelled line creates
 
     std::array<RandomJump, 1u << kLowBits> lowJumps_;   // n steps
     std::array<RandomJump, 1u << kLowBits> midJumps_;   // n * 2^9 steps
@@ -87,11 +99,11 @@ private:
 };
 
 template <class ValueOf>
-bool LabelWalk::Synthesize(const uint8_t* depth, int width, const SeparationTable& table, const ValueOf& valueOf,
-                           RandomGenerator& random, uint8_t* values, uint32_t& created)
+bool LabelWalk::Walk(const ValueOf& valueOf, RandomGenerator& random, uint8_t* values)
 {
     const uint32_t origin = random.state();
-    Prepare(depth, width, table, origin);
+    for (size_t k = 0; k < lowStates_.size(); ++k) lowStates_[k] = lowJumps_[k].Apply(origin);
+    const int width = width_;
     const int16_t* labels = labels_;
     const int32_t* createdUpTo = created_;
     const uint8_t* nearby = nearby_.data();
@@ -116,7 +128,6 @@ bool LabelWalk::Synthesize(const uint8_t* depth, int width, const SeparationTabl
         const uint32_t draws = static_cast<uint32_t>(createdUpTo[y] + label - labels[y + 1]) + 1;
         values[x] = static_cast<uint8_t>(valueOf(RandomGenerator::ResultOf(StateAfter(draws))));
     }
-    created = total_;
     random.set_state(RandomJump::Of(total_).Apply(origin));
     return true;
 }

@@ -238,36 +238,32 @@ uint32_t LineSynthesizer::Dispatch(const uint8_t* depth, int width, const Separa
     return Walk<false>(depth, width, table, rule, policy, random, values, nullptr);
 }
 
-// Random dots: a noisy line goes by labels when it can, any other line,
-// and any line whose indices are wanted, by the stack of fresh runs.
-template <class ValueOf>
-uint32_t LineSynthesizer::DrawnLine(const uint8_t* depth, int width, const SeparationTable& table,
-                                    const DotRule& rule, const ValueOf& valueOf, RandomGenerator& random,
-                                    uint8_t* values, uint32_t* indices)
+namespace {
+
+// Calls use(valueOf) with the value a drawn dot takes in a random-dot style.
+template <class Use>
+uint32_t WithDrawnValues(const DotRule& rule, const Use& use)
 {
-    uint32_t created = 0;
-    if (indices == nullptr && LabelWalk::Suits(depth, width) &&
-        labelWalk_.Synthesize(depth, width, table, valueOf, random, values, created))
-        return created;
-    return Dispatch(depth, width, table, rule, DrawnDots{valueOf}, random, values, indices);
+    const int threshold = rule.densityThreshold;
+    switch (rule.style) {
+    case OutputStyle::RandomColorRds:
+        return use([](int draw) { return uint32_t(draw & 15); });
+    case OutputStyle::CustomColorRds: {
+        const uint32_t row = static_cast<uint32_t>(rule.colorRow);
+        return use([threshold, row](int draw) { return (draw & 16383) < threshold ? row : 0u; });
+    }
+    default:
+        return use([threshold](int draw) { return uint32_t((draw & 16383) < threshold ? 1 : 0); });
+    }
 }
+
+}  // namespace
 
 uint32_t LineSynthesizer::Synthesize(const uint8_t* depth, int width, const SeparationTable& table,
                                      const DotRule& rule, RandomGenerator& random, uint8_t* values,
                                      uint32_t* indices)
 {
-    const int threshold = rule.densityThreshold;
-    switch (rule.style) {
-    case OutputStyle::RandomColorRds:
-        return DrawnLine(depth, width, table, rule, [](int draw) { return uint32_t(draw & 15); }, random, values,
-                         indices);
-    case OutputStyle::CustomColorRds: {
-        const uint32_t row = static_cast<uint32_t>(rule.colorRow);
-        return DrawnLine(depth, width, table, rule,
-                         [threshold, row](int draw) { return (draw & 16383) < threshold ? row : 0u; }, random,
-                         values, indices);
-    }
-    case OutputStyle::DualImageStereogram:
+    if (rule.style == OutputStyle::DualImageStereogram) {
         if (rule.background.bytesPerPixel == 3) {
             return Dispatch(depth, width, table, rule,
                             BackgroundColorDots{rule.background.pixels, rule.background.width}, random, values,
@@ -275,12 +271,37 @@ uint32_t LineSynthesizer::Synthesize(const uint8_t* depth, int width, const Sepa
         }
         return Dispatch(depth, width, table, rule, BackgroundIndexDots{rule.background.pixels, rule.background.width},
                         random, values, indices);
-    case OutputStyle::BlackWhiteRds:
-        break;
     }
-    return DrawnLine(depth, width, table, rule,
-                     [threshold](int draw) { return uint32_t((draw & 16383) < threshold ? 1 : 0); }, random, values,
-                     indices);
+    // Random dots: a noisy line goes by labels when it can, any other line,
+    // and any line whose indices are wanted, by the stack of fresh runs.
+    return WithDrawnValues(rule, [&](const auto& valueOf) {
+        uint32_t created = 0;
+        if (indices == nullptr && LabelWalk::Suits(depth, width) &&
+            labelWalk_.Synthesize(depth, width, table, valueOf, random, values, created))
+            return created;
+        return Dispatch(depth, width, table, rule, DrawnDots{valueOf}, random, values, indices);
+    });
+}
+
+uint32_t LineSynthesizer::Count(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule)
+{
+    labelled_ = rule.style != OutputStyle::DualImageStereogram && LabelWalk::Suits(depth, width);
+    return labelled_ ? labelWalk_.Label(depth, width, table) : CreatedIndexCount(depth, width, table, rule);
+}
+
+void LineSynthesizer::MakeCounted(const uint8_t* depth, int width, const SeparationTable& table,
+                                  const DotRule& rule, uint32_t startState, uint8_t* values)
+{
+    RandomGenerator random;
+    random.set_state(startState);
+    if (!labelled_) {
+        Synthesize(depth, width, table, rule, random, values);
+        return;
+    }
+    WithDrawnValues(rule, [&](const auto& valueOf) {
+        if (labelWalk_.Walk(valueOf, random, values)) return 0u;
+        return Dispatch(depth, width, table, rule, DrawnDots{valueOf}, random, values, nullptr);
+    });
 }
 
 }  // namespace miragedots

@@ -89,6 +89,15 @@ public:
         return Synthesize(depth, width, table, rule, random, values);
     }
 
+    // A line in two steps, for lines made side by side: Count tells the
+    // number of indices the line creates, from its depth alone (doing the
+    // first half of a noisy line's label walk on the way), and MakeCounted
+    // then makes the values from the generator state the line starts at.
+    // One counted line at a time; the values are those of Synthesize.
+    uint32_t Count(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule);
+    void MakeCounted(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
+                     uint32_t startState, uint8_t* values);
+
     // The number of indices Synthesize creates for this line, from its
     // depth levels alone: the first pattern's length and every growth.
     static uint32_t CreatedIndexCount(const uint8_t* depth, int width, const SeparationTable& table,
@@ -103,9 +112,6 @@ private:
     template <bool kRecordIndices, class Policy>
     uint32_t Walk(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
                   const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices);
-    template <class ValueOf>
-    uint32_t DrawnLine(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
-                       const ValueOf& valueOf, RandomGenerator& random, uint8_t* values, uint32_t* indices);
     template <class Policy>
     uint32_t Dispatch(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
                       const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices);
@@ -113,6 +119,7 @@ private:
     std::unique_ptr<FreshRun[]> fresh_;  // the stack of fresh runs
     std::array<RandomJump, kMaxSeparation + 1> jumps_;
     LabelWalk labelWalk_;  // for noisy lines of random dots
+    bool labelled_ = false;  // the counted line went to labelWalk_
 };
 
 }  // namespace miragedots

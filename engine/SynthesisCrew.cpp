@@ -31,15 +31,16 @@ SynthesisCrew::~SynthesisCrew()
     helper_.join();
 }
 
-void SynthesisCrew::Begin(const CrewLine* lines, int count, int width)
+void SynthesisCrew::Begin(CrewLine* lines, int count, int width, uint32_t startState)
 {
     lines_ = lines;
     count_ = count;
     width_ = width;
+    startState_ = startState;
     nextLine_.store(0, std::memory_order_relaxed);
     outstanding_ = true;
-    if (!helper_.joinable()) return;
     batch_.fetch_add(1, std::memory_order_release);
+    if (!helper_.joinable()) return;
     batch_.notify_one();
 }
 
@@ -65,11 +66,29 @@ void SynthesisCrew::TakeLines(LineSynthesizer& synthesizer)
 {
     for (int i = nextLine_.fetch_add(1, std::memory_order_relaxed); i < count_;
          i = nextLine_.fetch_add(1, std::memory_order_relaxed)) {
-        const CrewLine& line = lines_[i];
-        RandomGenerator random;
-        random.set_state(line.startState);
-        synthesizer.Synthesize(line.depth, width_, table_, line.rule, random, line.values);
+        CrewLine& line = lines_[i];
+        line.created = synthesizer.Count(line.depth, width_, table_, line.rule);
+        line.startState = StartOf(i);
+        started_[static_cast<size_t>(i)].store(batch_.load(std::memory_order_relaxed), std::memory_order_release);
+        started_[static_cast<size_t>(i)].notify_all();
+        synthesizer.MakeCounted(line.depth, width_, table_, line.rule, line.startState, line.values);
     }
+}
+
+// The state line i starts from: the batch's start, or where the line before
+// ends, once that line has counted and started. Lines are taken in order, so
+// the line before is in hand or done.
+uint32_t SynthesisCrew::StartOf(int line)
+{
+    if (line == 0) return startState_;
+    const uint32_t batch = batch_.load(std::memory_order_relaxed);
+    std::atomic<uint32_t>& before = started_[static_cast<size_t>(line - 1)];
+    for (uint32_t seen = before.load(std::memory_order_acquire); seen != batch;
+         seen = before.load(std::memory_order_acquire)) {
+        before.wait(seen, std::memory_order_acquire);
+    }
+    const CrewLine& previous = lines_[line - 1];
+    return RandomJump::Of(previous.created).Apply(previous.startState);
 }
 
 void SynthesisCrew::HelperLoop()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -9,19 +10,24 @@
 
 namespace miragedots {
 
-// One line of a batch: its depth levels, where its values go, and the
-// generator state it starts from.
+// One line of a batch: its depth levels and where its values go; once
+// made, the number of indices it created and the generator state it
+// started from.
 struct CrewLine {
     const uint8_t* depth = nullptr;
     uint8_t* values = nullptr;
     DotRule rule;
+    uint32_t created = 0;
     uint32_t startState = 0;
 };
 
 // Synthesises the lines of a batch on a helper thread and on the caller's
-// thread together. The lines of a batch are independent once each knows
-// the generator state it starts from (see CreatedIndexCount), so any line
-// may go to either thread and the values are those of a line-by-line run.
+// thread together, each line going to whichever is free, in order. A line
+// needs the generator state it starts from only after it has counted its
+// indices (LineSynthesizer::Count), and that state follows from the line
+// before's: so each line counts, takes the start the line before hands on,
+// hands on its own end, and is made. The values are those of a line-by-line
+// run.
 //
 // The caller hands a batch over with Begin, is free to do other work (file
 // input and output), and then joins in with Finish, which returns once
@@ -37,12 +43,16 @@ public:
     SynthesisCrew(const SynthesisCrew&) = delete;
     SynthesisCrew& operator=(const SynthesisCrew&) = delete;
 
-    void Begin(const CrewLine* lines, int count, int width);
+    // `startState`: the generator state the batch's first line starts from.
+    void Begin(CrewLine* lines, int count, int width, uint32_t startState);
     void Finish();
+
+    static constexpr int kMaxLines = 64;
 
 private:
     void HelperLoop();
     void TakeLines(LineSynthesizer& synthesizer);
+    uint32_t StartOf(int line);
     void WaitForHelper();
 
     const SeparationTable& table_;
@@ -50,10 +60,13 @@ private:
     LineSynthesizer helperSynthesizer_;
 
     // The batch in hand; written by the caller before `batch_` moves on.
-    const CrewLine* lines_ = nullptr;
+    CrewLine* lines_ = nullptr;
     int count_ = 0;
     int width_ = 0;
+    uint32_t startState_ = 0;
     std::atomic<int> nextLine_{0};
+    // Line i's end is handed on once started_[i] holds the batch's number.
+    std::array<std::atomic<uint32_t>, kMaxLines> started_{};
 
     std::atomic<uint32_t> batch_{0};       // batches handed over so far
     std::atomic<uint32_t> helperDone_{0};  // the last batch the helper left

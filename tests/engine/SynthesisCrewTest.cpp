@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/SynthesisCrew.h"
+
+namespace miragedots {
+namespace {
+
+constexpr int kWidth = 700;
+
+// Depth lines alternating noisy and smooth ones, so that neighbouring lines
+// go different ways and the two threads hand states across them.
+std::vector<std::vector<uint8_t>> MixedLines(int count, std::mt19937& rng)
+{
+    std::vector<std::vector<uint8_t>> lines(static_cast<size_t>(count), std::vector<uint8_t>(kWidth + 1));
+    for (int y = 0; y < count; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool noisy = (y / 3) % 2 == 0;
+            lines[static_cast<size_t>(y)][static_cast<size_t>(x)] =
+                static_cast<uint8_t>(noisy ? rng() : (x + 5 * y) / 6 % 256);
+        }
+    }
+    return lines;
+}
+
+// Batches of every size made by the crew, one after another as a run makes
+// them, against the same lines made one by one.
+TEST(SynthesisCrewTest, MakesEveryBatchAsALineByLineRunDoes)
+{
+    GenerationSettings settings;
+    settings.patternWidth = 300;
+    settings.outputStyle = OutputStyle::RandomColorRds;
+    const SeparationTable table = BuildSeparationTable(settings);
+    std::mt19937 rng(42);
+    SynthesisCrew crew(table);
+    LineSynthesizer alone;
+    RandomGenerator lineByLine;
+    lineByLine.SeedRandom(875);
+    uint32_t state = lineByLine.state();
+    for (int count : {SynthesisCrew::kMaxLines, 1, 0, 17, SynthesisCrew::kMaxLines, 2}) {
+        const std::vector<std::vector<uint8_t>> depth = MixedLines(count, rng);
+        std::vector<std::vector<uint8_t>> values(static_cast<size_t>(count), std::vector<uint8_t>(kWidth));
+        std::vector<CrewLine> lines(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            lines[static_cast<size_t>(i)] = CrewLine{depth[static_cast<size_t>(i)].data(),
+                                                     values[static_cast<size_t>(i)].data(),
+                                                     DotRule::For(settings, i, count)};
+        }
+        crew.Begin(lines.data(), count, kWidth, state);
+        crew.Finish();
+        for (int i = 0; i < count; ++i) {
+            const CrewLine& line = lines[static_cast<size_t>(i)];
+            ASSERT_EQ(line.startState, lineByLine.state()) << "line " << i << " of " << count;
+            std::vector<uint8_t> expected(kWidth);
+            const uint32_t created = alone.Synthesize(line.depth, kWidth, table, line.rule, lineByLine, expected.data());
+            ASSERT_EQ(line.created, created) << "line " << i << " of " << count;
+            ASSERT_EQ(values[static_cast<size_t>(i)], expected) << "line " << i << " of " << count;
+        }
+        if (count > 0) state = RandomJump::Of(lines.back().created).Apply(lines.back().startState);
+        ASSERT_EQ(state, lineByLine.state());
+    }
+}
+
+// A run that stops after handing a batch over leaves without waiting for
+// lines nobody will make.
+TEST(SynthesisCrewTest, LeavingWithABatchInHandEnds)
+{
+    GenerationSettings settings;
+    const SeparationTable table = BuildSeparationTable(settings);
+    std::mt19937 rng(7);
+    const std::vector<std::vector<uint8_t>> depth = MixedLines(SynthesisCrew::kMaxLines, rng);
+    std::vector<std::vector<uint8_t>> values(depth.size(), std::vector<uint8_t>(kWidth));
+    std::vector<CrewLine> lines(depth.size());
+    for (size_t i = 0; i < depth.size(); ++i) lines[i] = CrewLine{depth[i].data(), values[i].data(), DotRule{}};
+    {
+        SynthesisCrew crew(table);
+        crew.Begin(lines.data(), static_cast<int>(lines.size()), kWidth, 1);
+    }
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace miragedots
