@@ -46,12 +46,12 @@ bool LabelWalk::Suits(const uint8_t* depth, int width)
 // Labels, index counts and the nearby answers of a line.
 uint32_t LabelWalk::Label(const uint8_t* depth, int width, const SeparationTable& table)
 {
-    // Comparisons run sixteen labels past the line's end.
-    const size_t needed = static_cast<size_t>(width) + kPadding + 16;
+    // Comparisons run kNearby labels past the line's end.
+    const size_t needed = static_cast<size_t>(width) + kPadding + kNearby;
     if (labelStore_.size() < needed) {
         labelStore_.assign(needed, 0);
         createdStore_.assign(static_cast<size_t>(width) + 1, 0);
-        nearby_.assign(static_cast<size_t>(width) + 16, 0);
+        nearby_.assign(static_cast<size_t>(width) + kNearby, 0);
     }
     labels_ = labelStore_.data() + kPadding;
     created_ = createdStore_.data() + 1;

@@ -69,7 +69,7 @@ public:
 
 private:
     // Pixels searched before the walk: the nearest answer within this many.
-    static constexpr int kNearby = 16;
+    static constexpr int kNearby = kNearbyLabels;
     // Room before label 0: a search reads sixteen labels below -1.
     static constexpr int kPadding = 32;
     static constexpr int kLowBits = 9;
@@ -83,7 +83,7 @@ private:
         return highJumps_[draws >> (2 * kLowBits)].Apply(midJumps_[(draws >> kLowBits) & kLowMask].Apply(low));
     }
 
-    std::vector<int16_t> labelStore_;    // kPadding entries, the line, eight more
+    std::vector<int16_t> labelStore_;    // kPadding entries, the line, kNearby more
     std::vector<int32_t> createdStore_;  // created(-1) = 0, then one a pixel
     std::vector<uint8_t> nearby_;        // see FindNearbyLabels
     NearbyPath nearbyPath_;

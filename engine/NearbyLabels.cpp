@@ -8,7 +8,7 @@
 namespace miragedots {
 namespace {
 
-constexpr int kNearby = 16;
+constexpr int kNearby = kNearbyLabels;
 
 void FindPlain(const int16_t* labels, int width, uint8_t* nearby)
 {

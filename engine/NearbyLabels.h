@@ -8,6 +8,9 @@ namespace miragedots {
 // at once where the processor can.
 enum class NearbyPath { Plain, Sse2, Avx2 };
 
+// How far back FindNearbyLabels looks.
+inline constexpr int kNearbyLabels = 16;
+
 // The widest way this processor offers.
 NearbyPath BestNearbyPath();
 
