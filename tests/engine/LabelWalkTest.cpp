@@ -157,18 +157,20 @@ TEST(LabelWalkTest, ANoisyLineItGivesUpOnIsMadeTheOtherWay)
 
 TEST(LabelWalkTest, SuitsNoisyLinesOnly)
 {
-    std::vector<uint8_t> flat(4000, 90);
-    std::vector<uint8_t> slope(4000);
-    std::vector<uint8_t> noisy(4000);
+    const size_t length = LabelWalk::kMaxWidth + 1;
+    std::vector<uint8_t> flat(length, 90);
+    std::vector<uint8_t> slope(length);
+    std::vector<uint8_t> noisy(length);
     std::mt19937 rng(1);
-    for (size_t x = 0; x < slope.size(); ++x) {
+    for (size_t x = 0; x < length; ++x) {
         slope[x] = static_cast<uint8_t>(x / 16);
         noisy[x] = static_cast<uint8_t>(rng());
     }
     EXPECT_FALSE(LabelWalk::Suits(flat.data(), 4000));
     EXPECT_FALSE(LabelWalk::Suits(slope.data(), 4000));
     EXPECT_TRUE(LabelWalk::Suits(noisy.data(), 4000));
-    EXPECT_TRUE(LabelWalk::Suits(noisy.data(), LabelWalk::kMaxWidth / 2));
+    EXPECT_TRUE(LabelWalk::Suits(noisy.data(), LabelWalk::kMaxWidth));
+    EXPECT_FALSE(LabelWalk::Suits(noisy.data(), LabelWalk::kMaxWidth + 1));
     EXPECT_FALSE(LabelWalk::Suits(noisy.data(), 1));
 }
 
