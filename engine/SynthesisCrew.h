@@ -43,7 +43,8 @@ public:
     SynthesisCrew(const SynthesisCrew&) = delete;
     SynthesisCrew& operator=(const SynthesisCrew&) = delete;
 
-    // `startState`: the generator state the batch's first line starts from.
+    // A batch of at most kMaxLines lines; `startState`: the generator state
+    // its first line starts from.
     void Begin(CrewLine* lines, int count, int width, uint32_t startState);
     void Finish();
 
