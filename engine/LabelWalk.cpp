@@ -11,17 +11,7 @@
 
 namespace miragedots {
 
-LabelWalk::LabelWalk(NearbyPath path) : nearbyPath_(path)
-{
-    const RandomJump one{RandomGenerator::kMultiplier, RandomGenerator::kIncrement};
-    RandomJump jump;
-    for (auto& entry : lowJumps_) {
-        entry = jump;
-        jump = {one.multiplier * jump.multiplier, one.multiplier * jump.increment + one.increment};
-    }
-    for (size_t k = 0; k < midJumps_.size(); ++k) midJumps_[k] = RandomJump::Of(uint64_t{k} << kLowBits);
-    for (size_t k = 0; k < highJumps_.size(); ++k) highJumps_[k] = RandomJump::Of(uint64_t{k} << (2 * kLowBits));
-}
+LabelWalk::LabelWalk(NearbyPath path) : nearbyPath_(path) {}
 
 bool LabelWalk::Suits(const uint8_t* depth, int width)
 {

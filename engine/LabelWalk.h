@@ -80,7 +80,7 @@ private:
     uint32_t StateAfter(uint32_t draws) const
     {
         const uint32_t low = lowStates_[draws & kLowMask];
-        return highJumps_[draws >> (2 * kLowBits)].Apply(midJumps_[(draws >> kLowBits) & kLowMask].Apply(low));
+        return kHighJumps[draws >> (2 * kLowBits)].Apply(kMidJumps[(draws >> kLowBits) & kLowMask].Apply(low));
     }
 
     std::vector<int16_t> labelStore_;    // kPadding entries, the line, kNearby more
@@ -92,17 +92,17 @@ private:
     int width_ = 0;                      // the labelled line's
     uint32_t total_ = 0;                 // indices the labelled line creates
 
-    std::array<RandomJump, 1u << kLowBits> lowJumps_;   // n steps
-    std::array<RandomJump, 1u << kLowBits> midJumps_;   // n * 2^9 steps
-    std::array<RandomJump, 1u << kHighBits> highJumps_; // n * 2^18 steps
-    std::array<uint32_t, 1u << kLowBits> lowStates_;    // the line's first 512 states
+    static constexpr auto kLowJumps = JumpTable<1u << kLowBits>();                           // n steps
+    static constexpr auto kMidJumps = JumpTable<1u << kLowBits>(uint64_t{1} << kLowBits);    // n * 2^9
+    static constexpr auto kHighJumps = JumpTable<1u << kHighBits>(uint64_t{1} << (2 * kLowBits));  // n * 2^18
+    std::array<uint32_t, 1u << kLowBits> lowStates_;  // the line's first 512 states
 };
 
 template <class ValueOf>
 bool LabelWalk::Walk(const ValueOf& valueOf, RandomGenerator& random, uint8_t* values)
 {
     const uint32_t origin = random.state();
-    for (size_t k = 0; k < lowStates_.size(); ++k) lowStates_[k] = lowJumps_[k].Apply(origin);
+    for (size_t k = 0; k < lowStates_.size(); ++k) lowStates_[k] = kLowJumps[k].Apply(origin);
     const int width = width_;
     const int16_t* labels = labels_;
     const int32_t* createdUpTo = created_;

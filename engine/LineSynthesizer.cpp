@@ -46,6 +46,10 @@ namespace {
 // above the top that a line may write without pushing.
 constexpr size_t kFreshCapacity = LineSynthesizer::kMaxSeparation + 3;
 
+// The jumps of 0 .. kMaxSeparation steps: every resize and every fresh
+// value jumps by at most a separation.
+constexpr auto kStepJumps = JumpTable<LineSynthesizer::kMaxSeparation + 1>();
+
 // Where a fresh index's value comes from, and how values are stored.
 // Random dots: the index's own draw of the generator.
 template <class ValueOf>
@@ -108,15 +112,7 @@ inline int LineSynthesizer::StartLength(const uint8_t* depth, const SeparationTa
     return rule.style == OutputStyle::DualImageStereogram ? table[depth[rule.halfWidth - 1]] : table[depth[0]];
 }
 
-LineSynthesizer::LineSynthesizer() : fresh_(new FreshRun[kFreshCapacity])
-{
-    RandomJump jump;
-    const RandomJump one{RandomGenerator::kMultiplier, RandomGenerator::kIncrement};
-    for (auto& entry : jumps_) {
-        entry = jump;
-        jump = {one.multiplier * jump.multiplier, one.multiplier * jump.increment + one.increment};
-    }
-}
+LineSynthesizer::LineSynthesizer() : fresh_(new FreshRun[kFreshCapacity]) {}
 
 LineSynthesizer::~LineSynthesizer() = default;
 
@@ -124,7 +120,7 @@ template <bool kRecordIndices, class Policy>
 uint32_t LineSynthesizer::Walk(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
                                const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices)
 {
-    const RandomJump* jumps = jumps_.data();
+    const RandomJump* jumps = kStepJumps.data();
     FreshRun* stack = fresh_.get();
     stack[0] = FreshRun{-1, -1, 0, 0};  // never popped: no position lies below 0
     size_t below = 0;         // runs under the top one, kept on the stack

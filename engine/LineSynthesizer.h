@@ -117,7 +117,6 @@ private:
                       const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices);
 
     std::unique_ptr<FreshRun[]> fresh_;  // the stack of fresh runs
-    std::array<RandomJump, kMaxSeparation + 1> jumps_;
     LabelWalk labelWalk_;  // for noisy lines of random dots
     bool labelled_ = false;  // the counted line went to labelWalk_
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace miragedots {
@@ -35,8 +37,39 @@ struct RandomJump {
     uint32_t multiplier = 1;
     uint32_t increment = 0;
 
-    uint32_t Apply(uint32_t state) const { return multiplier * state + increment; }
-    static RandomJump Of(uint64_t steps);
+    constexpr uint32_t Apply(uint32_t state) const { return multiplier * state + increment; }
+    // This jump, then `next`.
+    constexpr RandomJump Then(const RandomJump& next) const
+    {
+        return {next.multiplier * multiplier, next.multiplier * increment + next.increment};
+    }
+
+    static constexpr RandomJump Of(uint64_t steps)
+    {
+        // Square and multiply: a jump done twice is the jump of twice the steps.
+        RandomJump result;
+        RandomJump power{RandomGenerator::kMultiplier, RandomGenerator::kIncrement};
+        for (; steps != 0; steps >>= 1) {
+            if (steps & 1u) result = result.Then(power);
+            power = power.Then(power);
+        }
+        return result;
+    }
 };
+
+// The jumps of 0, stride, 2 * stride, ... steps, N of them; made while
+// compiling, so synthesizers share them and never build them.
+template <size_t N>
+constexpr std::array<RandomJump, N> JumpTable(uint64_t stride = 1)
+{
+    std::array<RandomJump, N> table{};
+    const RandomJump step = RandomJump::Of(stride);
+    RandomJump jump;
+    for (auto& entry : table) {
+        entry = jump;
+        jump = jump.Then(step);
+    }
+    return table;
+}
 
 }  // namespace miragedots
