@@ -58,6 +58,9 @@ public:
     template <class ValueOf>
     bool Walk(const ValueOf& valueOf, RandomGenerator& random, uint8_t* values);
 
+    // The number of indices the labelled line creates.
+    uint32_t created() const { return total_; }
+
     // Both steps.
     template <class ValueOf>
     bool Synthesize(const uint8_t* depth, int width, const SeparationTable& table, const ValueOf& valueOf,

@@ -268,13 +268,20 @@ uint32_t LineSynthesizer::Synthesize(const uint8_t* depth, int width, const Sepa
         return Dispatch(depth, width, table, rule, BackgroundIndexDots{rule.background.pixels, rule.background.width},
                         random, values, indices);
     }
-    // Random dots: a noisy line goes by labels when it can, any other line,
-    // and any line whose indices are wanted, by the stack of fresh runs.
+    const bool labelled = indices == nullptr && LabelWalk::Suits(depth, width);
+    if (labelled) labelWalk_.Label(depth, width, table);
+    return DrawnLine(depth, width, table, rule, labelled, random, values, indices);
+}
+
+// Random dots: a noisy line labelled goes by its labels when it can, any
+// other line, and any line whose indices are wanted, by the stack of fresh
+// runs.
+uint32_t LineSynthesizer::DrawnLine(const uint8_t* depth, int width, const SeparationTable& table,
+                                    const DotRule& rule, bool labelled, RandomGenerator& random, uint8_t* values,
+                                    uint32_t* indices)
+{
     return WithDrawnValues(rule, [&](const auto& valueOf) {
-        uint32_t created = 0;
-        if (indices == nullptr && LabelWalk::Suits(depth, width) &&
-            labelWalk_.Synthesize(depth, width, table, valueOf, random, values, created))
-            return created;
+        if (labelled && labelWalk_.Walk(valueOf, random, values)) return labelWalk_.created();
         return Dispatch(depth, width, table, rule, DrawnDots{valueOf}, random, values, indices);
     });
 }
@@ -290,14 +297,10 @@ void LineSynthesizer::MakeCounted(const uint8_t* depth, int width, const Separat
 {
     RandomGenerator random;
     random.set_state(startState);
-    if (!labelled_) {
+    if (rule.style == OutputStyle::DualImageStereogram)
         Synthesize(depth, width, table, rule, random, values);
-        return;
-    }
-    WithDrawnValues(rule, [&](const auto& valueOf) {
-        if (labelWalk_.Walk(valueOf, random, values)) return 0u;
-        return Dispatch(depth, width, table, rule, DrawnDots{valueOf}, random, values, nullptr);
-    });
+    else
+        DrawnLine(depth, width, table, rule, labelled_, random, values, nullptr);
 }
 
 }  // namespace miragedots

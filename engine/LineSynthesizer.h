@@ -112,6 +112,8 @@ private:
     template <bool kRecordIndices, class Policy>
     uint32_t Walk(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
                   const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices);
+    uint32_t DrawnLine(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
+                       bool labelled, RandomGenerator& random, uint8_t* values, uint32_t* indices);
     template <class Policy>
     uint32_t Dispatch(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
                       const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices);
