@@ -36,12 +36,11 @@ bool LabelWalk::Suits(const uint8_t* depth, int width)
 // Labels, index counts and the nearby answers of a line.
 uint32_t LabelWalk::Label(const uint8_t* depth, int width, const SeparationTable& table)
 {
-    // Comparisons run kNearby labels past the line's end.
-    const size_t needed = static_cast<size_t>(width) + kPadding + kNearby;
+    const size_t needed = static_cast<size_t>(width) + kPadding + kNearbyOverrun;
     if (labelStore_.size() < needed) {
         labelStore_.assign(needed, 0);
         createdStore_.assign(static_cast<size_t>(width) + 1, 0);
-        nearby_.assign(static_cast<size_t>(width) + kNearby, 0);
+        nearby_.assign(static_cast<size_t>(width) + kNearbyOverrun, 0);
     }
     labels_ = labelStore_.data() + kPadding;
     created_ = createdStore_.data() + 1;

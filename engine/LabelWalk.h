@@ -75,6 +75,7 @@ private:
     static constexpr int kNearby = kNearbyLabels;
     // Room before label 0: a search reads sixteen labels below -1.
     static constexpr int kPadding = 32;
+    static_assert(kPadding >= kNearbyLabels);
     static constexpr int kLowBits = 9;
     static constexpr int kHighBits = 7;
     static constexpr uint32_t kLowMask = (1u << kLowBits) - 1;
@@ -86,7 +87,7 @@ private:
         return kHighJumps[draws >> (2 * kLowBits)].Apply(kMidJumps[(draws >> kLowBits) & kLowMask].Apply(low));
     }
 
-    std::vector<int16_t> labelStore_;    // kPadding entries, the line, kNearby more
+    std::vector<int16_t> labelStore_;    // kPadding entries, the line, kNearbyOverrun more
     std::vector<int32_t> createdStore_;  // created(-1) = 0, then one a pixel
     std::vector<uint8_t> nearby_;        // see FindNearbyLabels
     NearbyPath nearbyPath_;
@@ -131,7 +132,7 @@ bool LabelWalk::Walk(const ValueOf& valueOf, RandomGenerator& random, uint8_t* v
         const uint32_t draws = static_cast<uint32_t>(createdUpTo[y] + label - labels[y + 1]) + 1;
         values[x] = static_cast<uint8_t>(valueOf(RandomGenerator::ResultOf(StateAfter(draws))));
     }
-    random.set_state(RandomJump::Of(total_).Apply(origin));
+    random.set_state(StateAfter(total_));
     return true;
 }
 

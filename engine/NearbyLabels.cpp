@@ -9,6 +9,7 @@ namespace miragedots {
 namespace {
 
 constexpr int kNearby = kNearbyLabels;
+static_assert(kNearbyOverrun >= 16, "the AVX2 comparisons handle sixteen pixels at once");
 
 void FindPlain(const int16_t* labels, int width, uint8_t* nearby)
 {
