@@ -13,6 +13,7 @@
 #include "imagefiles/BmpWriter.h"
 #include "imagefiles/DestinationFormat.h"
 #include "imagefiles/SourceHeader.h"
+#include "imagefiles/SourceLimits.h"
 #include "imagefiles/TargaFormat.h"
 #include "imagefiles/TargaWriter.h"
 
@@ -164,7 +165,7 @@ bool Run::ReadHeaders()
     if (!dual()) return true;
     // A dual-image line starts from its two middle pixels.
     if (info_.width < 2) {
-        return Fail(Status::Fail(FailureKind::Unsupported, "Source File Error",
+        return Fail(Status::Fail(FailureKind::Unsupported, kSourceFileCaption,
                                  "Source file must be at least 2 pixels wide for a Dual-Image Stereogram"),
                     "Error trying to read Source File header");
     }
@@ -307,19 +308,13 @@ void Run::ReadBatch(LineBatch& batch, int firstLine)
     }
 }
 
-// The generator after line i of a made batch.
-uint32_t EndStateOf(const CrewLine& line)
-{
-    return RandomJump::Of(line.created).Apply(line.startState);
-}
-
 // Writes a made batch. A run that stops here leaves the generator where a
 // line-by-line run would: past the line it could not write.
 bool Run::WriteBatch(const LineBatch& batch)
 {
     for (int i = 0; i < batch.count; ++i) {
         if (!WriteLine(batch.firstLine + i, batch.lines[i].values)) {
-            state_.random.set_state(EndStateOf(batch.lines[i]));
+            state_.random.set_state(batch.lines[i].EndState());
             return false;
         }
     }
@@ -344,7 +339,7 @@ bool Run::ProcessLinesInBatches(std::array<LineBatch, 2>& batches)
         const bool more = current->readFailure.ok() && following < info_.height;
         if (more) ReadBatch(*next, following);
         crew.Finish();
-        if (current->count > 0) state = EndStateOf(current->lines[current->count - 1]);
+        if (current->count > 0) state = current->lines[current->count - 1].EndState();
         if (more) crew.Begin(next->lines.data(), next->count, info_.width, state);
         if (!WriteBatch(*current)) return false;
         if (!current->readFailure) {
@@ -362,7 +357,7 @@ JobOutcome Run::Execute()
 {
     source_ = env_.files.OpenForReading(settings_.sourcePath);
     if (!source_) {
-        Fail(Status::Fail(FailureKind::IoFailed, "Source File Error", "Unable to open source file"),
+        Fail(Status::Fail(FailureKind::IoFailed, kSourceFileCaption, "Unable to open source file"),
              "Error opening Source File");
         return JobOutcome::Failed;
     }

@@ -87,8 +87,7 @@ uint32_t SynthesisCrew::StartOf(int line)
          seen = before.load(std::memory_order_acquire)) {
         before.wait(seen, std::memory_order_acquire);
     }
-    const CrewLine& previous = lines_[line - 1];
-    return RandomJump::Of(previous.created).Apply(previous.startState);
+    return lines_[line - 1].EndState();
 }
 
 void SynthesisCrew::HelperLoop()

@@ -19,6 +19,9 @@ struct CrewLine {
     DotRule rule;
     uint32_t created = 0;
     uint32_t startState = 0;
+
+    // The generator state the made line ends at.
+    uint32_t EndState() const { return RandomJump::Of(created).Apply(startState); }
 };
 
 // Synthesises the lines of a batch on a helper thread and on the caller's
