@@ -5,6 +5,7 @@
 #include "imagefiles/BmpFormat.h"
 #include "imagefiles/BmpReader.h"
 #include "imagefiles/LittleEndian.h"
+#include "imagefiles/SourceLimits.h"
 #include "imagefiles/TargaReader.h"
 
 namespace miragedots {
@@ -14,7 +15,7 @@ Status ReadSourceHeader(ByteFile& file, const SourceReadOptions& options, Source
     std::array<uint8_t, bmp::kFileHeaderSize> start{};
     if (!file.SeekToStart() || file.Read(start.data(), start.size()) < 0) {
         // The format is not known yet, so a Targa file gets this text too.
-        return Status::Fail(FailureKind::IoFailed, "Source File Error", "Unable to read source BITMAPFILEHEADER");
+        return SourceReadFailure("Unable to read source BITMAPFILEHEADER");
     }
     Status status = Status::Ok();
     if (ReadU16(start.data()) == bmp::kBmSignature) {

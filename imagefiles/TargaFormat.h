@@ -65,15 +65,15 @@ inline constexpr int BytesForBits(int bits) { return (bits + 7) / 8; }
 
 // The pixel depths the line decoders know: one byte a pixel for colour-mapped
 // and grey files, 15, 16, 24 or 32 bits for true colour.
-inline constexpr bool IsSupportedPixelDepth(uint8_t imageType, uint8_t pixelDepth)
-{
-    if (imageType == kTrueColorImage) return pixelDepth == 15 || pixelDepth == 16 || pixelDepth == 24 || pixelDepth == 32;
-    return pixelDepth == 8;
-}
-
 inline constexpr bool IsSupportedEntrySize(uint8_t entrySize)
 {
     return entrySize == 15 || entrySize == 16 || entrySize == 24 || entrySize == 32;
+}
+
+// A true-colour pixel is stored like a colour-map entry.
+inline constexpr bool IsSupportedPixelDepth(uint8_t imageType, uint8_t pixelDepth)
+{
+    return imageType == kTrueColorImage ? IsSupportedEntrySize(pixelDepth) : pixelDepth == 8;
 }
 
 // Whether a source's rows are stored from the top down (a Targa with the

@@ -21,6 +21,9 @@ Rgb DecodeColor(const uint8_t* entry, int entryBytes)
     return Rgb{entry[2], entry[1], entry[0]};
 }
 
+// Each byte its own offset, to learn where DecodeColor takes a channel from.
+constexpr uint8_t kByteOffsets[] = {0, 1, 2};
+
 uint8_t ChannelOf(const Rgb& color, DepthChannel channel)
 {
     switch (channel) {
@@ -110,8 +113,9 @@ Status ReadTargaLine(ByteFile& file, const SourceImageInfo& info, const SourceRe
         for (size_t x = 0; x < width; ++x)
             levels[x] = ChannelOf(DecodeColor(rawLine + 2 * x, 2), options.depthChannel);
     } else {
-        // Blue, green, red (and alpha): the channel's byte of each pixel.
-        const size_t channel = options.depthChannel == DepthChannel::Red ? 2 : options.depthChannel == DepthChannel::Green ? 1 : 0;
+        // Blue, green, red (and alpha): the channel's byte of each pixel,
+        // found where DecodeColor finds it.
+        const size_t channel = ChannelOf(DecodeColor(kByteOffsets, 3), options.depthChannel);
         const size_t step = static_cast<size_t>(pixelBytes);
         for (size_t x = 0; x < width; ++x) levels[x] = rawLine[x * step + channel];
     }
