@@ -72,10 +72,7 @@ TEST(LiteralRunTest, EngineAndLiteralModelWriteIdenticalFiles)
 
         ProgramState literalState = stateFor("literal.bmp");
         testing::LiteralLineSynthesis literal;
-        testing::RecordingMessages messages;
-        testing::RecordingProgress progress;
-        JobEnvironment environment{files, messages, progress, nullptr, &literal};
-        ASSERT_EQ(GenerateStereogram(literalState, environment), JobOutcome::Completed);
+        ASSERT_EQ(testing::RunInMemory(literalState, files, nullptr, &literal).outcome, JobOutcome::Completed);
 
         EXPECT_EQ(*files.Get("engine.bmp"), *files.Get("literal.bmp")) << int(c.style) << " " << c.patternWidth;
         EXPECT_EQ(engineState.random.state(), literalState.random.state());
@@ -107,11 +104,9 @@ TEST(LiteralRunTest, RunsEndingMidPictureEndWhereALineByLineRunDoes)
             state.settings.sourcePath = "depth.bmp";
             state.settings.destinationPath = destination;
             state.settings.guideDots = true;
-            testing::RecordingMessages messages;
-            testing::RecordingProgress progress;
-            JobEnvironment environment{files, messages, progress, nullptr, synthesis};
-            EXPECT_EQ(GenerateStereogram(state, environment), JobOutcome::Failed);
-            return std::tuple(messages.messages, progress.events, *files.Get(destination), state.random.state());
+            const testing::RunRecord record = testing::RunInMemory(state, files, nullptr, synthesis);
+            EXPECT_EQ(record.outcome, JobOutcome::Failed);
+            return std::tuple(record.messages, record.progress, *files.Get(destination), state.random.state());
         };
         testing::LiteralLineSynthesis literal;
         EXPECT_EQ(run("engine.bmp", nullptr), run("literal.bmp", &literal))

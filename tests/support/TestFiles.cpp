@@ -34,11 +34,12 @@ TemporaryDirectory::~TemporaryDirectory()
     std::filesystem::remove_all(path_, ignored);
 }
 
-RunRecord RunInMemory(ProgramState& state, MemoryFileSystem& files, BufferAllocator* allocator)
+RunRecord RunInMemory(ProgramState& state, MemoryFileSystem& files, BufferAllocator* allocator,
+                      LineSynthesis* synthesis)
 {
     RecordingMessages messages;
     RecordingProgress progress;
-    JobEnvironment environment{files, messages, progress, allocator};
+    JobEnvironment environment{files, messages, progress, allocator, synthesis};
     RunRecord record;
     record.outcome = GenerateStereogram(state, environment);
     record.messages = messages.messages;

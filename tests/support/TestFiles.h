@@ -37,6 +37,7 @@ struct RunRecord {
     std::vector<std::string> progress;
 };
 
-RunRecord RunInMemory(ProgramState& state, MemoryFileSystem& files, BufferAllocator* allocator = nullptr);
+RunRecord RunInMemory(ProgramState& state, MemoryFileSystem& files, BufferAllocator* allocator = nullptr,
+                      LineSynthesis* synthesis = nullptr);
 
 }  // namespace miragedots::testing
