@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/GenerationSettings.h"
 #include "imagefiles/FileNames.h"
 
 namespace miragedots::cli {
@@ -139,16 +140,6 @@ bool Parser::ApplyFlag(const std::string& option)
     return true;
 }
 
-// The mapping the window chooses when a source is picked: Maximize Levels
-// for a BMP name, and for a Targa name Maximize Depth when converging,
-// Maximize Quality when diverging.
-DepthMapping DefaultMappingFor(const GenerationSettings& settings)
-{
-    if (!settings.sourceIsTarga) return DepthMapping::MaximizeLevels;
-    return settings.viewingMode == ViewingMode::Converging ? DepthMapping::MaximizeDepth
-                                                           : DepthMapping::MaximizeQuality;
-}
-
 CliRequest UsageError(CliRequest request, const std::string& text)
 {
     request.action = CliRequest::Action::UsageError;
@@ -221,7 +212,7 @@ CliRequest ParseCommandLine(const std::vector<std::string>& arguments)
     s.sourceIsTarga = IsTargaName(s.sourcePath);
     s.destinationIsTarga = IsTargaName(s.destinationPath);
     s.backgroundIsTarga = IsTargaName(s.backgroundPath);
-    if (!parser.mappingGiven) s.depthMapping = DefaultMappingFor(s);
+    if (!parser.mappingGiven) s.depthMapping = DefaultDepthMappingFor(s);
     if (const auto problem = CheckOperandsAndStyle(s)) return UsageError(request, *problem);
     return request;
 }

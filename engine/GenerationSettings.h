@@ -59,6 +59,18 @@ inline int DepthMarginOf(const GenerationSettings& settings)
     return settings.outputStyle == OutputStyle::DualImageStereogram ? 0 : settings.patternWidth / 2;
 }
 
+// The mapping a source gets unless one is asked for; the window applies it
+// when a source is picked and the command line when --mapping is absent, so
+// both make the same picture. A BMP source's 16 colours are its levels; a
+// Targa source gets Maximize Depth when converging, Maximize Quality when
+// diverging.
+inline DepthMapping DefaultDepthMappingFor(const GenerationSettings& settings)
+{
+    if (!settings.sourceIsTarga) return DepthMapping::MaximizeLevels;
+    return settings.viewingMode == ViewingMode::Converging ? DepthMapping::MaximizeDepth
+                                                           : DepthMapping::MaximizeQuality;
+}
+
 // The largest depth level that inversion reflects about.
 inline int DepthMaximumOf(DepthMapping mapping)
 {

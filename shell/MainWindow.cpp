@@ -395,14 +395,12 @@ void MainWindow::chooseSource()
     giveFocus(shell_.rememberedFocus);
 }
 
-// A BMP source gets Maximize Levels; a Targa source Maximize Depth when
-// converging, Maximize Quality when diverging, and the depth factor applies.
+// Picking a source resets the mapping to its default; the depth factor
+// applies only to a Targa source.
 void MainWindow::applyDepthMappingRule()
 {
     GenerationSettings& s = state_.settings;
-    if (!s.sourceIsTarga) s.depthMapping = DepthMapping::MaximizeLevels;
-    else if (s.viewingMode == ViewingMode::Converging) s.depthMapping = DepthMapping::MaximizeDepth;
-    else s.depthMapping = DepthMapping::MaximizeQuality;
+    s.depthMapping = DefaultDepthMappingFor(s);
     shell_.depthFactorActive = s.sourceIsTarga;
 }
 
