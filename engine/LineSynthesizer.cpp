@@ -234,27 +234,6 @@ uint32_t LineSynthesizer::Dispatch(const uint8_t* depth, int width, const Separa
     return Walk<false>(depth, width, table, rule, policy, random, values, nullptr);
 }
 
-namespace {
-
-// Calls use(valueOf) with the value a drawn dot takes in a random-dot style.
-template <class Use>
-uint32_t WithDrawnValues(const DotRule& rule, const Use& use)
-{
-    const int threshold = rule.densityThreshold;
-    switch (rule.style) {
-    case OutputStyle::RandomColorRds:
-        return use([](int draw) { return uint32_t(draw & 15); });
-    case OutputStyle::CustomColorRds: {
-        const uint32_t row = static_cast<uint32_t>(rule.colorRow);
-        return use([threshold, row](int draw) { return (draw & 16383) < threshold ? row : 0u; });
-    }
-    default:
-        return use([threshold](int draw) { return uint32_t((draw & 16383) < threshold ? 1 : 0); });
-    }
-}
-
-}  // namespace
-
 uint32_t LineSynthesizer::Synthesize(const uint8_t* depth, int width, const SeparationTable& table,
                                      const DotRule& rule, RandomGenerator& random, uint8_t* values,
                                      uint32_t* indices)

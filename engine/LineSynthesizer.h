@@ -34,6 +34,24 @@ struct DotRule {
     static DotRule For(const GenerationSettings& settings, int lineIndex, int height);
 };
 
+// Calls use(valueOf) with the value a drawn dot takes in the rule's
+// random-dot style: valueOf(draw) for a draw of the generator.
+template <class Use>
+uint32_t WithDrawnValues(const DotRule& rule, const Use& use)
+{
+    const int threshold = rule.densityThreshold;
+    switch (rule.style) {
+    case OutputStyle::RandomColorRds:
+        return use([](int draw) { return uint32_t(draw & 15); });
+    case OutputStyle::CustomColorRds: {
+        const uint32_t row = static_cast<uint32_t>(rule.colorRow);
+        return use([threshold, row](int draw) { return (draw & 16383) < threshold ? row : 0u; });
+    }
+    default:
+        return use([threshold](int draw) { return uint32_t((draw & 16383) < threshold ? 1 : 0); });
+    }
+}
+
 // pixelDensity * 16383 / 100, truncated.
 int DensityThresholdOf(int pixelDensity);
 // Custom-colour row of a line: 256 * lineIndex / height + 1, within 0..255.

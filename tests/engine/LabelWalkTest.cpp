@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <random>
 #include <vector>
 
@@ -16,19 +15,14 @@ using testing::LiteralSynthesizeLine;
 
 constexpr NearbyPath kPaths[] = {NearbyPath::Plain, NearbyPath::Sse2, NearbyPath::Avx2};
 
-// The value a drawn dot takes in each random-dot style, as the synthesizer maps it.
-std::function<uint32_t(int)> ValueOf(const DotRule& rule)
+// The walk with the value mapping of the rule's style, as the synthesizer
+// gives it.
+bool WalkLine(LabelWalk& walk, const std::vector<uint8_t>& depth, int width, const SeparationTable& table,
+              const DotRule& rule, RandomGenerator& random, uint8_t* values, uint32_t& created)
 {
-    const int threshold = rule.densityThreshold;
-    const uint32_t row = static_cast<uint32_t>(rule.colorRow);
-    switch (rule.style) {
-    case OutputStyle::RandomColorRds:
-        return [](int draw) { return uint32_t(draw & 15); };
-    case OutputStyle::CustomColorRds:
-        return [threshold, row](int draw) { return (draw & 16383) < threshold ? row : 0u; };
-    default:
-        return [threshold](int draw) { return uint32_t((draw & 16383) < threshold ? 1 : 0); };
-    }
+    return WithDrawnValues(rule, [&](const auto& valueOf) {
+        return uint32_t{walk.Synthesize(depth.data(), width, table, valueOf, random, values, created)};
+    }) != 0;
 }
 
 // Depth lines of the kinds a picture has: noise of every strength, steps,
@@ -85,7 +79,7 @@ TEST(LabelWalkTest, MatchesTheLiteralPatternBufferOnEveryKindOfLine)
             random.SeedRandom(seed);
             std::vector<uint8_t> values(static_cast<size_t>(width));
             uint32_t created = 0;
-            if (!walk.Synthesize(depth.data(), width, table, ValueOf(rule), random, values.data(), created)) {
+            if (!WalkLine(walk, depth, width, table, rule, random, values.data(), created)) {
                 EXPECT_EQ(random.state(), seed) << "trial " << trial;
                 continue;
             }
@@ -118,7 +112,7 @@ TEST(LabelWalkTest, GivesUpOnLongSearchesAndLeavesTheGeneratorAlone)
     uint32_t created = 0;
     DotRule rule;
     rule.densityThreshold = DensityThresholdOf(50);
-    EXPECT_FALSE(walk.Synthesize(depth.data(), width, table, ValueOf(rule), random, values.data(), created));
+    EXPECT_FALSE(WalkLine(walk, depth, width, table, rule, random, values.data(), created));
     EXPECT_EQ(random.state(), 875u);
 }
 
@@ -145,7 +139,7 @@ TEST(LabelWalkTest, ANoisyLineItGivesUpOnIsMadeTheOtherWay)
     RandomGenerator random;
     std::vector<uint8_t> values(width);
     uint32_t created = 0;
-    ASSERT_FALSE(walk.Synthesize(depth.data(), width, table, ValueOf(rule), random, values.data(), created));
+    ASSERT_FALSE(WalkLine(walk, depth, width, table, rule, random, values.data(), created));
 
     RandomGenerator literalRandom;
     const testing::LiteralLine expected = LiteralSynthesizeLine(depth.data(), width, table, rule, literalRandom);
