@@ -2,24 +2,16 @@
 
 #include <cstdint>
 
+#include "engine/RandomGenerator.h"
+
 namespace miragedots::resources {
 namespace {
 
 constexpr int kDot = 2;  // dots are 2 x 2 pixels, so they stay visible at 32 pixels
 
-// A small fixed generator, so every build draws the same dots.
-class Dice {
-public:
-    explicit Dice(uint32_t seed) : state_(seed) {}
-    int Roll(int sides)
-    {
-        state_ = state_ * 22695477u + 1u;
-        return static_cast<int>((state_ >> 16) & 32767u) % sides;
-    }
-
-private:
-    uint32_t state_;
-};
+// The program's own generator, seeded per icon, so every build draws the
+// same dots.
+int Roll(RandomGenerator& dice, int sides) { return dice.NextRandom() % sides; }
 
 constexpr QRgb kStandardColors[16] = {
     qRgb(0, 0, 0),       qRgb(128, 0, 0),     qRgb(0, 128, 0),   qRgb(128, 128, 0),
@@ -45,20 +37,20 @@ QRgb Landscape(int x, int y)
     return Mix(qRgb(90, 160, 255), qRgb(200, 230, 255), y, 32);
 }
 
-QRgb DotColor(int style, Dice& dice, int x, int y)
+QRgb DotColor(int style, RandomGenerator& dice, int x, int y)
 {
     switch (style) {
-    case 0: return dice.Roll(2) == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-    case 1: return kStandardColors[dice.Roll(16)];
+    case 0: return Roll(dice, 2) == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    case 1: return kStandardColors[Roll(dice, 16)];
     case 2: {
         // Two gradients from top to bottom, as a colour file defines them.
-        const bool first = dice.Roll(2) == 0;
+        const bool first = Roll(dice, 2) == 0;
         return first ? Mix(qRgb(255, 40, 40), qRgb(255, 230, 0), y, 32) : Mix(qRgb(0, 40, 160), qRgb(0, 200, 220), y, 32);
     }
     default: {
         // The picture itself, every third dot darkened to show the pattern.
         const QRgb color = Landscape(x, y);
-        return dice.Roll(3) == 0 ? Mix(color, qRgb(0, 0, 0), 1, 3) : color;
+        return Roll(dice, 3) == 0 ? Mix(color, qRgb(0, 0, 0), 1, 3) : color;
     }
     }
 }
@@ -68,7 +60,8 @@ QRgb DotColor(int style, Dice& dice, int x, int y)
 QImage DrawStyleIcon(int index)
 {
     QImage image(kStyleIconSize, kStyleIconSize, QImage::Format_RGB32);
-    Dice dice(875u + static_cast<uint32_t>(index));
+    RandomGenerator dice;
+    dice.set_state(875u + static_cast<uint32_t>(index));
     for (int y = 0; y < kStyleIconSize; y += kDot) {
         for (int x = 0; x < kStyleIconSize; x += kDot) {
             const QRgb color = DotColor(index, dice, x, y);
