@@ -92,17 +92,24 @@ Bytes Rgb16(int red, int green, int blue, bool attribute)
 WrittenTarga SplitWrittenTarga(const Bytes& file)
 {
     WrittenTarga written;
-    written.header = Slice(file, 0, 18);
-    if (written.header.size() < 18) return written;
-    size_t at = 18;
-    written.imageId = Slice(file, at, file[0]);
-    at += file[0];
-    const size_t mapBytes = file[1] != 0 ? size_t{ReadU16(&file[5])} * ((file[7] + 7u) / 8u) : 0;
+    constexpr size_t kHeaderBytes = kTargaHeaderSize;
+    written.header = Slice(file, 0, kHeaderBytes);
+    if (written.header.size() < kHeaderBytes) return written;
+    size_t at = kHeaderBytes;
+    const uint8_t idLength = file[header::idLength];
+    written.imageId = Slice(file, at, idLength);
+    at += idLength;
+    const size_t mapBytes =
+        file[header::colorMapType] != 0
+            ? size_t{ReadU16(&file[header::colorMapLength])} *
+                  static_cast<size_t>(targa::BytesForBits(file[header::colorMapEntrySize]))
+            : 0;
     written.colorMap = Slice(file, at, mapBytes);
     at += mapBytes;
-    const size_t width = ReadU16(&file[12]);
-    const size_t lineBytes = width * ((file[16] + 7u) / 8u);
-    for (int line = 0; line < ReadU16(&file[14]) && at + lineBytes <= file.size(); ++line, at += lineBytes)
+    const size_t width = ReadU16(&file[header::width]);
+    const size_t lineBytes = width * static_cast<size_t>(targa::BytesForBits(file[header::pixelDepth]));
+    const int height = ReadU16(&file[header::height]);
+    for (int line = 0; line < height && at + lineBytes <= file.size(); ++line, at += lineBytes)
         written.lines.push_back(Slice(file, at, lineBytes));
     written.trailing = Slice(file, at, file.size() - std::min(at, file.size()));
     return written;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "imagefiles/SourceImageInfo.h"
+#include "imagefiles/TargaFormat.h"
 
 namespace miragedots::testing {
 
@@ -32,7 +33,7 @@ struct TargaFixture {
 };
 
 // Bit 5 of imageDescriptor: the first line in the file is the top one.
-inline constexpr uint8_t kTopDown = 0x20;
+using targa::kTopDown;
 
 // A grey (type 3) file; level(x, line) gives the pixel of a line counted in
 // file order.
