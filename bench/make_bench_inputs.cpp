@@ -19,10 +19,8 @@ namespace {
 bool WriteGreyTarga(const std::string& path, int width, int height, int (*level)(int x, int y, std::mt19937&))
 {
     std::ofstream out(path, std::ios::binary);
-    const unsigned char header[18] = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<unsigned char>(width),
-                                      static_cast<unsigned char>(width >> 8), static_cast<unsigned char>(height),
-                                      static_cast<unsigned char>(height >> 8), 8, 0};
-    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    const std::vector<uint8_t> header = miragedots::examples::GreyTargaHeader(width, height, false);
+    out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
     std::mt19937 rng(1);
     std::vector<char> line(static_cast<size_t>(width));
     for (int y = 0; y < height; ++y) {

@@ -14,12 +14,9 @@
 #include <vector>
 
 #include "examples/DepthMapCanvas.h"
-#include "imagefiles/LittleEndian.h"
-#include "imagefiles/TargaFormat.h"
+#include "imagefiles/BmpFormat.h"
 
 namespace {
-
-namespace tga = miragedots::targa;
 
 // Depth 0..255 at (x, y), y from the top.
 int DepthAt(int x, int y, int width, int height)
@@ -32,7 +29,7 @@ int DepthAt(int x, int y, int width, int height)
 
 bool WriteBmp(std::FILE* out, int width, int height)
 {
-    const size_t rowBytes = (static_cast<size_t>(width) * 4 + 31) / 32 * 4;
+    const size_t rowBytes = static_cast<size_t>(miragedots::bmp::SourceRowBytes(width));
     const std::vector<uint8_t> header = miragedots::examples::FourBitBmpHeader(width, height);
     if (std::fwrite(header.data(), 1, header.size(), out) != header.size()) return false;
     std::vector<uint8_t> row(rowBytes);
@@ -48,12 +45,7 @@ bool WriteBmp(std::FILE* out, int width, int height)
 
 bool WriteTarga(std::FILE* out, int width, int height)
 {
-    std::vector<uint8_t> header(miragedots::kTargaHeaderSize, 0);
-    header[tga::header::imageType] = tga::kGreyImage;
-    miragedots::WriteU16(&header[tga::header::width], static_cast<uint32_t>(width));
-    miragedots::WriteU16(&header[tga::header::height], static_cast<uint32_t>(height));
-    header[tga::header::pixelDepth] = 8;
-    header[tga::header::imageDescriptor] = tga::kTopDown;
+    const std::vector<uint8_t> header = miragedots::examples::GreyTargaHeader(width, height, true);
     if (std::fwrite(header.data(), 1, header.size(), out) != header.size()) return false;
     std::vector<uint8_t> line(static_cast<size_t>(width));
     for (int y = 0; y < height; ++y) {

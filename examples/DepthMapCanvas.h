@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "imagefiles/BmpFormat.h"
 #include "imagefiles/LittleEndian.h"
+#include "imagefiles/TargaFormat.h"
 
 namespace miragedots::examples {
 
@@ -26,22 +28,36 @@ inline constexpr std::array<std::array<uint8_t, 3>, 16> kStandardPalette{{
 inline std::vector<uint8_t> FourBitBmpHeader(int width, int height,
                                              const std::array<std::array<uint8_t, 3>, 16>& palette = kStandardPalette)
 {
-    const size_t rowBytes = (size_t(width) * 4 + 31) / 32 * 4;
-    std::vector<uint8_t> header(14 + 40 + 64, 0);
-    header[0] = 'B';
-    header[1] = 'M';
-    WriteU32(&header[2], uint32_t(header.size() + rowBytes * size_t(height)));
-    WriteU32(&header[10], uint32_t(header.size()));
-    WriteU32(&header[14], 40);
-    WriteU32(&header[18], uint32_t(width));
-    WriteU32(&header[22], uint32_t(height));
-    WriteU16(&header[26], 1);
-    WriteU16(&header[28], 4);
-    for (size_t i = 0; i < 16; ++i) {
-        header[54 + 4 * i + 0] = palette[i][2];
-        header[54 + 4 * i + 1] = palette[i][1];
-        header[54 + 4 * i + 2] = palette[i][0];
+    const size_t rowBytes = size_t(bmp::SourceRowBytes(width));
+    std::vector<uint8_t> header(bmp::kHeadersSize + bmp::kSourcePaletteEntries * bmp::kRgbQuadSize, 0);
+    WriteU16(&header[bmp::file_header::bfType], bmp::kBmSignature);
+    WriteU32(&header[bmp::file_header::bfSize], uint32_t(header.size() + rowBytes * size_t(height)));
+    WriteU32(&header[bmp::file_header::bfOffBits], uint32_t(header.size()));
+    uint8_t* info = &header[bmp::kFileHeaderSize];
+    WriteU32(info + bmp::info_header::biSize, bmp::kInfoHeaderSize);
+    WriteU32(info + bmp::info_header::biWidth, uint32_t(width));
+    WriteU32(info + bmp::info_header::biHeight, uint32_t(height));
+    WriteU16(info + bmp::info_header::biPlanes, 1);
+    WriteU16(info + bmp::info_header::biBitCount, 4);
+    for (size_t i = 0; i < palette.size(); ++i) {
+        uint8_t* quad = &header[bmp::kHeadersSize + bmp::kRgbQuadSize * i];
+        quad[0] = palette[i][2];
+        quad[1] = palette[i][1];
+        quad[2] = palette[i][0];
     }
+    return header;
+}
+
+// The header of an uncompressed 8-bit grey Targa of this size, the rows to
+// follow (top row first when `topDown`).
+inline std::vector<uint8_t> GreyTargaHeader(int width, int height, bool topDown)
+{
+    std::vector<uint8_t> header(kTargaHeaderSize, 0);
+    header[targa::header::imageType] = targa::kGreyImage;
+    WriteU16(&header[targa::header::width], uint32_t(width));
+    WriteU16(&header[targa::header::height], uint32_t(height));
+    header[targa::header::pixelDepth] = 8;
+    header[targa::header::imageDescriptor] = topDown ? targa::kTopDown : 0;
     return header;
 }
 
@@ -77,7 +93,7 @@ public:
     // The BMP file: 40-byte info header, 16 palette entries, rows bottom up.
     std::vector<uint8_t> ToBmp(const std::array<std::array<uint8_t, 3>, 16>& palette = kStandardPalette) const
     {
-        const int rowBytes = ((width_ * 4 + 31) / 32) * 4;
+        const int rowBytes = bmp::SourceRowBytes(width_);
         std::vector<uint8_t> file = FourBitBmpHeader(width_, height_, palette);
         const size_t offBits = file.size();
         file.resize(offBits + size_t(rowBytes) * height_, 0);
