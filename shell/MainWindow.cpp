@@ -130,7 +130,7 @@ MainWindow::MainWindow(Platform& platform, const SettingsLocation& location, QWi
     connect(panel_, &MainPanel::fieldFocusLeft, this, &MainWindow::leaveField);
     setFixedSize(kPanelWidth, kWindowHeight);
 
-    applyOutputStyle(OutputStyle::BlackWhiteRds, 0);
+    applyOutputStyle(OutputStyle::BlackWhiteRds);
     shell_.patternWidthActive = true;
     shell_.pixelDensityActive = true;
     shell_.dotsPerInchActive = true;
@@ -263,10 +263,10 @@ void MainWindow::runCommand(CommandId id)
     case CommandId::PixelDensityField:
     case CommandId::DepthFactorField:
     case CommandId::DotsPerInchField: return;  // the fields act on their focus changes
-    case CommandId::BlackWhiteButton: chooseStyle(10, OutputStyle::BlackWhiteRds, 0); return;
-    case CommandId::RandomColorButton: chooseStyle(11, OutputStyle::RandomColorRds, 1); return;
-    case CommandId::CustomColorButton: chooseStyle(12, OutputStyle::CustomColorRds, 2); return;
-    case CommandId::DualImageButton: chooseStyle(13, OutputStyle::DualImageStereogram, 3); return;
+    case CommandId::BlackWhiteButton: chooseStyle(10, OutputStyle::BlackWhiteRds); return;
+    case CommandId::RandomColorButton: chooseStyle(11, OutputStyle::RandomColorRds); return;
+    case CommandId::CustomColorButton: chooseStyle(12, OutputStyle::CustomColorRds); return;
+    case CommandId::DualImageButton: chooseStyle(13, OutputStyle::DualImageStereogram); return;
     }
     updateActions();  // the Options items
 }
@@ -443,25 +443,25 @@ void MainWindow::chooseColorFile()
     giveFocus(shell_.rememberedFocus);
 }
 
-void MainWindow::chooseStyle(int hint, OutputStyle style, int icon)
+void MainWindow::chooseStyle(int hint, OutputStyle style)
 {
     panelPrologue(hint);
-    applyOutputStyle(style, icon);
+    applyOutputStyle(style);
 }
 
-void MainWindow::applyOutputStyle(OutputStyle style, int icon)
+void MainWindow::applyOutputStyle(OutputStyle style)
 {
     state_.settings.outputStyle = style;
     const auto check = [this, style](CommandId id, OutputStyle own) {
-        panel_->button(id)->setChecked(static_cast<int>(style) & static_cast<int>(own));
+        panel_->button(id)->setChecked(style == own);
     };
     check(CommandId::BlackWhiteButton, OutputStyle::BlackWhiteRds);
     check(CommandId::RandomColorButton, OutputStyle::RandomColorRds);
     check(CommandId::CustomColorButton, OutputStyle::CustomColorRds);
     check(CommandId::DualImageButton, OutputStyle::DualImageStereogram);
 
-    shell_.currentIcon = icon;
-    setWindowIcon(StyleIcon(icon));
+    shell_.currentIcon = StyleIconIndexOf(style);
+    setWindowIcon(StyleIcon(shell_.currentIcon));
     panel_->redrawStyleIcon();
 
     // The dual-image style takes its dots from the background picture, so

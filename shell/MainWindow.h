@@ -37,7 +37,7 @@ public:
 
     // Makes a style current on the panel: its button checked, its icon
     // shown, the file buttons, boxes and parameters that apply to it.
-    void applyOutputStyle(OutputStyle style, int icon);
+    void applyOutputStyle(OutputStyle style);
 
     // A stop box owned by the window; the remembered control then gets the
     // focus back.
@@ -84,7 +84,7 @@ private:
     void chooseBackground();
     void chooseColorFile();
     void createColorFile();
-    void chooseStyle(int hint, OutputStyle style, int icon);
+    void chooseStyle(int hint, OutputStyle style);
     void applyDepthMappingRule();
     std::optional<std::string> runChooser(FileDialogRequest request, std::string& directory);
 
