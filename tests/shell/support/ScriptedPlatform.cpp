@@ -1,5 +1,7 @@
 #include "tests/shell/support/ScriptedPlatform.h"
 
+#include <utility>
+
 namespace miragedots::testing {
 
 void ScriptedPlatform::ShowStopMessage(QWidget* owner, const QString& caption, const QString& text)
@@ -12,11 +14,12 @@ std::optional<QString> ScriptedPlatform::ChooseFile(QWidget*, const shell::FileD
 {
     requests.push_back(request);
     if (answers.empty()) return std::nullopt;
-    const bool chosen = answers.front().has_value();
-    const QString path = chosen ? *answers.front() : QString();
+    // Swapped out rather than copied: GCC misreads a copied optional<QString>
+    // as possibly uninitialized.
+    std::optional<QString> answer;
+    answer.swap(answers.front());
     answers.pop_front();
-    if (!chosen) return std::nullopt;
-    return path;
+    return answer;
 }
 
 }  // namespace miragedots::testing
