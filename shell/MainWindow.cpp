@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include <array>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -379,20 +380,33 @@ void MainWindow::generate()
     panel_->showHint(kHintGenerate);
 }
 
+// What the file buttons share; a cancelled choice keeps the file and the
+// folder already chosen.
+void MainWindow::chooseFile(int hint, FileDialogRequest request, std::string& directory, std::string& path,
+                            std::string& name)
+{
+    panelPrologue(hint);
+    if (const auto chosen = runChooser(std::move(request), directory)) {
+        path = *chosen;
+        name = DisplayNameOf(*chosen);
+    }
+}
+
+void MainWindow::finishFileChoice(NameBox box)
+{
+    panel_->redrawFileNameBox(box);
+    giveFocus(shell_.rememberedFocus);
+}
+
 void MainWindow::chooseSource()
 {
-    panelPrologue(1);
     GenerationSettings& s = state_.settings;
-    if (const auto path = runChooser(SourceChooser(), shell_.settings.sourceDirectory)) {
-        s.sourcePath = *path;
-        shell_.sourceName = DisplayNameOf(*path);
-    }
+    chooseFile(1, SourceChooser(), shell_.settings.sourceDirectory, s.sourcePath, shell_.sourceName);
     s.sourceIsTarga = IsTargaName(s.sourcePath);
     applyDepthMappingRule();
     updateActions();
     panel_->redrawParameterLabels();
-    panel_->redrawFileNameBox(NameBox::Source);
-    giveFocus(shell_.rememberedFocus);
+    finishFileChoice(NameBox::Source);
 }
 
 // Picking a source resets the mapping to its default; the depth factor
@@ -406,41 +420,29 @@ void MainWindow::applyDepthMappingRule()
 
 void MainWindow::chooseDestination()
 {
-    panelPrologue(2);
     GenerationSettings& s = state_.settings;
-    if (const auto path = runChooser(DestinationChooser(), shell_.settings.destinationDirectory)) {
-        s.destinationPath = *path;
-        shell_.destinationName = DisplayNameOf(*path);
-    }
+    chooseFile(2, DestinationChooser(), shell_.settings.destinationDirectory, s.destinationPath,
+               shell_.destinationName);
     s.destinationIsTarga = IsTargaName(s.destinationPath);
     updateActions();
-    panel_->redrawFileNameBox(NameBox::Destination);
-    giveFocus(shell_.rememberedFocus);
+    finishFileChoice(NameBox::Destination);
 }
 
 void MainWindow::chooseBackground()
 {
-    panelPrologue(3);
     GenerationSettings& s = state_.settings;
-    if (const auto path = runChooser(BackgroundChooser(), shell_.settings.backgroundDirectory)) {
-        s.backgroundPath = *path;
-        shell_.backgroundName = DisplayNameOf(*path);
-    }
+    chooseFile(3, BackgroundChooser(), shell_.settings.backgroundDirectory, s.backgroundPath,
+               shell_.backgroundName);
     s.backgroundIsTarga = IsTargaName(s.backgroundPath);
     updateActions();
-    panel_->redrawFileNameBox(NameBox::Background);
-    giveFocus(shell_.rememberedFocus);
+    finishFileChoice(NameBox::Background);
 }
 
 void MainWindow::chooseColorFile()
 {
-    panelPrologue(4);
-    if (const auto path = runChooser(ColorFileChooser(), shell_.settings.colorDirectory)) {
-        state_.settings.colorFilePath = *path;
-        shell_.colorFileName = DisplayNameOf(*path);
-    }
-    panel_->redrawFileNameBox(NameBox::ColorFile);
-    giveFocus(shell_.rememberedFocus);
+    chooseFile(4, ColorFileChooser(), shell_.settings.colorDirectory, state_.settings.colorFilePath,
+               shell_.colorFileName);
+    finishFileChoice(NameBox::ColorFile);
 }
 
 void MainWindow::chooseStyle(int hint, OutputStyle style)

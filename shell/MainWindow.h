@@ -87,6 +87,9 @@ private:
     void chooseStyle(int hint, OutputStyle style);
     void applyDepthMappingRule();
     std::optional<std::string> runChooser(FileDialogRequest request, std::string& directory);
+    void chooseFile(int hint, FileDialogRequest request, std::string& directory, std::string& path,
+                    std::string& name);
+    void finishFileChoice(NameBox box);
 
     void activate();
     void deactivate();
