@@ -31,9 +31,7 @@ protected:
 
 TEST_F(ActivationTest, LeavingWhileTypingCommitsTheEntryAndReturnsToExit)
 {
-    Click(CommandId::PatternWidthField);
-    QTest::keyClick(panel().control(CommandId::PatternWidthField), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(panel().control(CommandId::PatternWidthField), "77");
+    Type(CommandId::PatternWidthField, "77");
     Deactivate();
     EXPECT_EQ(settings().patternWidth, 77);
     EXPECT_EQ(FieldText(CommandId::PatternWidthField), "77");
@@ -47,9 +45,7 @@ TEST_F(ActivationTest, LeavingWhileTypingCommitsTheEntryAndReturnsToExit)
 
 TEST_F(ActivationTest, LeavingWithABadEntryBeepsAndRestores)
 {
-    Click(CommandId::PatternWidthField);
-    QTest::keyClick(panel().control(CommandId::PatternWidthField), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(panel().control(CommandId::PatternWidthField), "5");
+    Type(CommandId::PatternWidthField, "5");
     Deactivate();
     EXPECT_EQ(platform_.beeps, 1);
     EXPECT_EQ(settings().patternWidth, 60);

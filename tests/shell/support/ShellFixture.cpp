@@ -55,13 +55,18 @@ void ShellTest::Choose(CommandId item)
     action->trigger();
 }
 
-void ShellTest::Enter(CommandId field, const QString& text)
+void ShellTest::Type(CommandId field, const QString& text)
 {
     Click(field);
     QWidget* widget = panel().control(field);
     QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(widget, Qt::Key_Delete);
     QTest::keyClicks(widget, text);
+}
+
+void ShellTest::Enter(CommandId field, const QString& text)
+{
+    Type(field, text);
     // Clicking another control would also run its command; only the focus moves.
     panel().control(CommandId::BlackWhiteButton)->setFocus(Qt::MouseFocusReason);
 }

@@ -40,8 +40,11 @@ protected:
     void ChooseFile(shell::CommandId button, const std::string& path);
     // A menu item chosen.
     void Choose(shell::CommandId item);
-    // Focuses a number field by a click, replaces its text by typing, and
-    // moves the focus on, which commits the entry.
+    // Focuses a number field by a click and replaces its text by typing,
+    // leaving the focus in the field with the entry not yet committed.
+    void Type(shell::CommandId field, const QString& text);
+    // Types into a number field and moves the focus on, which commits the
+    // entry.
     void Enter(shell::CommandId field, const QString& text);
     QString FieldText(shell::CommandId field);
 
