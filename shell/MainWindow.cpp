@@ -114,13 +114,11 @@ MainWindow::MainWindow(Platform& platform, const SettingsLocation& location, QWi
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromLatin1(kProgramName));
 
-    // Window creation, in its order: the settings file, the random generator
-    // (seeded once by the program state), the hint, the settings' defaults,
-    // the panel, the black-and-white style, the parameters, the focus.
+    // The random generator, the settings, the hint, the parameters' activity
+    // and the remembered focus all start at their members' defaults; the
+    // black-and-white style then makes the panel and menus show them.
     shell_.location = location;
     shell_.settings = LoadSettings(location);
-    shell_.currentHint = kHintExit;
-    state_.settings = GenerationSettings{};
 
     createActions();
     createMenus();
@@ -132,13 +130,6 @@ MainWindow::MainWindow(Platform& platform, const SettingsLocation& location, QWi
     setFixedSize(kPanelWidth, kWindowHeight);
 
     applyOutputStyle(OutputStyle::BlackWhiteRds);
-    shell_.patternWidthActive = true;
-    shell_.pixelDensityActive = true;
-    shell_.dotsPerInchActive = true;
-    shell_.depthFactorActive = false;
-    updateActions();
-
-    shell_.rememberedFocus = CommandId::ExitButton;
     giveFocus(CommandId::ExitButton);
 }
 
