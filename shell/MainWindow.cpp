@@ -504,13 +504,11 @@ void MainWindow::activate()
 }
 
 // Leaving the program while typing in a number field commits the entry:
-// the field loses the focus to Exit.
+// the field loses the focus to Exit, just as on minimising.
 void MainWindow::deactivate()
 {
     if (!IsNumberField(shell_.rememberedFocus)) return;
-    shell_.rememberedFocus = CommandId::ExitButton;
-    giveFocus(CommandId::ExitButton);
-    shell_.currentHint = kHintExit;
+    minimize();
 }
 
 void MainWindow::minimize()
