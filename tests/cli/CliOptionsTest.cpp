@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliOptions.h"
+#include "tests/support/FreshWindowDefaults.h"
 
 namespace miragedots::cli {
 namespace {
@@ -12,16 +13,7 @@ TEST(CliOptionsTest, DefaultsAreThoseOfAFreshWindow)
     const CliRequest request = Parse({"in.bmp", "out.bmp"});
     ASSERT_EQ(request.action, CliRequest::Action::Run);
     const GenerationSettings& s = request.settings;
-    EXPECT_EQ(s.outputStyle, OutputStyle::BlackWhiteRds);
-    EXPECT_EQ(s.patternWidth, 60);
-    EXPECT_EQ(s.pixelDensity, 50);
-    EXPECT_EQ(s.depthFactor, 50);
-    EXPECT_EQ(s.dotsPerInch, 80);
-    EXPECT_EQ(s.viewingMode, ViewingMode::Diverging);
-    EXPECT_FALSE(s.filterEnabled);
-    EXPECT_FALSE(s.guideDots);
-    EXPECT_EQ(s.depthChannel, DepthChannel::Red);
-    EXPECT_EQ(s.depthMapping, DepthMapping::MaximizeLevels);
+    testing::ExpectFreshWindowDefaults(s);
     EXPECT_EQ(request.seed, 875);
     EXPECT_EQ(s.sourcePath, "in.bmp");
     EXPECT_EQ(s.destinationPath, "out.bmp");

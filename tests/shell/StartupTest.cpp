@@ -2,6 +2,7 @@
 
 #include "shell/NumberField.h"
 #include "tests/shell/support/ShellFixture.h"
+#include "tests/support/FreshWindowDefaults.h"
 
 namespace miragedots::testing {
 namespace {
@@ -36,16 +37,7 @@ TEST_F(StartupTest, ShowsExitHintFocusOnExitAndDefaultNumbers)
     EXPECT_EQ(FieldText(CommandId::DepthFactorField), "50");
     EXPECT_EQ(FieldText(CommandId::DotsPerInchField), "80");
     const GenerationSettings& s = settings();
-    EXPECT_EQ(s.outputStyle, OutputStyle::BlackWhiteRds);
-    EXPECT_EQ(s.patternWidth, 60);
-    EXPECT_EQ(s.pixelDensity, 50);
-    EXPECT_EQ(s.depthFactor, 50);
-    EXPECT_EQ(s.dotsPerInch, 80);
-    EXPECT_EQ(s.viewingMode, ViewingMode::Diverging);
-    EXPECT_FALSE(s.filterEnabled);
-    EXPECT_EQ(s.depthMapping, DepthMapping::MaximizeLevels);
-    EXPECT_FALSE(s.guideDots);
-    EXPECT_EQ(s.depthChannel, DepthChannel::Red);
+    ExpectFreshWindowDefaults(s);
     EXPECT_TRUE(s.sourcePath.empty() && s.destinationPath.empty() && s.backgroundPath.empty() &&
                 s.colorFilePath.empty());
 }
