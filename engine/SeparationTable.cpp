@@ -37,35 +37,43 @@ SeparationParameters ComputeSeparationParameters(const GenerationSettings& setti
     return p;
 }
 
+double SeparationQuotient(const SeparationParameters& p, const GenerationSettings& settings, double d)
+{
+    const int width = settings.patternWidth;
+    switch (settings.depthMapping) {
+    case DepthMapping::MaximizeLevels:
+        // Whole levels only: a level between two keeps the separation of
+        // the one below it.
+        return d < width ? width - std::trunc(d) : width;
+    case DepthMapping::MaximizeDepth:
+        return width - std::trunc(Single(d * static_cast<double>(p.farShift) / 255.0));
+    case DepthMapping::MaximizeQuality:
+        break;
+    }
+    const double k = Single(static_cast<double>(p.qualityK) - d);
+    const double den = Single(static_cast<double>(p.qualityK) * p.qualityR + k);
+    const double num = Single(p.eyeSeparation * k);
+    return num / den;  // this last quotient stays in double
+}
+
+bool StoreSeparation(double quotient, int patternWidth, int16_t& entry)
+{
+    if (!QuotientInRange(quotient, patternWidth)) {
+        entry = 0;
+        return false;
+    }
+    entry = static_cast<int16_t>(std::trunc(quotient));
+    return true;
+}
+
 SeparationTable BuildSeparationTable(const GenerationSettings& settings)
 {
     const SeparationParameters p = ComputeSeparationParameters(settings);
-    const int width = settings.patternWidth;
     SeparationTable table;
-
     for (int d = 0; d < kDepthLevelCount; ++d) {
-        double separation = 0;
-        switch (settings.depthMapping) {
-        case DepthMapping::MaximizeLevels:
-            separation = d < width ? width - d : width;
-            break;
-        case DepthMapping::MaximizeDepth:
-            separation = width - std::trunc(Single(d * static_cast<double>(p.farShift) / 255.0));
-            break;
-        case DepthMapping::MaximizeQuality: {
-            const double k = Single(static_cast<double>(p.qualityK) - d);
-            const double den = Single(static_cast<double>(p.qualityK) * p.qualityR + k);
-            const double num = Single(p.eyeSeparation * k);
-            separation = num / den;  // this last quotient stays in double
-            break;
-        }
-        }
-        if (!QuotientInRange(separation, width)) {
+        if (!StoreSeparation(SeparationQuotient(p, settings, d), settings.patternWidth,
+                             table.entries[static_cast<size_t>(d)]))
             table.inRange = false;
-            table.entries[static_cast<size_t>(d)] = 0;
-            continue;
-        }
-        table.entries[static_cast<size_t>(d)] = static_cast<int16_t>(std::trunc(separation));
     }
     return table;
 }

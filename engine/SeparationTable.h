@@ -31,6 +31,14 @@ struct SeparationTable {
 };
 
 SeparationParameters ComputeSeparationParameters(const GenerationSettings& settings);
+
+// The separation at depth `d` (a level, or a real number between two) by
+// the settings' mapping, before its truncation to whole pixels.
+double SeparationQuotient(const SeparationParameters& parameters, const GenerationSettings& settings, double d);
+// Stores trunc(quotient) in `entry`, or 0 and false when the quotient lies
+// outside what the synthesis can use (1..patternWidth) or is not a number.
+bool StoreSeparation(double quotient, int patternWidth, int16_t& entry);
+
 SeparationTable BuildSeparationTable(const GenerationSettings& settings);
 
 }  // namespace miragedots

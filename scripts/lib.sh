@@ -4,7 +4,7 @@
 MIRAGEDOTS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages the build and the tests need on Debian.
-MIRAGEDOTS_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev)
+MIRAGEDOTS_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev libspng-dev)
 # The window (Qt 6 Widgets) and what its tests need without a display.
 # qt6-base-dev brings the offscreen and X11 platform plugins; Xvfb and xauth
 # let the window be looked at without a desktop (xvfb-run).

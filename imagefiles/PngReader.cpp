@@ -1,0 +1,243 @@
+#include "PngReader.h"
+
+#include <spng.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "imagefiles/SourceLimits.h"
+
+namespace miragedots {
+namespace {
+
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// Ancillary chunks kept by the decoder (text, profiles) take at most this
+// much memory; the picture needs none of them.
+constexpr size_t kChunkCacheLimit = 4u << 20;
+// The largest chunk length a PNG may declare.
+constexpr size_t kChunkSizeLimit = 0x7FFFFFFF;
+
+Status HeaderFailure() { return Status::Fail(FailureKind::Malformed, kSourceFileCaption, "Unable to read source PNG header"); }
+Status LineFailure() { return SourceReadFailure("Unable to read source image line"); }
+
+int SamplesPerPixel(int colorType)
+{
+    switch (colorType) {
+    case SPNG_COLOR_TYPE_TRUECOLOR:
+        return 3;
+    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
+        return 2;
+    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+}  // namespace
+
+// libspng pulls the file's bytes through this: exactly `length` bytes, or
+// the end of the file, or a failed read.
+struct PngReader::Stream {
+    ByteFile* file = nullptr;
+
+    static int Read(spng_ctx*, void* user, void* destination, size_t length)
+    {
+        auto* stream = static_cast<Stream*>(user);
+        const long long got = stream->file->Read(static_cast<uint8_t*>(destination), length);
+        if (got < 0) return SPNG_IO_ERROR;
+        return static_cast<size_t>(got) == length ? 0 : SPNG_IO_EOF;
+    }
+};
+
+PngReader::PngReader() : stream_(std::make_unique<Stream>()) {}
+
+PngReader::~PngReader()
+{
+    if (context_ != nullptr) spng_ctx_free(context_);
+}
+
+bool PngReader::Recognizes(const uint8_t* start, size_t size)
+{
+    return size >= sizeof kSignature && std::memcmp(start, kSignature, sizeof kSignature) == 0;
+}
+
+// A fresh decoder at the start of the file, its limits set before it reads
+// anything: the picture may be no larger than any source.
+Status PngReader::Start()
+{
+    if (context_ != nullptr) spng_ctx_free(context_);
+    context_ = spng_ctx_new(0);
+    if (context_ == nullptr || !stream_->file->SeekToStart()) return SourceReadFailure("Unable to read source PNG header");
+    spng_set_png_stream(context_, &Stream::Read, stream_.get());
+    spng_set_image_limits(context_, kMaxSourceWidth, kMaxSourceHeight);
+    spng_set_chunk_limits(context_, kChunkSizeLimit, kChunkCacheLimit);
+    rowsRead_ = 0;
+    return Status::Ok();
+}
+
+Status PngReader::ReadHeader()
+{
+    spng_ihdr ihdr{};
+    const int error = spng_get_ihdr(context_, &ihdr);
+    if (error == SPNG_EUSER_WIDTH || error == SPNG_EUSER_HEIGHT) {
+        // The limits refuse the header before the size reaches us; the
+        // message names what the file asks for only by being refused.
+        width_ = kMaxSourceWidth + 1;
+        return ImageTooLarge("Image too large...");
+    }
+    if (error == SPNG_IO_ERROR) return SourceReadFailure("Unable to read source PNG header");
+    if (error != 0) return HeaderFailure();
+    width_ = static_cast<int>(ihdr.width);
+    height_ = static_cast<int>(ihdr.height);
+    bitDepth_ = ihdr.bit_depth;
+    colorType_ = ihdr.color_type;
+    interlaced_ = ihdr.interlace_method != SPNG_INTERLACE_NONE;
+    samplesPerPixel_ = SamplesPerPixel(colorType_);
+    return Status::Ok();
+}
+
+Status PngReader::DecodeWhole()
+{
+    size_t size = 0;
+    if (spng_decoded_image_size(context_, SPNG_FMT_RAW, &size) != 0) return HeaderFailure();
+    // Zero-filled: libspng merges the passes of packed pixels into it bit by bit.
+    wholeImage_.reset(new (std::nothrow) uint8_t[size]());
+    if (!wholeImage_) {
+        return Status::Fail(FailureKind::OutOfMemory, kSourceFileCaption,
+                            "Not enough memory for an interlaced source image");
+    }
+    if (spng_decode_image(context_, wholeImage_.get(), size, SPNG_FMT_RAW, 0) != 0 || spng_decode_chunks(context_) != 0)
+        return LineFailure();
+    return Status::Ok();
+}
+
+bool PngReader::NextRawRow(const uint8_t*& raw)
+{
+    if (rowsRead_ >= height_) return false;
+    if (interlaced_) {
+        raw = wholeImage_.get() + static_cast<size_t>(rowsRead_) * rowBytes_;
+    } else {
+        // The last row's call answers SPNG_EOI: the image ended with it.
+        // The chunks after it are read then, so that a damaged end of the
+        // image data (its checksum) or a missing end is not passed over.
+        const int error = spng_decode_row(context_, row_.data(), rowBytes_);
+        if (error != 0 && error != SPNG_EOI) return false;
+        if (error == SPNG_EOI && spng_decode_chunks(context_) != 0) return false;
+        raw = row_.data();
+    }
+    ++rowsRead_;
+    return true;
+}
+
+// Raw rows hold the file's samples: packed most significant bits first
+// below 8 bits, big-endian at 16.
+void PngReader::ExtractSamples(const uint8_t* raw, uint16_t* samples) const
+{
+    const size_t width = static_cast<size_t>(width_);
+    if (bitDepth_ < 8) {
+        const int perByte = 8 / bitDepth_;
+        const int mask = (1 << bitDepth_) - 1;
+        for (size_t x = 0; x < width; ++x) {
+            const int shift = 8 - bitDepth_ * (1 + static_cast<int>(x % static_cast<size_t>(perByte)));
+            const int value = (raw[x / static_cast<size_t>(perByte)] >> shift) & mask;
+            samples[x] = colorType_ == SPNG_COLOR_TYPE_INDEXED ? paletteChannel_[value] : static_cast<uint16_t>(value);
+        }
+        return;
+    }
+    const size_t step = static_cast<size_t>(samplesPerPixel_);
+    const size_t channel = static_cast<size_t>(channel_);
+    if (bitDepth_ == 8) {
+        if (colorType_ == SPNG_COLOR_TYPE_INDEXED) {
+            for (size_t x = 0; x < width; ++x) samples[x] = paletteChannel_[raw[x]];
+        } else {
+            for (size_t x = 0; x < width; ++x) samples[x] = raw[x * step + channel];
+        }
+        return;
+    }
+    for (size_t x = 0; x < width; ++x) {
+        const uint8_t* sample = raw + 2 * (x * step + channel);
+        samples[x] = static_cast<uint16_t>(sample[0] << 8 | sample[1]);
+    }
+}
+
+Status PngReader::FindRange(uint16_t& low, uint16_t& high)
+{
+    low = 65535;
+    high = 0;
+    const uint8_t* raw = nullptr;
+    for (int y = 0; y < height_; ++y) {
+        if (!NextRawRow(raw)) return LineFailure();
+        ExtractSamples(raw, samples_.data());
+        for (const uint16_t sample : samples_) {
+            low = std::min(low, sample);
+            high = std::max(high, sample);
+        }
+    }
+    rowsRead_ = 0;
+    if (interlaced_) return Status::Ok();
+    // A second decoder for the second pass.
+    return Start();
+}
+
+Status PngReader::Open(ByteFile& file, const DepthReadOptions& options)
+{
+    stream_->file = &file;
+    Status status = Start();
+    if (!status) return status;
+    status = ReadHeader();
+    if (!status) return status;
+
+    channel_ = samplesPerPixel_ >= 3 ? static_cast<int>(options.channel) : 0;
+    int sampleMaximum = (1 << bitDepth_) - 1;
+    if (colorType_ == SPNG_COLOR_TYPE_INDEXED) {
+        spng_plte palette{};
+        if (spng_get_plte(context_, &palette) != 0) return HeaderFailure();
+        // Indices beyond the palette read as black.
+        for (uint32_t i = 0; i < palette.n_entries && i < 256; ++i) {
+            const spng_plte_entry& entry = palette.entries[i];
+            const uint8_t components[3] = {entry.red, entry.green, entry.blue};
+            paletteChannel_[i] = components[static_cast<int>(options.channel)];
+        }
+        sampleMaximum = 255;
+    }
+
+    size_t imageBytes = 0;
+    if (spng_decoded_image_size(context_, SPNG_FMT_RAW, &imageBytes) != 0) return HeaderFailure();
+    rowBytes_ = height_ > 0 ? imageBytes / static_cast<size_t>(height_) : 0;
+    samples_.assign(static_cast<size_t>(width_), 0);
+    if (interlaced_) {
+        status = DecodeWhole();
+        if (!status) return status;
+    } else {
+        row_.assign(rowBytes_, 0);
+        // The chunks before the image data are read here.
+        if (spng_decode_image(context_, nullptr, 0, SPNG_FMT_RAW, SPNG_DECODE_PROGRESSIVE) != 0) return HeaderFailure();
+    }
+
+    uint16_t low = 0;
+    uint16_t high = 0;
+    if (options.rangeGiven && options.range.kind == DepthRange::Kind::Auto) {
+        status = FindRange(low, high);
+        if (!status) return status;
+        if (!interlaced_) {
+            if (!ReadHeader() || spng_decode_image(context_, nullptr, 0, SPNG_FMT_RAW, SPNG_DECODE_PROGRESSIVE) != 0)
+                return HeaderFailure();
+        }
+    }
+    scale_ = ScaleFor(options, DepthRange::Kind::Full, sampleMaximum, low, high);
+    levelOf_ = LevelTableOf(scale_, sampleMaximum);
+    return Status::Ok();
+}
+
+Status PngReader::ReadRow(uint16_t* levels)
+{
+    const uint8_t* raw = nullptr;
+    if (!NextRawRow(raw)) return LineFailure();
+    ExtractSamples(raw, samples_.data());
+    for (int x = 0; x < width_; ++x) levels[x] = levelOf_[samples_[static_cast<size_t>(x)]];
+    return Status::Ok();
+}
+
+}  // namespace miragedots

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "imagefiles/WideSourceReader.h"
+
+struct spng_ctx;
+
+namespace miragedots {
+
+// PNG depth maps of every colour type and bit depth, decoded by libspng.
+// The depth is the grey value, or the chosen component of a colour or
+// palette pixel; alpha is ignored. A non-interlaced file is decoded one row
+// at a time; an interlaced one is decoded whole when opened, since its
+// passes spread every row over the whole file.
+class PngReader : public WideSourceReader {
+public:
+    PngReader();
+    ~PngReader() override;
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    static bool Recognizes(const uint8_t* start, size_t size);
+
+    Status Open(ByteFile& file, const DepthReadOptions& options) override;
+    Status ReadRow(uint16_t* levels) override;
+
+    int bitDepth() const { return bitDepth_; }
+    int colorType() const { return colorType_; }
+    bool interlaced() const { return interlaced_; }
+
+private:
+    struct Stream;
+    Status Start();
+    Status ReadHeader();
+    Status DecodeWhole();
+    // The raw bytes of the next row, decoded into row_ (or found in the
+    // whole image of an interlaced file).
+    bool NextRawRow(const uint8_t*& raw);
+    // The chosen sample of every pixel of a raw row.
+    void ExtractSamples(const uint8_t* raw, uint16_t* samples) const;
+    Status FindRange(uint16_t& low, uint16_t& high);
+
+    std::unique_ptr<Stream> stream_;
+    spng_ctx* context_ = nullptr;
+    std::vector<uint8_t> row_;
+    std::unique_ptr<uint8_t[]> wholeImage_;  // interlaced files only
+    std::vector<uint16_t> samples_;
+    std::vector<uint16_t> levelOf_;  // level of each sample value
+    uint16_t paletteChannel_[256] = {};
+    size_t rowBytes_ = 0;
+    int rowsRead_ = 0;
+    int bitDepth_ = 0;
+    int colorType_ = 0;
+    int samplesPerPixel_ = 1;
+    int channel_ = 0;
+    bool interlaced_ = false;
+};
+
+}  // namespace miragedots
