@@ -107,7 +107,8 @@ inline void LineSynthesizer::Pop(FreshRun& run, const FreshRun* stack, size_t& b
 
 // The live pattern's length before pixel 0: the separation at the line's
 // first pixel, or for a dual-image line at the pixel left of the middle.
-inline int LineSynthesizer::StartLength(const uint8_t* depth, const SeparationTable& table, const DotRule& rule)
+template <class Level, class Table>
+inline int LineSynthesizer::StartLength(const Level* depth, const Table& table, const DotRule& rule)
 {
     return rule.style == OutputStyle::DualImageStereogram ? table[depth[rule.halfWidth - 1]] : table[depth[0]];
 }
@@ -116,8 +117,8 @@ LineSynthesizer::LineSynthesizer() : fresh_(new FreshRun[kFreshCapacity]) {}
 
 LineSynthesizer::~LineSynthesizer() = default;
 
-template <bool kRecordIndices, class Policy>
-uint32_t LineSynthesizer::Walk(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
+template <bool kRecordIndices, class Policy, class Level, class Table>
+uint32_t LineSynthesizer::Walk(const Level* depth, int width, const Table& table, const DotRule& rule,
                                const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices)
 {
     const RandomJump* jumps = kStepJumps.data();
@@ -225,10 +226,9 @@ uint32_t LineSynthesizer::CreatedIndexCount(const uint8_t* depth, int width, con
     return created;
 }
 
-template <class Policy>
-uint32_t LineSynthesizer::Dispatch(const uint8_t* depth, int width, const SeparationTable& table,
-                                   const DotRule& rule, const Policy& policy, RandomGenerator& random,
-                                   uint8_t* values, uint32_t* indices)
+template <class Policy, class Level, class Table>
+uint32_t LineSynthesizer::Dispatch(const Level* depth, int width, const Table& table, const DotRule& rule,
+                                   const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices)
 {
     if (indices != nullptr) return Walk<true>(depth, width, table, rule, policy, random, values, indices);
     return Walk<false>(depth, width, table, rule, policy, random, values, nullptr);
@@ -250,6 +250,24 @@ uint32_t LineSynthesizer::Synthesize(const uint8_t* depth, int width, const Sepa
     const bool labelled = indices == nullptr && LabelWalk::Suits(depth, width);
     if (labelled) labelWalk_.Label(depth, width, table);
     return DrawnLine(depth, width, table, rule, labelled, random, values, indices);
+}
+
+uint32_t LineSynthesizer::SynthesizeWide(const uint16_t* depth, int width, const WideSeparationTable& table,
+                                         const DotRule& rule, RandomGenerator& random, uint8_t* values,
+                                         uint32_t* indices)
+{
+    if (rule.style == OutputStyle::DualImageStereogram) {
+        if (rule.background.bytesPerPixel == 3) {
+            return Dispatch(depth, width, table, rule,
+                            BackgroundColorDots{rule.background.pixels, rule.background.width}, random, values,
+                            indices);
+        }
+        return Dispatch(depth, width, table, rule, BackgroundIndexDots{rule.background.pixels, rule.background.width},
+                        random, values, indices);
+    }
+    return WithDrawnValues(rule, [&](const auto& valueOf) {
+        return Dispatch(depth, width, table, rule, DrawnDots{valueOf}, random, values, indices);
+    });
 }
 
 // Random dots: a noisy line labelled goes by its labels when it can, any

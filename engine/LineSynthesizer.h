@@ -8,6 +8,7 @@
 #include "LabelWalk.h"
 #include "RandomGenerator.h"
 #include "SeparationTable.h"
+#include "WideSeparationTable.h"
 
 namespace miragedots {
 
@@ -116,6 +117,12 @@ public:
     void MakeCounted(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
                      uint32_t startState, uint8_t* values);
 
+    // A line of 16-bit depth levels (0 to 65535) through the table of
+    // 65536 separations: the values and indices Synthesize gives for the
+    // same separations. It always walks the stack of fresh runs.
+    uint32_t SynthesizeWide(const uint16_t* depth, int width, const WideSeparationTable& table, const DotRule& rule,
+                            RandomGenerator& random, uint8_t* values, uint32_t* indices = nullptr);
+
     // The number of indices Synthesize creates for this line, from its
     // depth levels alone: the first pattern's length and every growth.
     static uint32_t CreatedIndexCount(const uint8_t* depth, int width, const SeparationTable& table,
@@ -125,16 +132,17 @@ public:
 
 private:
     struct FreshRun;
-    static int StartLength(const uint8_t* depth, const SeparationTable& table, const DotRule& rule);
+    template <class Level, class Table>
+    static int StartLength(const Level* depth, const Table& table, const DotRule& rule);
     static void Pop(FreshRun& run, const FreshRun* stack, size_t& below);
-    template <bool kRecordIndices, class Policy>
-    uint32_t Walk(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
-                  const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices);
+    template <bool kRecordIndices, class Policy, class Level, class Table>
+    uint32_t Walk(const Level* depth, int width, const Table& table, const DotRule& rule, const Policy& policy,
+                  RandomGenerator& random, uint8_t* values, uint32_t* indices);
     uint32_t DrawnLine(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
                        bool labelled, RandomGenerator& random, uint8_t* values, uint32_t* indices);
-    template <class Policy>
-    uint32_t Dispatch(const uint8_t* depth, int width, const SeparationTable& table, const DotRule& rule,
-                      const Policy& policy, RandomGenerator& random, uint8_t* values, uint32_t* indices);
+    template <class Policy, class Level, class Table>
+    uint32_t Dispatch(const Level* depth, int width, const Table& table, const DotRule& rule, const Policy& policy,
+                      RandomGenerator& random, uint8_t* values, uint32_t* indices);
 
     std::unique_ptr<FreshRun[]> fresh_;  // the stack of fresh runs
     LabelWalk labelWalk_;  // for noisy lines of random dots
