@@ -1,0 +1,80 @@
+// Writes the seed corpora of the PNG, PGM/PPM and PFM reader targets: small
+// valid files of every kind, each behind the target's option bytes.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/WideFixtures.h"
+
+namespace fs = std::filesystem;
+using miragedots::testing::Bytes;
+
+namespace {
+
+void Write(const fs::path& folder, const std::string& name, const Bytes& options, const Bytes& file)
+{
+    fs::create_directories(folder);
+    Bytes bytes = options;
+    bytes.insert(bytes.end(), file.begin(), file.end());
+    std::ofstream out(folder / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+int Pattern(int x, int y, int s) { return x * 5 + y * 3 + s; }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    namespace t = miragedots::testing;
+    const fs::path root = argv[1];
+    // channel, range (0 default, 1 full, 2 auto, 3 explicit; 4 near dark; 8
+    // rows from the top), low and high (16 bits each), failing read.
+    const Bytes plain{0, 0, 0, 0, 0, 0, 0};
+    const Bytes automatic{1, 2 | 4, 0, 0, 0, 0, 0};
+    const Bytes between{2, 3 | 8, 10, 0, 200, 0, 0};
+
+    struct PngSeed {
+        const char* name;
+        int bitDepth;
+        int colorType;
+        bool interlaced;
+    };
+    const PngSeed pngs[] = {{"grey1", 1, 0, false},  {"grey4-adam7", 4, 0, true}, {"grey8", 8, 0, false},
+                            {"grey16", 16, 0, false}, {"rgb8", 8, 2, false},      {"rgba16-adam7", 16, 6, true},
+                            {"palette2", 2, 3, false}, {"grey-alpha8", 8, 4, false}};
+    int i = 0;
+    for (const PngSeed& seed : pngs) {
+        const int maximum = (1 << seed.bitDepth) - 1;
+        auto png = t::MakePng(9, 5, seed.bitDepth, seed.colorType,
+                              [&](int x, int y, int s) { return Pattern(x, y, s) % (maximum + 1); }, seed.interlaced);
+        for (int e = 0; e < 4; ++e) png.palette.push_back({uint8_t(e * 60), uint8_t(255 - e * 50), uint8_t(e * 9)});
+        const Bytes& options = i % 3 == 0 ? plain : (i % 3 == 1 ? automatic : between);
+        Write(root / "png_reader", seed.name, options, png.Build());
+        ++i;
+    }
+
+    std::vector<uint16_t> samples;
+    for (int k = 0; k < 7 * 4 * 3; ++k) samples.push_back(static_cast<uint16_t>(k * 11));
+    std::vector<uint16_t> grey(samples.begin(), samples.begin() + 7 * 4);
+    Write(root / "pnm_reader", "p5-255", plain, t::BuildPnm("P5", 7, 4, 255, grey, "a comment"));
+    Write(root / "pnm_reader", "p5-65535", automatic, t::BuildPnm("P5", 7, 4, 65535, grey));
+    Write(root / "pnm_reader", "p6-1000", between, t::BuildPnm("P6", 7, 4, 1000, samples));
+    Write(root / "pnm_reader", "p2-300", plain, t::BuildPnm("P2", 7, 4, 300, grey));
+    Write(root / "pnm_reader", "p3-255", automatic, t::BuildPnm("P3", 7, 4, 255, samples));
+
+    std::vector<float> floats;
+    for (int k = 0; k < 6 * 3 * 3; ++k) floats.push_back(static_cast<float>(k) * 0.25f - 3.0f);
+    std::vector<float> greyFloats(floats.begin(), floats.begin() + 6 * 3);
+    Write(root / "pfm_reader", "pf-grey-little", plain, t::BuildPfm(false, 6, 3, -1.0f, greyFloats));
+    Write(root / "pfm_reader", "pf-grey-big", automatic, t::BuildPfm(false, 6, 3, 1.0f, greyFloats));
+    Write(root / "pfm_reader", "pf-color-little-top", between, t::BuildPfm(true, 6, 3, -1.0f, floats));
+    return 0;
+}
