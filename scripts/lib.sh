@@ -9,6 +9,10 @@ MIRAGEDOTS_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev libspng
 # qt6-base-dev brings the offscreen and X11 platform plugins; Xvfb and xauth
 # let the window be looked at without a desktop (xvfb-run).
 MIRAGEDOTS_GUI_PACKAGES=(qt6-base-dev fonts-dejavu-core xvfb xauth)
+# The install and package tests: the manual page's renderers, the desktop
+# entry's validator, and dpkg-shlibdeps, which names the package's
+# dependencies for CPack.
+MIRAGEDOTS_PACKAGING_PACKAGES=(man-db groff-base desktop-file-utils dpkg-dev)
 
 # Installs the named Debian packages that are missing (with sudo when not root).
 ensure_packages() {
