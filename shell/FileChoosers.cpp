@@ -52,6 +52,12 @@ FileDialogRequest BrowseChooser()
     return Chooser(FileDialogRequest::Kind::Open, "View Image", ImageFilters(), "BMP");
 }
 
+Message FileNotFoundMessage(const FileDialogRequest& chooser, const QString& path)
+{
+    const QString text = QStringLiteral("%1\nFile not found.\nPlease verify the correct file name was given.").arg(path);
+    return Message{chooser.title.toStdString(), text.toStdString()};
+}
+
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 }  // namespace miragedots::shell

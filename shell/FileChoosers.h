@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Status.h"
 #include "shell/Platform.h"
 
 namespace miragedots::shell {
@@ -11,6 +12,10 @@ FileDialogRequest DestinationChooser();
 FileDialogRequest BackgroundChooser();
 FileDialogRequest ColorFileChooser();
 FileDialogRequest BrowseChooser();
+
+// What an open chooser says of a file that does not exist, with the
+// chooser's title as caption.
+Message FileNotFoundMessage(const FileDialogRequest& chooser, const QString& path);
 
 // The folder of a chosen file, which becomes its chooser's starting
 // directory for the rest of the run.

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 
 #include "engine/GenerateRequest.h"
@@ -393,6 +394,29 @@ void MainWindow::chooseSource()
 {
     GenerationSettings& s = state_.settings;
     chooseFile(1, SourceChooser(), shell_.settings.sourceDirectory, s.sourcePath, shell_.sourceName);
+    finishSourceChoice();
+}
+
+// The chooser accepts only a file that exists, and says so in a box with its
+// title as caption; a refused file, like a cancelled choice, keeps the
+// source already chosen.
+void MainWindow::openSourceFile(const QString& path)
+{
+    panelPrologue(1);
+    if (QFileInfo(path).isFile()) {
+        GenerationSettings& s = state_.settings;
+        shell_.settings.sourceDirectory = PathBytes(FolderOf(path));
+        s.sourcePath = PathBytes(path);
+        shell_.sourceName = DisplayNameOf(s.sourcePath);
+    } else {
+        reportError(FileNotFoundMessage(SourceChooser(), path));
+    }
+    finishSourceChoice();
+}
+
+void MainWindow::finishSourceChoice()
+{
+    GenerationSettings& s = state_.settings;
     s.sourceIsTarga = IsTargaName(s.sourcePath);
     applyDepthMappingRule();
     updateActions();

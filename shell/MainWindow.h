@@ -52,6 +52,9 @@ public slots:
     // A second start of the program asks the running one to come forward:
     // restored when minimised, raised otherwise.
     void bringToFront();
+    // The file the program was started with, or that a second start handed
+    // over: taken as if chosen in the Source File chooser.
+    void openSourceFile(const QString& path);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -80,6 +83,7 @@ private:
     void browseImage();
     void generate();
     void chooseSource();
+    void finishSourceChoice();
     void chooseDestination();
     void chooseBackground();
     void chooseColorFile();

@@ -11,7 +11,11 @@ namespace miragedots::shell {
 
 // Lets one copy of the program run per user. The first copy holds a lock
 // file and listens on a local socket beside it; a later copy finds the lock
-// taken and asks the first, through the socket, to come forward.
+// taken and asks the first, through the socket, to come forward, handing
+// over the file it was started with, if any.
+//
+// The socket carries one request a line: "forward", or "source " and the
+// file's absolute path, its bytes percent-encoded.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -27,13 +31,18 @@ public:
 
     static QString DefaultFolder();
 
-    Outcome claim();
+    // `sourceFile`, an absolute path or empty, goes to the first copy when
+    // this one is not the first.
+    Outcome claim(const QString& sourceFile = QString());
 
 signals:
     void forwardRequested();
+    // Follows the forward request of a copy started with a file.
+    void sourceFileHanded(const QString& path);
 
 private:
     void answerConnection();
+    void answerRequest(const QByteArray& line);
 
     QString socketPath_;
     QLockFile lock_;

@@ -1,16 +1,20 @@
-// miragedots: the window program. One copy runs per user; a second start
-// brings the first forward and ends.
+// miragedots: the window program, `miragedots [FILE]`: FILE, a depth map,
+// becomes the source. One copy runs per user; a second start brings the
+// first forward, hands it its file, and ends.
 
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 
 #include "shell/MainWindow.h"
+#include "shell/ProgramStart.h"
 #include "shell/QtPlatform.h"
 #include "shell/SingleInstance.h"
 
@@ -29,8 +33,9 @@ int main(int argc, char** argv)
     QApplication::setPalette(QApplication::style()->standardPalette());
 
     QtPlatform platform;
+    const std::optional<QString> sourceFile = SourceFileArgument(QCoreApplication::arguments(), QDir::current());
     SingleInstance instance(SingleInstance::DefaultFolder());
-    switch (instance.claim()) {
+    switch (instance.claim(sourceFile.value_or(QString()))) {
     case SingleInstance::Outcome::First:
         break;
     case SingleInstance::Outcome::Forwarded:
@@ -44,10 +49,11 @@ int main(int argc, char** argv)
     const SettingsLocation location =
         BuildSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), executable.toStdString());
     MainWindow window(platform, location);
-    QObject::connect(&instance, &SingleInstance::forwardRequested, &window, &MainWindow::bringToFront);
+    AnswerSecondStarts(instance, window);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window.move(MainWindow::StartPosition(screen->geometry(), window.size()));
     window.show();
+    if (sourceFile) window.openSourceFile(*sourceFile);
     app.exec();
     return 0;
 }
