@@ -43,7 +43,10 @@ diff <(echo "$help_options") <(echo "$page_options") ||
 if [ "$with_window" = ON ]; then
   need desktop-file-validate desktop-file-utils
   entry=$root/share/applications/miragedots.desktop
-  desktop-file-validate "$entry" || fail "desktop-file-validate refuses the desktop entry"
+  # Hints count too: they mean a menu might not show the entry where it
+  # belongs.
+  verdict=$(desktop-file-validate "$entry" 2>&1) && [ -z "$verdict" ] ||
+    fail "desktop-file-validate finds fault with the desktop entry: $verdict"
   exec_line=$(grep '^Exec=' "$entry")
   [ "$exec_line" = "Exec=miragedots %f" ] || fail "unexpected $exec_line"
   [ -x "$root/bin/miragedots" ] || fail "the entry's program bin/miragedots is not installed"
