@@ -25,6 +25,7 @@ namespace miragedots::shell {
 namespace {
 
 constexpr char kProgramName[] = "MIRAGEDOTS";
+constexpr char kViewErrorCaption[] = "View Error";
 
 // The menu bar: items in order, a null text for a separator.
 struct MenuItem {
@@ -337,7 +338,9 @@ void MainWindow::viewImage(const std::string& path)
     }
     // Read afresh each time, so a viewer saved in the preferences applies at once.
     const std::string viewer = ReadProfileString(shell_.location.settingsPath, "files", "viewer", kDefaultViewer);
-    platform_.StartProgram(PathText(viewer), QStringList{PathText(path)});
+    // Started without a shell, a viewer that is missing would otherwise fail unseen.
+    if (!platform_.StartProgram(PathText(viewer), QStringList{PathText(path)}))
+        reportError(Message{kViewErrorCaption, "Unable to start viewer\n" + viewer});
 }
 
 void MainWindow::browseImage()

@@ -39,8 +39,9 @@ public:
     // The chosen file's full path, or nothing when the dialog was cancelled.
     virtual std::optional<QString> ChooseFile(QWidget* owner, const FileDialogRequest& request) = 0;
     virtual void Beep() = 0;
-    // Starts a program with these arguments, without a shell; failures are not reported.
-    virtual void StartProgram(const QString& program, const QStringList& arguments) = 0;
+    // Starts a program with these arguments, without a shell; false when it
+    // could not be started (not found, not executable).
+    virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
     virtual void OpenHelpContents() = 0;
     virtual void OpenHelpSearch() = 0;
     virtual void CloseHelp() = 0;

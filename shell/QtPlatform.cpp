@@ -56,9 +56,9 @@ std::optional<QString> QtPlatform::ChooseFile(QWidget* owner, const FileDialogRe
 
 void QtPlatform::Beep() { QApplication::beep(); }
 
-void QtPlatform::StartProgram(const QString& program, const QStringList& arguments)
+bool QtPlatform::StartProgram(const QString& program, const QStringList& arguments)
 {
-    QProcess::startDetached(program, arguments);
+    return QProcess::startDetached(program, arguments);
 }
 
 HelpWindow& QtPlatform::help()

@@ -19,7 +19,7 @@ public:
     void ShowStopMessage(QWidget* owner, const QString& caption, const QString& text) override;
     std::optional<QString> ChooseFile(QWidget* owner, const FileDialogRequest& request) override;
     void Beep() override;
-    void StartProgram(const QString& program, const QStringList& arguments) override;
+    bool StartProgram(const QString& program, const QStringList& arguments) override;
     void OpenHelpContents() override;
     void OpenHelpSearch() override;
     void CloseHelp() override;

@@ -1,37 +1,63 @@
 #include "shell/SettingsFile.h"
 
-#include <algorithm>
-#include <cctype>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "shell/ProfileText.h"
 
 namespace miragedots::shell {
 namespace {
 
 constexpr char kSettingsName[] = "MIRAGE.INI";
-constexpr char kBlanks[] = " \t\r";
+constexpr char kFilesSection[] = "files";
+constexpr char kDirectoriesSection[] = "directories";
 
 bool IsSet(const char* variable) { return variable != nullptr && variable[0] != '\0'; }
 
-std::string_view Trim(std::string_view text)
+// The file's whole text; empty when it is missing or unreadable.
+std::string ReadText(const std::string& path)
 {
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-bool SameWord(std::string_view a, std::string_view b)
+bool CanEnter(const std::string& directory)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    struct stat status {};
+    return !directory.empty() && ::stat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           ::access(directory.c_str(), X_OK) == 0;
 }
 
-std::string Unquote(std::string_view value)
+bool WriteAll(int descriptor, const std::string& text)
 {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
-    return std::string(value);
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(descriptor, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Writes a temporary file in the target's folder and renames it over the
+// target; the target is either the old file or the whole new one.
+bool ReplaceFile(const std::string& path, const std::string& text)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0) return false;
+    const bool written = WriteAll(descriptor, text) && ::fsync(descriptor) == 0;
+    const bool closed = ::close(descriptor) == 0;
+    if (written && closed && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    ::unlink(temporary.c_str());
+    return false;
 }
 
 }  // namespace
@@ -60,35 +86,53 @@ SettingsLocation BuildSettingsPath(const char* xdgConfigHome, const char* home, 
 std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
                               const std::string& fallback)
 {
-    std::ifstream file(path);
-    std::string line;
-    bool inSection = false;
-    while (std::getline(file, line)) {
-        const std::string_view text = Trim(line);
-        if (text.empty() || text.front() == ';' || text.front() == '#') continue;
-        if (text.front() == '[') {
-            const size_t close = text.find(']');
-            inSection = close != std::string_view::npos && SameWord(Trim(text.substr(1, close - 1)), section);
-            continue;
-        }
-        const size_t equals = text.find('=');
-        if (!inSection || equals == std::string_view::npos) continue;
-        if (SameWord(Trim(text.substr(0, equals)), key)) return Unquote(Trim(text.substr(equals + 1)));
-    }
-    return fallback;
+    return ProfileText::Parse(ReadText(path)).Get(section, key, fallback);
 }
 
 ShellSettings LoadSettings(const SettingsLocation& location)
 {
-    const std::string& file = location.settingsPath;
+    const ProfileText file = ProfileText::Parse(ReadText(location.settingsPath));
     const std::string& folder = location.programDirectory;
     ShellSettings settings;
-    settings.viewerProgram = ReadProfileString(file, "files", "viewer", kDefaultViewer);
-    settings.sourceDirectory = ReadProfileString(file, "directories", "source", folder);
-    settings.destinationDirectory = ReadProfileString(file, "directories", "destination", folder);
-    settings.backgroundDirectory = ReadProfileString(file, "directories", "background", folder);
-    settings.colorDirectory = ReadProfileString(file, "directories", "color", folder);
+    settings.viewerProgram = file.Get(kFilesSection, "viewer", kDefaultViewer);
+    settings.sourceDirectory = file.Get(kDirectoriesSection, "source", folder);
+    settings.destinationDirectory = file.Get(kDirectoriesSection, "destination", folder);
+    settings.backgroundDirectory = file.Get(kDirectoriesSection, "background", folder);
+    settings.colorDirectory = file.Get(kDirectoriesSection, "color", folder);
     return settings;
+}
+
+std::optional<Message> FirstInvalidDirectory(const ShellSettings& settings)
+{
+    const std::pair<const std::string*, const char*> rows[] = {
+        {&settings.sourceDirectory, "INVALID SOURCE DIRECTORY"},
+        {&settings.destinationDirectory, "INVALID DESTINATION DIRECTORY"},
+        {&settings.backgroundDirectory, "INVALID BACKGROUND DIRECTORY"},
+        {&settings.colorDirectory, "INVALID COLORFILE DIRECTORY"},
+    };
+    for (const auto& [directory, caption] : rows)
+        if (!CanEnter(*directory)) return Message{caption, *directory};
+    return std::nullopt;
+}
+
+bool SaveSettings(const SettingsLocation& location, const ShellSettings& settings)
+{
+    const std::string& path = location.settingsPath;
+    // A line end inside a value would break the file's layout.
+    for (const std::string* value : {&settings.viewerProgram, &settings.sourceDirectory,
+                                     &settings.destinationDirectory, &settings.backgroundDirectory,
+                                     &settings.colorDirectory})
+        if (value->find_first_of("\r\n") != std::string::npos) return false;
+
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    ProfileText file = ProfileText::Parse(ReadText(path));
+    file.Set(kFilesSection, "viewer", settings.viewerProgram);
+    file.Set(kDirectoriesSection, "source", settings.sourceDirectory);
+    file.Set(kDirectoriesSection, "destination", settings.destinationDirectory);
+    file.Set(kDirectoriesSection, "background", settings.backgroundDirectory);
+    file.Set(kDirectoriesSection, "color", settings.colorDirectory);
+    return ReplaceFile(path, file.Text());
 }
 
 }  // namespace miragedots::shell

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/Status.h"
 
 namespace miragedots::shell {
 
@@ -28,9 +31,22 @@ inline constexpr char kDefaultViewer[] = "xdg-open";
 // the file sits beside the program.
 SettingsLocation BuildSettingsPath(const char* xdgConfigHome, const char* home, std::string_view executablePath);
 
-// The five settings from the file, each default standing in for a missing
-// file, section or key. Values are kept exactly as written.
+// The five settings from the file (read once), each default standing in
+// for a missing file, section or key. Values are kept exactly as written.
 ShellSettings LoadSettings(const SettingsLocation& location);
+
+// The first of the four directories, in the order source, destination,
+// background, colour, that cannot be entered: the message shows its text
+// under the caption of its row. An empty text counts as not enterable; the
+// text is taken as typed, without "~" expansion.
+std::optional<Message> FirstInvalidDirectory(const ShellSettings& settings);
+
+// Writes the five settings into the file, creating its folder. Other
+// sections, keys and comments of the file stay as they were, in their
+// order. The new file is written beside the old one and renamed over it, so
+// an interrupted save leaves the old file whole. False when the folder or
+// file cannot be written; the old file is then unchanged.
+bool SaveSettings(const SettingsLocation& location, const ShellSettings& settings);
 
 // One value of a settings file in the usual "[section]" / "key=value"
 // layout. Section and key names match without regard to letter case; the

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "shell/QtPlatform.h"
 #include "tests/shell/support/ShellFixture.h"
 
 namespace miragedots::testing {
@@ -57,6 +58,26 @@ TEST_F(ViewerTest, ViewingAnEmptyPathSaysTheNameIsMissing)
         EXPECT_EQ(platform_.messages[0].owner, window_.get());
     }
     EXPECT_TRUE(platform_.started.empty());
+}
+
+TEST_F(ViewerTest, AViewerThatCannotStartIsReported)
+{
+    WriteSettings("[files]\nviewer=/no/such/viewer\n");
+    ChooseFile(CommandId::SourceFileButton, directory_.Path("map.bmp"));
+    platform_.programsStart = false;
+    Choose(CommandId::ViewSource);
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_EQ(platform_.messages[0].caption, "View Error");
+    EXPECT_EQ(platform_.messages[0].text, "Unable to start viewer\n/no/such/viewer");
+    EXPECT_EQ(platform_.messages[0].owner, window_.get());
+}
+
+TEST(QtPlatformTest, StartingAProgramSaysWhetherItStarted)
+{
+    shell::QtPlatform platform;
+    EXPECT_TRUE(platform.StartProgram(QStringLiteral("/bin/true"), {}));
+    EXPECT_FALSE(platform.StartProgram(QStringLiteral("/no/such/viewer"), {QStringLiteral("x.bmp")}));
+    EXPECT_FALSE(platform.StartProgram(QStringLiteral("no-such-viewer-on-the-path"), {}));
 }
 
 TEST_F(ViewerTest, ViewBackgroundShowsTheBackground)

@@ -27,9 +27,10 @@ public:
     void ShowStopMessage(QWidget* owner, const QString& caption, const QString& text) override;
     std::optional<QString> ChooseFile(QWidget* owner, const shell::FileDialogRequest& request) override;
     void Beep() override { ++beeps; }
-    void StartProgram(const QString& program, const QStringList& arguments) override
+    bool StartProgram(const QString& program, const QStringList& arguments) override
     {
         started.push_back({program, arguments});
+        return programsStart;
     }
     void OpenHelpContents() override { help.push_back("contents"); }
     void OpenHelpSearch() override { help.push_back("search"); }
@@ -44,6 +45,7 @@ public:
     std::vector<StartedProgram> started;
     std::vector<std::string> help;
     int beeps = 0;
+    bool programsStart = true;  // false: every program fails to start
     std::function<void(const ShownMessage&)> whileShown;  // runs while a box would be open
 };
 
