@@ -181,10 +181,7 @@ void MainPanel::paintEvent(QPaintEvent*)
     for (const PanelRect& frame : kFieldFrames) DrawSunkenFrame(painter, colors, frame);
 
     // The "Output Style" group; its title interrupts the top edge.
-    DrawPolyline(painter, colors.shadow, {{20, 361}, {20, 252}, {347, 252}, {347, 361}, {20, 361}});
-    DrawPolyline(painter, colors.highlight, {{21, 362}, {21, 253}, {348, 253}, {348, 362}, {21, 362}});
-    DrawOpaqueText(painter, {kGroupTitleX, kGroupTitleY}, QStringLiteral("Output Style"), labelFont_, Qt::black,
-                   colors.face);
+    DrawGroupFrame(painter, colors, kStyleGroupFrame, QStringLiteral("Output Style"), labelFont_);
 
     // The hint line's frame under a double separating line.
     DrawPolyline(painter, colors.frame, {{0, bottom - 26}, {right, bottom - 26}});

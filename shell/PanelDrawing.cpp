@@ -43,6 +43,16 @@ void DrawSunkenFrame(QPainter& painter, const PanelColors& colors, const PanelRe
     DrawPolyline(painter, colors.highlight, {{r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}});
 }
 
+void DrawGroupFrame(QPainter& painter, const PanelColors& colors, const PanelRect& r, const QString& caption,
+                    const QFont& font)
+{
+    const int L = r.left, T = r.top, R = r.right, B = r.bottom;
+    DrawPolyline(painter, colors.shadow, {{L, T}, {L, B}, {R, B}, {R, T}, {L, T}});
+    DrawPolyline(painter, colors.highlight,
+                 {{L + 1, T + 1}, {L + 1, B + 1}, {R + 1, B + 1}, {R + 1, T + 1}, {L + 1, T + 1}});
+    DrawOpaqueText(painter, {L + 10, T - 6}, caption, font, Qt::black, colors.face);
+}
+
 void DrawOpaqueText(QPainter& painter, QPoint topLeft, const QString& text, const QFont& font, const QColor& color,
                     const QColor& background)
 {

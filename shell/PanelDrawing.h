@@ -36,6 +36,12 @@ void FillPanelRect(QPainter& painter, const PanelRect& rect, const QColor& color
 // Shadow on the left and top edges, highlight on the right and bottom ones.
 void DrawSunkenFrame(QPainter& painter, const PanelColors& colors, const PanelRect& rect);
 
+// The etched group frame: a shadow rectangle with a highlight one a pixel
+// right and below, its caption in the font, black on the button face,
+// interrupting the top edge from (left + 10, top - 6).
+void DrawGroupFrame(QPainter& painter, const PanelColors& colors, const PanelRect& rect, const QString& caption,
+                    const QFont& font);
+
 // Text whose cell has its top left corner at the point, on an opaque
 // background.
 void DrawOpaqueText(QPainter& painter, QPoint topLeft, const QString& text, const QFont& font, const QColor& color,

@@ -85,8 +85,8 @@ inline constexpr int kIconX = 274;
 inline constexpr int kIconY = 291;
 inline constexpr int kIconSize = 32;
 
-inline constexpr int kGroupTitleX = 30;
-inline constexpr int kGroupTitleY = 246;
+// The "Output Style" group's frame; its title stands at (30, 246).
+inline constexpr PanelRect kStyleGroupFrame{20, 252, 347, 361};
 
 // The progress bar spans at most this many pixels.
 inline constexpr int kProgressSpan = 452;
