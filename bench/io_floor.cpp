@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "imagefiles/BmpWriter.h"
-#include "imagefiles/FileNames.h"
-#include "imagefiles/PosixFile.h"
 #include "imagefiles/SourceHeader.h"
 #include "imagefiles/TargaWriter.h"
+#include "io/FileNames.h"
+#include "io/PosixFile.h"
 
 using namespace miragedots;
 

@@ -11,8 +11,8 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliReporters.h"
-#include "engine/GenerateStereogram.h"
-#include "imagefiles/PosixFile.h"
+#include "io/PosixFile.h"
+#include "job/GenerateStereogram.h"
 #include "tests/support/LiteralPatternModel.h"
 #include "tests/support/Recorders.h"
 

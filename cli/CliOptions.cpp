@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/GenerationSettings.h"
-#include "imagefiles/FileNames.h"
+#include "io/FileNames.h"
 
 namespace miragedots::cli {
 namespace {

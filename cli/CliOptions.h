@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ProgramState.h"
+#include "job/ProgramState.h"
 
 namespace miragedots::cli {
 

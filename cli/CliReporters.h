@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/JobReporting.h"
+#include "job/JobReporting.h"
 
 namespace miragedots::cli {
 

@@ -9,9 +9,9 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliReporters.h"
-#include "engine/GenerateRequest.h"
-#include "engine/GenerateStereogram.h"
-#include "imagefiles/PosixFile.h"
+#include "io/PosixFile.h"
+#include "job/GenerateRequest.h"
+#include "job/GenerateStereogram.h"
 
 using namespace miragedots;
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "colorfiles/BaseColors.h"
-#include "imagefiles/ByteFile.h"
+#include "io/ByteFile.h"
 
 namespace miragedots {
 

@@ -6,7 +6,7 @@
 
 #include "colorfiles/BaseColors.h"
 #include "engine/Status.h"
-#include "imagefiles/ByteFile.h"
+#include "io/ByteFile.h"
 
 namespace miragedots {
 

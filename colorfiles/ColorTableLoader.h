@@ -7,8 +7,8 @@
 #include "engine/GenerationSettings.h"
 #include "engine/RandomGenerator.h"
 #include "engine/Status.h"
-#include "imagefiles/ByteFile.h"
 #include "imagefiles/SourceImageInfo.h"
+#include "io/ByteFile.h"
 
 namespace miragedots {
 

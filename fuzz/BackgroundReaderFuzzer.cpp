@@ -7,7 +7,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "imagefiles/BackgroundImage.h"
-#include "imagefiles/MemoryFile.h"
+#include "io/MemoryFile.h"
 
 using namespace miragedots;
 

@@ -4,8 +4,8 @@
 
 #include "colorfiles/ColorTableLoader.h"
 #include "fuzz/FuzzSupport.h"
-#include "imagefiles/MemoryFile.h"
 #include "imagefiles/TargaFormat.h"
+#include "io/MemoryFile.h"
 
 using namespace miragedots;
 

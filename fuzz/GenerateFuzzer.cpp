@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/GenerateStereogram.h"
 #include "fuzz/FuzzSupport.h"
 #include "imagefiles/BmpFormat.h"
 #include "imagefiles/LittleEndian.h"
-#include "imagefiles/MemoryFile.h"
 #include "imagefiles/TargaFormat.h"
+#include "io/MemoryFile.h"
+#include "job/GenerateStereogram.h"
 
 using namespace miragedots;
 using Bytes = std::vector<uint8_t>;

@@ -7,9 +7,9 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "imagefiles/BmpFormat.h"
-#include "imagefiles/MemoryFile.h"
 #include "imagefiles/SourceHeader.h"
 #include "imagefiles/TargaFormat.h"
+#include "io/MemoryFile.h"
 
 using namespace miragedots;
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "imagefiles/MemoryFile.h"
 #include "imagefiles/SourceLimits.h"
 #include "imagefiles/WideSourceReader.h"
+#include "io/MemoryFile.h"
 
 namespace miragedots::fuzz {
 

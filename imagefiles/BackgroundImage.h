@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/Status.h"
-#include "imagefiles/ByteFile.h"
 #include "imagefiles/SourceImageInfo.h"
+#include "io/ByteFile.h"
 
 namespace miragedots {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "imagefiles/ByteFile.h"
+#include "io/ByteFile.h"
 
 namespace miragedots {
 

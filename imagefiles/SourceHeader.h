@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/Status.h"
-#include "imagefiles/ByteFile.h"
 #include "imagefiles/SourceImageInfo.h"
+#include "io/ByteFile.h"
 
 namespace miragedots {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "engine/Status.h"
-#include "imagefiles/ByteFile.h"
 #include "imagefiles/SourceImageInfo.h"
+#include "io/ByteFile.h"
 
 namespace miragedots {
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "engine/GenerationSettings.h"
-#include "engine/JobReporting.h"
+#include "job/JobReporting.h"
 #include "shell/PanelLayout.h"
 #include "shell/ShellState.h"
 

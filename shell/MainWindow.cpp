@@ -10,10 +10,10 @@
 #include <QFileInfo>
 #include <QMenuBar>
 
-#include "engine/GenerateRequest.h"
-#include "engine/GenerateStereogram.h"
-#include "imagefiles/FileNames.h"
-#include "imagefiles/PosixFile.h"
+#include "io/FileNames.h"
+#include "io/PosixFile.h"
+#include "job/GenerateRequest.h"
+#include "job/GenerateStereogram.h"
 #include "shell/FileChoosers.h"
 #include "shell/MainPanel.h"
 #include "shell/NumberEntry.h"

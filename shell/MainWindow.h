@@ -6,8 +6,8 @@
 
 #include <QMainWindow>
 
-#include "engine/ProgramState.h"
 #include "engine/Status.h"
+#include "job/ProgramState.h"
 #include "shell/CommandIds.h"
 #include "shell/PanelLayout.h"
 #include "shell/Platform.h"

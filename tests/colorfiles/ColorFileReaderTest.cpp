@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "colorfiles/ColorFileReader.h"
-#include "imagefiles/MemoryFile.h"
+#include "io/MemoryFile.h"
 
 namespace miragedots {
 namespace {

@@ -8,7 +8,7 @@
 #include "colorfiles/ColorFileWriter.h"
 #include "colorfiles/ColorGradient.h"
 #include "colorfiles/ColorTableLoader.h"
-#include "imagefiles/MemoryFile.h"
+#include "io/MemoryFile.h"
 #include "tests/support/ColorTableFixtures.h"
 
 namespace miragedots {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "colorfiles/ColorTableLoader.h"
-#include "imagefiles/MemoryFile.h"
+#include "io/MemoryFile.h"
 #include "tests/support/ColorTableFixtures.h"
 
 namespace miragedots {

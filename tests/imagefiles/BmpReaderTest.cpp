@@ -6,8 +6,8 @@
 #include "examples/DepthMapCanvas.h"
 #include "imagefiles/BmpReader.h"
 #include "imagefiles/LittleEndian.h"
-#include "imagefiles/MemoryFile.h"
 #include "imagefiles/SourceHeader.h"
+#include "io/MemoryFile.h"
 
 namespace miragedots {
 namespace {

@@ -5,7 +5,7 @@
 #include "imagefiles/BmpFormat.h"
 #include "imagefiles/BmpWriter.h"
 #include "imagefiles/LittleEndian.h"
-#include "imagefiles/MemoryFile.h"
+#include "io/MemoryFile.h"
 
 namespace miragedots {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "imagefiles/MemoryFile.h"
 #include "imagefiles/PngWriter.h"
+#include "io/MemoryFile.h"
 #include "tests/support/PngDecoding.h"
 
 namespace miragedots {

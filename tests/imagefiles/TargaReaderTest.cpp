@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "imagefiles/MemoryFile.h"
 #include "imagefiles/SourceHeader.h"
 #include "imagefiles/TargaReader.h"
+#include "io/MemoryFile.h"
 #include "tests/support/TargaFixtures.h"
 
 namespace miragedots {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "imagefiles/MemoryFile.h"
 #include "imagefiles/TargaWriter.h"
+#include "io/MemoryFile.h"
 #include "tests/support/TargaFixtures.h"
 
 namespace miragedots {

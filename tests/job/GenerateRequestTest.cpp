@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include "engine/GenerateRequest.h"
-#include "imagefiles/FileNames.h"
+#include "io/FileNames.h"
+#include "job/GenerateRequest.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {

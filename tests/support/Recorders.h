@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/JobReporting.h"
+#include "job/JobReporting.h"
 
 namespace miragedots::testing {
 

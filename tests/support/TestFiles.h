@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/GenerateStereogram.h"
-#include "imagefiles/MemoryFile.h"
+#include "io/MemoryFile.h"
+#include "job/GenerateStereogram.h"
 #include "tests/support/Recorders.h"
 
 namespace miragedots::testing {

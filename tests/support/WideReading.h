@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "imagefiles/MemoryFile.h"
 #include "imagefiles/WideSourceReader.h"
+#include "io/MemoryFile.h"
 
 namespace miragedots::testing {
 

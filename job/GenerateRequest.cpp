@@ -1,6 +1,6 @@
 #include "GenerateRequest.h"
 
-#include "imagefiles/FileNames.h"
+#include "io/FileNames.h"
 
 namespace miragedots {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/JobReporting.h"
 #include "engine/LineBuffers.h"
 #include "engine/LineSynthesizer.h"
-#include "engine/ProgramState.h"
-#include "imagefiles/ByteFile.h"
+#include "io/ByteFile.h"
+#include "job/JobReporting.h"
+#include "job/ProgramState.h"
 
 namespace miragedots {
 
