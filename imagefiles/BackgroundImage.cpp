@@ -4,9 +4,11 @@
 #include <string>
 
 #include "imagefiles/BmpFormat.h"
-#include "imagefiles/LittleEndian.h"
+#include "imagefiles/BmpHeader.h"
+#include "imagefiles/ImageSniff.h"
 #include "imagefiles/SourceLimits.h"
 #include "imagefiles/TargaFormat.h"
+#include "imagefiles/TargaHeader.h"
 
 namespace miragedots {
 namespace {
@@ -29,13 +31,12 @@ Status CheckSize(int64_t width, int64_t height)
 // A 5-bit component stretched over 0..255.
 uint8_t Expand5(uint8_t c) { return static_cast<uint8_t>((c << 3) | (c >> 2)); }
 
-Rgb DecodeTargaColor(const uint8_t* p, int bytes)
+// A background colour: 16-bit entries and pixels stretched to 8 bits a
+// component.
+Rgb Expanded(const Rgb& color, int bytes)
 {
-    if (bytes == 2) {
-        const Rgb c = targa::DecodeRgb16(p[0], p[1]);
-        return Rgb{Expand5(c.red), Expand5(c.green), Expand5(c.blue)};
-    }
-    return Rgb{p[2], p[1], p[0]};
+    if (bytes != 2) return color;
+    return Rgb{Expand5(color.red), Expand5(color.green), Expand5(color.blue)};
 }
 
 Status ReadBmpBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
@@ -43,20 +44,20 @@ Status ReadBmpBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
     std::array<uint8_t, bmp::kHeadersSize> headers{};
     if (!file.SeekToStart() || !ReadRecord(file, headers.data(), headers.size()))
         return ReadFailure("Unable to read background header");
-    const uint8_t* infoHeader = headers.data() + bmp::kFileHeaderSize;
-    const uint32_t infoSize = ReadU32(infoHeader + bmp::info_header::biSize);
+    const BmpHeader header = ParseBmpHeader(headers.data(), headers.data() + bmp::kFileHeaderSize);
+    const uint32_t infoSize = header.biSize;
     if (infoSize < bmp::kInfoHeaderSize) return Fail(FailureKind::Unsupported, "Unsupported background BMP header");
 
-    const int64_t width = static_cast<int32_t>(ReadU32(infoHeader + bmp::info_header::biWidth));
-    const int64_t signedHeight = static_cast<int32_t>(ReadU32(infoHeader + bmp::info_header::biHeight));
+    const int64_t width = header.biWidth;
+    const int64_t signedHeight = header.biHeight;
     if (Status size = CheckSize(width, signedHeight < 0 ? -signedHeight : signedHeight); !size) return size;
     info.width = static_cast<int>(width);
     info.height = static_cast<int>(signedHeight < 0 ? -signedHeight : signedHeight);
     info.topDown = signedHeight < 0;
 
-    const int bits = ReadU16(infoHeader + bmp::info_header::biBitCount);
+    const int bits = header.biBitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return Fail(FailureKind::Unsupported, kNotSupported);
-    if (ReadU32(infoHeader + bmp::info_header::biCompression) != 0)
+    if (header.biCompression != 0)
         return Fail(FailureKind::Unsupported, "Background file must be uncompressed");
     info.kind = SourceKind::Bmp;
     info.bitsPerPixel = bits;
@@ -68,7 +69,7 @@ Status ReadBmpBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
     uint64_t paletteEnd = uint64_t{bmp::kFileHeaderSize} + infoSize;
     if (info.pixels == BackgroundPixels::Indexed) {
         const uint32_t addressable = 1u << bits;
-        const uint32_t used = ReadU32(infoHeader + bmp::info_header::biClrUsed);
+        const uint32_t used = header.biClrUsed;
         info.paletteEntries = static_cast<int>(used == 0 ? addressable : std::min(used, addressable));
         std::array<uint8_t, 256 * bmp::kRgbQuadSize> quads{};
         const size_t paletteBytes = static_cast<size_t>(info.paletteEntries) * bmp::kRgbQuadSize;
@@ -80,22 +81,22 @@ Status ReadBmpBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
         }
         paletteEnd += paletteBytes;
     }
-    const uint32_t offBits = ReadU32(headers.data() + bmp::file_header::bfOffBits);
-    info.pixelOffset = std::max<uint64_t>(offBits, paletteEnd);
+    info.pixelOffset = std::max<uint64_t>(header.bfOffBits, paletteEnd);
     return Status::Ok();
 }
 
 Status ReadTargaBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
 {
-    std::array<uint8_t, kTargaHeaderSize> header{};
-    if (!file.SeekToStart() || !ReadRecord(file, header.data(), header.size()))
+    std::array<uint8_t, kTargaHeaderSize> bytes{};
+    if (!file.SeekToStart() || !ReadRecord(file, bytes.data(), bytes.size()))
         return ReadFailure("Unable to read background header");
-    const int width = ReadU16(header.data() + targa::header::width);
-    const int height = ReadU16(header.data() + targa::header::height);
+    const TargaHeader header = ParseTargaHeader(bytes.data());
+    const int width = header.width;
+    const int height = header.height;
     if (Status size = CheckSize(width, height); !size) return size;
 
-    const uint8_t type = header[targa::header::imageType];
-    const int depth = header[targa::header::pixelDepth];
+    const uint8_t type = header.imageType;
+    const int depth = header.pixelDepth;
     if (type >= 9 && type <= 11) return Fail(FailureKind::Unsupported, "Background file must be uncompressed");
     const bool knownType =
         type == targa::kColorMappedImage || type == targa::kTrueColorImage || type == targa::kGreyImage;
@@ -106,18 +107,18 @@ Status ReadTargaBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
     info.width = width;
     info.height = height;
     info.bitsPerPixel = depth;
-    info.topDown = (header[targa::header::imageDescriptor] & targa::kTopDown) != 0;
-    info.rightToLeft = (header[targa::header::imageDescriptor] & targa::kRightToLeft) != 0;
+    info.topDown = header.TopDown();
+    info.rightToLeft = header.RightToLeft();
     info.rowBytes = width * targa::BytesForBits(depth);
     info.pixels = type == targa::kColorMappedImage ? BackgroundPixels::Indexed
                   : type == targa::kTrueColorImage ? BackgroundPixels::TrueColor
                                                    : BackgroundPixels::Grey;
 
-    const int first = ReadU16(header.data() + targa::header::colorMapFirstEntry);
-    const int length = header[targa::header::colorMapType] != 0 ? ReadU16(header.data() + targa::header::colorMapLength) : 0;
-    const int entryBits = header[targa::header::colorMapEntrySize];
-    const int entryBytes = targa::BytesForBits(entryBits);
-    const uint64_t mapOffset = kTargaHeaderSize + uint64_t{header[targa::header::idLength]};
+    const int first = header.colorMapFirstEntry;
+    const int length = header.colorMapType != 0 ? header.colorMapLength : 0;
+    const int entryBits = header.colorMapEntrySize;
+    const int entryBytes = header.ColorMapEntryBytes();
+    const uint64_t mapOffset = kTargaHeaderSize + uint64_t{header.idLength};
     info.pixelOffset = mapOffset + uint64_t(length) * uint64_t(entryBytes);
     if (info.pixels != BackgroundPixels::Indexed) {
         if (info.pixels == BackgroundPixels::Grey) {
@@ -129,16 +130,15 @@ Status ReadTargaBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
 
     // Pixel values count from colorMapFirstEntry; the palette is kept by
     // pixel value, so the stored values keep their colours.
-    if (header[targa::header::colorMapType] == 0 || length == 0)
+    if (header.colorMapType == 0 || length == 0)
         return Fail(FailureKind::Malformed, "Background color map is missing");
     if (first + length > 256) return Fail(FailureKind::Unsupported, "Background color map has more than 256 colors");
     if (!targa::IsSupportedEntrySize(static_cast<uint8_t>(entryBits)))
         return Fail(FailureKind::Unsupported, "Background color map entry size not supported");
-    std::array<uint8_t, targa::kMaxColorMapEntries * targa::kMaxColorMapEntryBytes> map{};
-    if (!file.SeekTo(mapOffset) || !ReadRecord(file, map.data(), static_cast<size_t>(length * entryBytes)))
+    Rgb* colors = info.palette.data() + first;
+    if (!file.SeekTo(mapOffset) || !ReadTargaColorMap(file, header, colors))
         return ReadFailure("Unable to read background palette");
-    for (int i = 0; i < length; ++i)
-        info.palette[static_cast<size_t>(first + i)] = DecodeTargaColor(&map[static_cast<size_t>(i * entryBytes)], entryBytes);
+    for (int i = 0; i < length; ++i) colors[i] = Expanded(colors[i], entryBytes);
     info.paletteEntries = first + length;
     return Status::Ok();
 }
@@ -148,10 +148,14 @@ Status ReadTargaBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
 Status ReadBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
 {
     info = BackgroundImageInfo{};
-    std::array<uint8_t, 2> start{};
-    if (!file.SeekToStart() || !ReadRecord(file, start.data(), start.size()))
-        return ReadFailure("Unable to read background header");
-    if (ReadU16(start.data()) == bmp::kBmSignature) return ReadBmpBackgroundHeader(file, info);
+    SniffBytes start{};
+    if (!ReadSniffBytes(file, start)) return ReadFailure("Unable to read background header");
+    switch (SniffImageKind(start)) {
+    case SourceKind::Bmp:
+        return ReadBmpBackgroundHeader(file, info);
+    case SourceKind::Targa:
+        break;
+    }
     return ReadTargaBackgroundHeader(file, info);
 }
 
@@ -177,7 +181,7 @@ Status ReadBackgroundRow(ByteFile& file, const BackgroundImageInfo& info, int ro
     } else {
         const int bytes = targa::BytesForBits(info.bitsPerPixel);
         for (int x = 0; x < w; ++x) {
-            const Rgb c = DecodeTargaColor(raw + static_cast<size_t>(x) * bytes, bytes);
+            const Rgb c = Expanded(DecodeTargaColor(raw + static_cast<size_t>(x) * bytes, bytes), bytes);
             decoded[3 * x + 0] = c.blue;
             decoded[3 * x + 1] = c.green;
             decoded[3 * x + 2] = c.red;

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "imagefiles/BmpFormat.h"
-#include "imagefiles/LittleEndian.h"
+#include "imagefiles/BmpHeader.h"
 #include "imagefiles/SourceLimits.h"
 
 namespace miragedots {
@@ -66,30 +66,32 @@ Status ReadBmpHeader(ByteFile& file, const SourceReadOptions& options, SourceIma
     if (!ReadRecord(file, infoHeader.data(), infoHeader.size()))
         return ReadFailure("Unable to read source BITMAPINFOHEADER");
 
+    const BmpHeader header = ParseBmpHeader(fileHeader.data(), infoHeader.data());
+
     // Newer headers (V4: 108 bytes, V5: 124) extend the 40-byte one; the old
     // 12-byte core header has other fields at these offsets.
-    const uint32_t infoSize = ReadU32(infoHeader.data() + bmp::info_header::biSize);
+    const uint32_t infoSize = header.biSize;
     if (infoSize < bmp::kInfoHeaderSize)
         return Status::Fail(FailureKind::Unsupported, kSourceFileCaption, "Unsupported BMP header");
 
     // Only the low 16 bits count; a top-down file's negative height reads as
     // a number above the limit.
-    const uint16_t width = ReadU16(infoHeader.data() + bmp::info_header::biWidth);
-    const uint16_t height = ReadU16(infoHeader.data() + bmp::info_header::biHeight);
+    const uint16_t width = static_cast<uint16_t>(header.biWidth);
+    const uint16_t height = static_cast<uint16_t>(header.biHeight);
     info.width = width;
     info.height = height;
     if (width > kMaxSourceWidth || height > kMaxSourceHeight) return ImageTooLarge("Image to large...");
 
-    if (ReadU16(infoHeader.data() + bmp::info_header::biBitCount) != 4)
+    if (header.biBitCount != 4)
         return Status::Fail(FailureKind::Unsupported, kSourceFileCaption, "Source file must be 16-color");
-    if (ReadU32(infoHeader.data() + bmp::info_header::biCompression) != 0)
+    if (header.biCompression != 0)
         return Status::Fail(FailureKind::Unsupported, kSourceFileCaption, "Source file must be uncompressed");
 
     // The palette follows the whole info header; it may be shorter than 16
     // entries (the missing ones are black), and the rows may start further on.
     if (infoSize > bmp::kInfoHeaderSize && !file.SeekTo(uint64_t{bmp::kFileHeaderSize} + infoSize))
         return ReadFailure("Unable to read source palette");
-    const uint32_t colorsUsed = ReadU32(infoHeader.data() + bmp::info_header::biClrUsed);
+    const uint32_t colorsUsed = header.biClrUsed;
     const uint32_t entries = colorsUsed >= 1 && colorsUsed <= bmp::kSourcePaletteEntries
                                  ? colorsUsed
                                  : static_cast<uint32_t>(bmp::kSourcePaletteEntries);
@@ -98,8 +100,7 @@ Status ReadBmpHeader(ByteFile& file, const SourceReadOptions& options, SourceIma
         return ReadFailure("Unable to read source palette");
 
     const uint64_t paletteEnd = uint64_t{bmp::kFileHeaderSize} + infoSize + entries * bmp::kRgbQuadSize;
-    const uint32_t offBits = ReadU32(fileHeader.data() + bmp::file_header::bfOffBits);
-    if (offBits > paletteEnd && !file.SeekTo(offBits))
+    if (header.bfOffBits > paletteEnd && !file.SeekTo(header.bfOffBits))
         return ReadFailure("Unable to read source palette");
 
     info.depthTable.fill(0);
