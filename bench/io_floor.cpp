@@ -9,9 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "imagefiles/BmpWriter.h"
-#include "imagefiles/SourceHeader.h"
-#include "imagefiles/TargaWriter.h"
+#include "imagefiles/DestinationWriter.h"
+#include "imagefiles/SourceReader.h"
 #include "io/FileNames.h"
 #include "io/PosixFile.h"
 
@@ -28,20 +27,20 @@ int main(int argc, char** argv)
     auto destination = files.CreateForWriting(argv[2]);
     if (!source || !destination) return 1;
     const SourceReadOptions options{DepthMapping::MaximizeQuality, DepthChannel::Red, 0};
-    SourceImageInfo info;
-    if (!ReadSourceHeader(*source, options, info)) return 1;
-
-    const bool targa = IsTargaName(argv[2]);
-    const DestinationFormat format{OutputStyle::BlackWhiteRds, info.width, info.height, nullptr, &info};
-    if (!(targa ? WriteTargaHeader(*destination, format) : WriteBmpHeader(*destination, format))) return 1;
     std::vector<uint8_t> raw(kSourceLineBytes), depth(kMaxSourceWidth + 64), values(kMaxSourceWidth + 64);
     std::vector<uint8_t> row(kDestinationLineBytes);
+    std::unique_ptr<SourceReader> reader;
+    if (!OpenSourceReader(*source, options, raw.data(), reader)) return 1;
+    const SourceImageInfo& info = reader->Info();
+
+    const DestinationKind kind = IsTargaName(argv[2]) ? DestinationKind::Targa : DestinationKind::Bmp;
+    const std::unique_ptr<DestinationWriter> writer = MakeDestinationWriter(kind, *destination, row.data());
+    if (!writer->WriteHeader(DestinationFormat{OutputStyle::BlackWhiteRds, info.width, info.height, nullptr, &info}))
+        return 1;
     for (int line = 0; line < info.height; ++line) {
-        if (!ReadSourceLine(*source, info, options, raw.data(), depth.data())) return 1;
+        if (!reader->ReadLine(depth.data())) return 1;
         for (int x = 0; x < info.width; ++x) values[static_cast<size_t>(x)] = depth[static_cast<size_t>(x)] & 1;
-        const Status written = targa ? WriteTargaLine(*destination, format, values.data())
-                                     : WriteBmpLine(*destination, format, values.data(), row.data());
-        if (!written) return 1;
+        if (!writer->WriteLine(values.data())) return 1;
     }
-    return 0;
+    return writer->Finish() ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "imagefiles/BmpFormat.h"
-#include "imagefiles/SourceHeader.h"
+#include "imagefiles/SourceReader.h"
 #include "imagefiles/TargaFormat.h"
 #include "io/MemoryFile.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/Status.h"
 #include "imagefiles/SourceImageInfo.h"
+#include "imagefiles/SourceReader.h"
 #include "io/ByteFile.h"
 
 namespace miragedots {
@@ -21,5 +22,19 @@ void BuildDepthTable(const uint8_t* palette, DepthMapping mapping, uint8_t* dept
 // replaces only the bytes delivered, so `rawRow` must keep the previous row.
 Status ReadBmpLine(ByteFile& file, const SourceImageInfo& info, const SourceReadOptions& options, uint8_t* rawRow,
                    uint8_t* depthLine);
+
+// The reader of 16-colour BMP depth maps.
+class BmpSourceReader : public SourceReader {
+public:
+    using SourceReader::SourceReader;
+    Status ReadLine(uint8_t* depthLine) override
+    {
+        return ReadBmpLine(file_, info_, options_, lineBytes_, depthLine);
+    }
+    bool HasGradedDepth() const override { return false; }
+
+private:
+    Status ReadHeader() override { return ReadBmpHeader(file_, options_, info_); }
+};
 
 }  // namespace miragedots

@@ -4,6 +4,7 @@
 
 #include "engine/Status.h"
 #include "imagefiles/DestinationFormat.h"
+#include "imagefiles/DestinationWriter.h"
 #include "io/ByteFile.h"
 
 namespace miragedots {
@@ -16,5 +17,24 @@ Status WriteBmpHeader(ByteFile& file, const DestinationFormat& format);
 // call. `values` must hold the line's pixels followed by zeroed entries up
 // to the end of the row's last group; they become the row's filler.
 Status WriteBmpLine(ByteFile& file, const DestinationFormat& format, const uint8_t* values, uint8_t* rowBytes);
+
+// The writer of BMP stereograms. `rowBytes` is room for one stored row.
+class BmpDestinationWriter : public DestinationWriter {
+public:
+    BmpDestinationWriter(ByteFile& file, uint8_t* rowBytes) : file_(file), rowBytes_(rowBytes) {}
+    Status WriteHeader(const DestinationFormat& format) override
+    {
+        format_ = format;
+        return WriteBmpHeader(file_, format_);
+    }
+    Status WriteLine(const uint8_t* values) override { return WriteBmpLine(file_, format_, values, rowBytes_); }
+    // The header gave every size already.
+    Status Finish() override { return Status::Ok(); }
+
+private:
+    ByteFile& file_;
+    uint8_t* const rowBytes_;
+    DestinationFormat format_;
+};
 
 }  // namespace miragedots

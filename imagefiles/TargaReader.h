@@ -4,6 +4,7 @@
 
 #include "engine/Status.h"
 #include "imagefiles/SourceImageInfo.h"
+#include "imagefiles/SourceReader.h"
 #include "io/ByteFile.h"
 
 namespace miragedots {
@@ -17,5 +18,19 @@ Status ReadTargaHeader(ByteFile& file, SourceImageInfo& info);
 // options.depthMargin copies of the first pixel's level.
 Status ReadTargaLine(ByteFile& file, const SourceImageInfo& info, const SourceReadOptions& options, uint8_t* rawLine,
                      uint8_t* depthLine);
+
+// The reader of uncompressed Targa depth maps.
+class TargaSourceReader : public SourceReader {
+public:
+    using SourceReader::SourceReader;
+    Status ReadLine(uint8_t* depthLine) override
+    {
+        return ReadTargaLine(file_, info_, options_, lineBytes_, depthLine);
+    }
+    bool HasGradedDepth() const override { return true; }
+
+private:
+    Status ReadHeader() override { return ReadTargaHeader(file_, info_); }
+};
 
 }  // namespace miragedots

@@ -4,6 +4,7 @@
 
 #include "engine/Status.h"
 #include "imagefiles/DestinationFormat.h"
+#include "imagefiles/DestinationWriter.h"
 #include "io/ByteFile.h"
 
 namespace miragedots {
@@ -18,5 +19,23 @@ Status WriteTargaHeader(ByteFile& file, const DestinationFormat& format);
 // Writes one line of output values with one call: one byte a pixel, three
 // (blue, green, red) for a true-colour dual-image stereogram.
 Status WriteTargaLine(ByteFile& file, const DestinationFormat& format, const uint8_t* values);
+
+// The writer of Targa stereograms.
+class TargaDestinationWriter : public DestinationWriter {
+public:
+    explicit TargaDestinationWriter(ByteFile& file) : file_(file) {}
+    Status WriteHeader(const DestinationFormat& format) override
+    {
+        format_ = format;
+        return WriteTargaHeader(file_, format_);
+    }
+    Status WriteLine(const uint8_t* values) override { return WriteTargaLine(file_, format_, values); }
+    // The file ends with its last line.
+    Status Finish() override { return Status::Ok(); }
+
+private:
+    ByteFile& file_;
+    DestinationFormat format_;
+};
 
 }  // namespace miragedots

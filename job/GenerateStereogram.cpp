@@ -10,12 +10,11 @@
 #include "engine/SeparationTable.h"
 #include "engine/SynthesisCrew.h"
 #include "imagefiles/BackgroundImage.h"
-#include "imagefiles/BmpWriter.h"
 #include "imagefiles/DestinationFormat.h"
-#include "imagefiles/SourceHeader.h"
+#include "imagefiles/DestinationWriter.h"
 #include "imagefiles/SourceLimits.h"
+#include "imagefiles/SourceReader.h"
 #include "imagefiles/TargaFormat.h"
-#include "imagefiles/TargaWriter.h"
 
 namespace miragedots {
 namespace {
@@ -93,6 +92,9 @@ private:
     bool sourceTopDown() const;
     SourceReadOptions ReadOptions() const;
     DestinationFormat Format() const;
+    bool FinishDestination();
+    // The source's header, once its reader is open.
+    const SourceImageInfo& info() const { return reader_->Info(); }
 
     ProgramState& state_;
     const GenerationSettings& settings_;
@@ -106,9 +108,10 @@ private:
     std::unique_ptr<uint8_t[]> outputLine_;  // one value a pixel (three for true colour)
     std::unique_ptr<uint8_t[]> depthLine_;   // one depth level an entry
     SeparationTable table_;
-    SourceImageInfo info_;
+    std::unique_ptr<SourceReader> reader_;         // chosen by the source's content
+    std::unique_ptr<DestinationWriter> writer_;    // chosen by the destination's name
+    bool smoothDepth_ = false;
     BackgroundImageInfo backgroundInfo_;
-    DestinationFormat format_;  // set once the source header is read
     int guideDotSize_ = 0;
     int backgroundRowRead_ = -1;
 };
@@ -133,12 +136,12 @@ SourceReadOptions Run::ReadOptions() const
 
 bool Run::sourceTopDown() const
 {
-    return targa::IsTopDown(info_);
+    return targa::IsTopDown(info());
 }
 
 DestinationFormat Run::Format() const
 {
-    DestinationFormat format{settings_.outputStyle, info_.width, info_.height, &state_.colorTables, &info_};
+    DestinationFormat format{settings_.outputStyle, info().width, info().height, &state_.colorTables, &info()};
     if (dual()) {
         format.background = &backgroundInfo_;
         format.topDown = sourceTopDown();
@@ -157,14 +160,16 @@ bool Run::AllocateBuffers()
     return true;
 }
 
-// Step 4, and for the dual-image style the background's header after it.
+// The source's header through the reader its content calls for, and for the
+// dual-image style the background's header after it.
 bool Run::ReadHeaders()
 {
-    const Status header = ReadSourceHeader(*source_, ReadOptions(), info_);
+    const Status header = OpenSourceReader(*source_, ReadOptions(), imageLine_.get(), reader_);
     if (!header) return Fail(header, "Error trying to read Source File header");
+    smoothDepth_ = settings_.filterEnabled && reader_->HasGradedDepth();
     if (!dual()) return true;
     // A dual-image line starts from its two middle pixels.
-    if (info_.width < 2) {
+    if (info().width < 2) {
         return Fail(Status::Fail(FailureKind::Unsupported, kSourceFileCaption,
                                  "Source file must be at least 2 pixels wide for a Dual-Image Stereogram"),
                     "Error trying to read Source File header");
@@ -185,12 +190,13 @@ bool Run::OpenBackground()
     return true;
 }
 
-// Steps 5 to 8: colour tables, then the destination and its header.
+// The colour styles' tables, then the destination, its writer (chosen by
+// its name) and its header.
 bool Run::PrepareDestination()
 {
     const OutputStyle style = settings_.outputStyle;
     if (style == OutputStyle::RandomColorRds || style == OutputStyle::CustomColorRds) {
-        const ColorLoadContext context{style, settings_.destinationIsTarga, &info_, state_.backgroundChoice,
+        const ColorLoadContext context{style, settings_.destinationIsTarga, &info(), state_.backgroundChoice,
                                        state_.backgroundChoiceActive};
         const Status loaded =
             LoadColorTables(env_.files, settings_.colorFilePath, context, state_.random, state_.colorTables);
@@ -202,10 +208,10 @@ bool Run::PrepareDestination()
         return Fail(Status::Fail(FailureKind::IoFailed, "Destination File Error", "Unable to open destination file"),
                     "Error trying to open Destination File");
     }
-    format_ = Format();
-    guideDotSize_ = GuideDotSizeOf(info_.height);
-    const Status written = settings_.destinationIsTarga ? WriteTargaHeader(*destination_, format_)
-                                                        : WriteBmpHeader(*destination_, format_);
+    const DestinationKind kind = settings_.destinationIsTarga ? DestinationKind::Targa : DestinationKind::Bmp;
+    writer_ = MakeDestinationWriter(kind, *destination_, imageLine_.get() + kDestinationOffset);
+    guideDotSize_ = GuideDotSizeOf(info().height);
+    const Status written = writer_->WriteHeader(Format());
     if (!written) return Fail(written, "Error trying to write to Destination File");
 
     ResetColorTables(state_.colorTables);
@@ -216,7 +222,7 @@ bool Run::PrepareDestination()
 // top, takes background row y modulo its height, counted from its top.
 bool Run::ReadBackgroundFor(int lineIndex, DotRule& rule)
 {
-    const int rowFromTop = sourceTopDown() ? lineIndex : info_.height - 1 - lineIndex;
+    const int rowFromTop = sourceTopDown() ? lineIndex : info().height - 1 - lineIndex;
     const int backgroundRow = rowFromTop % backgroundInfo_.height;
     uint8_t* decoded = imageLine_.get() + kBackgroundRowOffset;
     if (backgroundRow != backgroundRowRead_) {
@@ -225,33 +231,39 @@ bool Run::ReadBackgroundFor(int lineIndex, DotRule& rule)
         if (!read) return Fail(read, nullptr);
         backgroundRowRead_ = backgroundRow;
     }
-    rule.halfWidth = info_.halfWidth;
+    rule.halfWidth = info().halfWidth;
     rule.background = BackgroundRow{decoded, backgroundInfo_.width, backgroundInfo_.OutputBytesPerPixel()};
     return true;
 }
 
-// Step 9 for one line, with the conditioning of step 10, into `depth`.
+// The next source line into `depth`, smoothed and turned for converging
+// viewing as the settings ask.
 Status Run::ReadDepthLine(uint8_t* depth)
 {
-    const SourceReadOptions options = ReadOptions();
-    const Status read = ReadSourceLine(*source_, info_, options, imageLine_.get(), depth);
+    const Status read = reader_->ReadLine(depth);
     if (!read) return read;
-    const int filled = options.depthMargin + info_.width;
-    if (info_.kind == SourceKind::Targa && settings_.filterEnabled) SmoothDepthLine(depth, filled);
+    const int filled = DepthMarginOf(settings_) + info().width;
+    if (smoothDepth_) SmoothDepthLine(depth, filled);
     if (settings_.viewingMode == ViewingMode::Converging) InvertDepthLine(depth, filled, settings_.depthMapping);
     return Status::Ok();
 }
 
-// Guide dots, then step 11 for one line, then its progress.
+// Guide dots, then the line into the destination, then its progress.
 bool Run::WriteLine(int lineIndex, uint8_t* values)
 {
     if (settings_.guideDots && !dual() && lineIndex < guideDotSize_)
-        AddGuideDots(values, info_.width, info_.halfWidth, settings_.patternWidth, guideDotSize_);
-    const Status written = settings_.destinationIsTarga
-                               ? WriteTargaLine(*destination_, format_, values)
-                               : WriteBmpLine(*destination_, format_, values, imageLine_.get() + kDestinationOffset);
+        AddGuideDots(values, info().width, info().halfWidth, settings_.patternWidth, guideDotSize_);
+    const Status written = writer_->WriteLine(values);
     if (!written) return Fail(written, "Error in writing Destination Line");
-    env_.progress.ShowProgress(lineIndex, info_.height);
+    env_.progress.ShowProgress(lineIndex, info().height);
+    return true;
+}
+
+// What the destination's format keeps for after the last line.
+bool Run::FinishDestination()
+{
+    const Status finished = writer_->Finish();
+    if (!finished) return Fail(finished, "Error trying to write to Destination File");
     return true;
 }
 
@@ -263,28 +275,28 @@ bool Run::WriteLine(int lineIndex, uint8_t* values)
 bool Run::worthBatches() const
 {
     return !dual() && env_.synthesis == nullptr &&
-           static_cast<long long>(info_.width) * info_.height >= kPixelsWorthAHelper && SynthesisCrew::HelperCanRun();
+           static_cast<long long>(info().width) * info().height >= kPixelsWorthAHelper && SynthesisCrew::HelperCanRun();
 }
 
-// Steps 9 to 11: every line in file order.
+// Every line in file order: read, made and written.
 bool Run::ProcessLines()
 {
     if (worthBatches()) {
         const int margin = DepthMarginOf(settings_);
         std::array<LineBatch, 2> batches;
-        if (batches[0].Allocate(allocator(), margin, info_.width) &&
-            batches[1].Allocate(allocator(), margin, info_.width))
+        if (batches[0].Allocate(allocator(), margin, info().width) &&
+            batches[1].Allocate(allocator(), margin, info().width))
             return ProcessLinesInBatches(batches);
     }
     LineSynthesizer ownSynthesizer;
     LineSynthesis& synthesis = env_.synthesis != nullptr ? *env_.synthesis : ownSynthesizer;
     env_.progress.ClearStatusLine();
-    for (int lineIndex = 0; lineIndex < info_.height; ++lineIndex) {
+    for (int lineIndex = 0; lineIndex < info().height; ++lineIndex) {
         const Status read = ReadDepthLine(depthLine_.get());
         if (!read) return Fail(read, nullptr);
-        DotRule rule = DotRule::For(settings_, lineIndex, info_.height);
+        DotRule rule = DotRule::For(settings_, lineIndex, info().height);
         if (dual() && !ReadBackgroundFor(lineIndex, rule)) return false;
-        synthesis.SynthesizeValues(depthLine_.get(), info_.width, table_, rule, state_.random, outputLine_.get());
+        synthesis.SynthesizeValues(depthLine_.get(), info().width, table_, rule, state_.random, outputLine_.get());
         if (!WriteLine(lineIndex, outputLine_.get())) return false;
     }
     return true;
@@ -297,12 +309,12 @@ void Run::ReadBatch(LineBatch& batch, int firstLine)
     batch.firstLine = firstLine;
     batch.count = 0;
     batch.readFailure = Status::Ok();
-    while (batch.count < kBatchLines && firstLine + batch.count < info_.height) {
+    while (batch.count < kBatchLines && firstLine + batch.count < info().height) {
         const int i = batch.count;
         uint8_t* depth = batch.depth.get() + static_cast<size_t>(i) * batch.depthStride;
         batch.readFailure = ReadDepthLine(depth);
         if (!batch.readFailure) return;
-        const DotRule rule = DotRule::For(settings_, firstLine + i, info_.height);
+        const DotRule rule = DotRule::For(settings_, firstLine + i, info().height);
         batch.lines[i] = CrewLine{depth, batch.values.get() + static_cast<size_t>(i) * batch.valueStride, rule};
         ++batch.count;
     }
@@ -333,14 +345,14 @@ bool Run::ProcessLinesInBatches(std::array<LineBatch, 2>& batches)
 
     env_.progress.ClearStatusLine();
     ReadBatch(*current, 0);
-    crew.Begin(current->lines.data(), current->count, info_.width, state);
+    crew.Begin(current->lines.data(), current->count, info().width, state);
     for (;;) {
         const int following = current->firstLine + current->count;
-        const bool more = current->readFailure.ok() && following < info_.height;
+        const bool more = current->readFailure.ok() && following < info().height;
         if (more) ReadBatch(*next, following);
         crew.Finish();
         if (current->count > 0) state = current->lines[current->count - 1].EndState();
-        if (more) crew.Begin(next->lines.data(), next->count, info_.width, state);
+        if (more) crew.Begin(next->lines.data(), next->count, info().width, state);
         if (!WriteBatch(*current)) return false;
         if (!current->readFailure) {
             state_.random.set_state(state);
@@ -371,7 +383,7 @@ JobOutcome Run::Execute()
     }
     if (!ReadHeaders() || !PrepareDestination()) return JobOutcome::Failed;
 
-    const bool completed = ProcessLines();
+    const bool completed = ProcessLines() && FinishDestination();
     env_.progress.ClearStatusLine();
     return completed ? JobOutcome::Completed : JobOutcome::Failed;
 }

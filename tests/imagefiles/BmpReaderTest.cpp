@@ -6,7 +6,7 @@
 #include "examples/DepthMapCanvas.h"
 #include "imagefiles/BmpReader.h"
 #include "imagefiles/LittleEndian.h"
-#include "imagefiles/SourceHeader.h"
+#include "imagefiles/SourceReader.h"
 #include "io/MemoryFile.h"
 
 namespace miragedots {

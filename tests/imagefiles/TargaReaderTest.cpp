@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "imagefiles/SourceHeader.h"
+#include "imagefiles/SourceReader.h"
 #include "imagefiles/TargaReader.h"
 #include "io/MemoryFile.h"
 #include "tests/support/TargaFixtures.h"

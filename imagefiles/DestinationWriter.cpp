@@ -1,0 +1,19 @@
+#include "DestinationWriter.h"
+
+#include "imagefiles/BmpWriter.h"
+#include "imagefiles/TargaWriter.h"
+
+namespace miragedots {
+
+std::unique_ptr<DestinationWriter> MakeDestinationWriter(DestinationKind kind, ByteFile& file, uint8_t* rowBytes)
+{
+    switch (kind) {
+    case DestinationKind::Bmp:
+        return std::make_unique<BmpDestinationWriter>(file, rowBytes);
+    case DestinationKind::Targa:
+        return std::make_unique<TargaDestinationWriter>(file);
+    }
+    return nullptr;
+}
+
+}  // namespace miragedots
