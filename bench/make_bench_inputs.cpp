@@ -1,6 +1,7 @@
 // Writes the depth maps the whole-run benchmark uses:
 //   smooth.tga  4096 x 3072 grey Targa, gently rolling depth
 //   noisy.tga   4096 x 3072 grey Targa, a new random depth at every pixel
+//   tall.tga    4096 x 16384 grey Targa, the smooth depth over more lines
 //   shapes.bmp  1024 x 768 16-colour BMP
 //
 //   make-bench-inputs DIRECTORY
@@ -52,7 +53,8 @@ int main(int argc, char** argv)
     shapes.FillCircle(400, 384, 90, 15);
     shapes.FillRect(650, 200, 850, 600, 12);
     const bool ok = WriteGreyTarga(dir + "/smooth.tga", 4096, 3072, Smooth) &&
-                    WriteGreyTarga(dir + "/noisy.tga", 4096, 3072, Noisy) && shapes.Save(dir + "/shapes.bmp");
+                    WriteGreyTarga(dir + "/noisy.tga", 4096, 3072, Noisy) &&
+                    WriteGreyTarga(dir + "/tall.tga", 4096, 16384, Smooth) && shapes.Save(dir + "/shapes.bmp");
     if (!ok) std::fprintf(stderr, "make-bench-inputs: cannot write into %s\n", argv[1]);
     return ok ? 0 : 1;
 }

@@ -113,6 +113,7 @@ void MainPanel::showHint(int n)
 void MainPanel::ClearStatusLine()
 {
     shell_.statusLine = StatusLine::Cleared;
+    lastBarRepaint_ = {};  // a run's first bar shows at once
     repaint(statusLineRect());
 }
 
@@ -123,6 +124,12 @@ void MainPanel::ShowProgress(int lineIndex, int lineCount)
     if (shell_.statusLine == StatusLine::Progress && shell_.progressWidth == width) return;
     shell_.statusLine = StatusLine::Progress;
     shell_.progressWidth = width;
+    // A repaint during a run goes to the display at once and costs the run
+    // more than the line it follows; a few dozen a second show the bar
+    // moving as well as one a line. The full bar is always shown.
+    const auto now = std::chrono::steady_clock::now();
+    if (width < kProgressSpan && now - lastBarRepaint_ < kBarRepaintInterval) return;
+    lastBarRepaint_ = now;
     repaint(statusLineRect());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <optional>
 
 #include <QFont>
@@ -64,6 +65,8 @@ private:
     QFont labelFont_;
     QFont hintFont_;
     std::array<QWidget*, kPanelControls.size()> controls_{};
+    std::chrono::steady_clock::time_point lastBarRepaint_{};
+    static constexpr std::chrono::milliseconds kBarRepaintInterval{25};
 };
 
 }  // namespace miragedots::shell

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include <QEvent>
 #include <QPalette>
 
@@ -184,19 +186,31 @@ TEST_F(PanelPaintTest, ProgressBarFor1000LinesStartsAtTheThirdLine)
     EXPECT_EQ(At(8, b - 12), Rgb(colors_.face));
 }
 
-TEST_F(PanelPaintTest, ProgressRepaintsOnlyWhenTheBarGrows)
+// A run's repaints reach the display at once, so the bar is repainted a few
+// dozen times a second at most, whatever the line count: its first
+// appearance at once, the full bar always, and between them at most one
+// repaint per repaint interval of the calls' own time.
+TEST_F(PanelPaintTest, ProgressRepaintsAFewTimesASecond)
 {
-    struct Case {
-        int lines;
-        int paints;
-    };
-    for (const Case c : {Case{200, 200}, Case{1000, 452}, Case{32767, 452}}) {
+    constexpr int kIntervalMs = 25;
+    for (const int lines : {200, 1000, 32767}) {
         panel().ClearStatusLine();
         PaintCounter counter;
         panel().installEventFilter(&counter);
-        for (int line = 0; line < c.lines; ++line) panel().ShowProgress(line, c.lines);
+        const auto start = std::chrono::steady_clock::now();
+        int firstBarPaints = -1;
+        for (int line = 0; line < lines; ++line) {
+            panel().ShowProgress(line, lines);
+            if (firstBarPaints < 0 && shellState().statusLine == shell::StatusLine::Progress)
+                firstBarPaints = counter.paints;
+        }
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
         panel().removeEventFilter(&counter);
-        EXPECT_EQ(counter.paints, c.paints) << c.lines;
+        EXPECT_EQ(firstBarPaints, 1) << lines;
+        EXPECT_EQ(shellState().progressWidth, 452) << lines;
+        EXPECT_GE(counter.paints, 2) << lines;  // the first bar and the full one
+        EXPECT_LE(counter.paints, 2 + elapsed.count() / kIntervalMs) << lines;
     }
 }
 
