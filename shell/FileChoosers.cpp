@@ -29,27 +29,27 @@ FileDialogRequest Chooser(FileDialogRequest::Kind kind, const char* title, std::
 
 FileDialogRequest SourceChooser()
 {
-    return Chooser(FileDialogRequest::Kind::Open, "Source File", ImageFilters(), "BMP");
+    return Chooser(FileDialogRequest::Kind::Open, "Source File", ImageFilters(), "bmp");
 }
 
 FileDialogRequest DestinationChooser()
 {
-    return Chooser(FileDialogRequest::Kind::Save, "Destination File", ImageFilters(), "BMP");
+    return Chooser(FileDialogRequest::Kind::Save, "Destination File", ImageFilters(), "bmp");
 }
 
 FileDialogRequest BackgroundChooser()
 {
-    return Chooser(FileDialogRequest::Kind::Open, "Background File", ImageFilters(), "BMP");
+    return Chooser(FileDialogRequest::Kind::Open, "Background File", ImageFilters(), "bmp");
 }
 
 FileDialogRequest ColorFileChooser()
 {
-    return Chooser(FileDialogRequest::Kind::Open, "Color File", ColorFilters(), "MDC");
+    return Chooser(FileDialogRequest::Kind::Open, "Color File", ColorFilters(), "mdc");
 }
 
 FileDialogRequest BrowseChooser()
 {
-    return Chooser(FileDialogRequest::Kind::Open, "View Image", ImageFilters(), "BMP");
+    return Chooser(FileDialogRequest::Kind::Open, "View Image", ImageFilters(), "bmp");
 }
 
 Message FileNotFoundMessage(const FileDialogRequest& chooser, const QString& path)

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QUrl>
@@ -67,6 +68,12 @@ HelpWindow::HelpWindow(QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(splitter);
     searchPages(QString());
+    // The list starts with every topic; all of them are in sight without scrolling.
+    const int frame = 2 * results_->frameWidth();
+    results_->setMinimumSize(results_->sizeHintForColumn(0) + frame + results_->verticalScrollBar()->sizeHint().width(),
+                             results_->count() * results_->sizeHintForRow(0) + frame);
+    splitter->setSizes({results_->minimumWidth(), 500});
+    resize(size().expandedTo(sizeHint()));
 }
 
 void HelpWindow::showContents()

@@ -1,11 +1,12 @@
 #include "shell/MainPanel.h"
 
 #include <QFontMetrics>
-#include <QKeySequence>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QPainter>
-#include <QPushButton>
 
 #include "shell/NumberField.h"
+#include "shell/PanelButton.h"
 #include "shell/PathText.h"
 #include "shell/PanelDrawing.h"
 #include "shell/PanelFonts.h"
@@ -17,17 +18,6 @@ namespace {
 
 QRect FillArea(const PanelRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 PanelRect Inner(const PanelRect& r) { return PanelRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}; }
-
-QPushButton* MakePushButton(const ControlPlacement& placement, QWidget* parent)
-{
-    auto* button = new QPushButton(QString::fromLatin1(placement.text), parent);
-    // The underlined letters are the panel's own mnemonics, typed without Alt;
-    // the toolkit's Alt shortcuts would clash with the menu bar's.
-    button->setShortcut(QKeySequence());
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
 
 bool StyleUsesColorFile(OutputStyle style) { return style == OutputStyle::CustomColorRds; }
 bool StyleUsesBackground(OutputStyle style) { return style == OutputStyle::DualImageStereogram; }
@@ -49,8 +39,8 @@ void MainPanel::createControls()
         QWidget* widget = nullptr;
         switch (placement.kind) {
         case ControlKind::PushButton: {
-            QPushButton* button = MakePushButton(placement, this);
-            connect(button, &QPushButton::clicked, this, [this, id] { emit commandIssued(id); });
+            auto* button = new PanelButton(QString::fromLatin1(placement.text), this);
+            connect(button, &PanelButton::clicked, this, [this, id] { emit commandIssued(id); });
             widget = button;
             break;
         }
@@ -103,9 +93,9 @@ QRect MainPanel::statusLineRect() const
     return FillArea(PanelRect{6, height() - 21, width() - 6, height() - 3});
 }
 
-void MainPanel::showHint(int n)
+void MainPanel::showHint(Hint hint)
 {
-    shell_.currentHint = n;
+    shell_.currentHint = hint;
     shell_.statusLine = StatusLine::Hint;
     repaint(statusLineRect());
 }
@@ -143,6 +133,39 @@ void MainPanel::redrawParameterLabels()
 }
 
 void MainPanel::redrawStyleIcon() { repaint(kIconX, kIconY, kIconSize, kIconSize); }
+
+// The path whose name a box shows; null while the box shows none.
+const std::string* MainPanel::shownPath(NameBox box) const
+{
+    switch (box) {
+    case NameBox::Source: return &settings_.sourcePath;
+    case NameBox::Destination: return &settings_.destinationPath;
+    case NameBox::Background:
+        return StyleUsesBackground(settings_.outputStyle) ? &settings_.backgroundPath : nullptr;
+    case NameBox::ColorFile: return StyleUsesColorFile(settings_.outputStyle) ? &settings_.colorFilePath : nullptr;
+    }
+    return nullptr;
+}
+
+QString MainPanel::toolTipAt(const QPoint& point) const
+{
+    for (int i = 0; i < static_cast<int>(kNameBoxes.size()); ++i) {
+        if (!FillArea(kNameBoxes[i]).contains(point)) continue;
+        const std::string* path = shownPath(static_cast<NameBox>(i));
+        return path != nullptr ? PathText(*path) : QString();
+    }
+    return {};
+}
+
+bool MainPanel::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = toolTipAt(help->pos());
+    if (tip.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(help->globalPos(), tip, this);
+    return true;
+}
 
 QString MainPanel::shownName(NameBox box) const
 {
@@ -201,7 +224,7 @@ void MainPanel::paintEvent(QPaintEvent*)
     // The hint, or a run's progress bar.
     FillPanelRect(painter, PanelRect{6, bottom - 21, right - 6, bottom - 3}, colors.face);
     if (shell_.statusLine == StatusLine::Hint) {
-        DrawOpaqueText(painter, {10, bottom - 20}, QString::fromLatin1(kHintTexts[shell_.currentHint]), hintFont_,
+        DrawOpaqueText(painter, {10, bottom - 20}, QString::fromLatin1(HintText(shell_.currentHint)), hintFont_,
                        Qt::black, colors.face);
     } else if (shell_.statusLine == StatusLine::Progress) {
         const int barRight = shell_.progressWidth + 7;

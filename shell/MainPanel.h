@@ -37,8 +37,8 @@ public:
     const QFont& labelFont() const { return labelFont_; }
     const QFont& hintFont() const { return hintFont_; }
 
-    // Hint n (1 to 15) on the hint line; it becomes the current hint.
-    void showHint(int n);
+    // A hint on the hint line; it becomes the current hint.
+    void showHint(Hint hint);
     void ClearStatusLine() override;
     void ShowProgress(int lineIndex, int lineCount) override;
     void redrawFileNameBox(NameBox box);
@@ -48,17 +48,23 @@ public:
     // Where the hint text and the bar appear.
     QRect statusLineRect() const;
 
+    // The tooltip at a point of the panel: a name box's whole path, while
+    // the box shows a name; empty elsewhere.
+    QString toolTipAt(const QPoint& point) const;
+
 signals:
     void commandIssued(miragedots::shell::CommandId id);
     void fieldFocusEntered(miragedots::shell::CommandId id);
     void fieldFocusLeft(miragedots::shell::CommandId id);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void createControls();
     QString shownName(NameBox box) const;
+    const std::string* shownPath(NameBox box) const;
 
     ShellState& shell_;
     const GenerationSettings& settings_;

@@ -18,6 +18,7 @@
 #include "shell/MainPanel.h"
 #include "shell/NumberEntry.h"
 #include "shell/NumberField.h"
+#include "shell/PanelKeyboard.h"
 #include "shell/PathText.h"
 #include "shell/StyleIcons.h"
 
@@ -74,18 +75,17 @@ std::vector<Menu> MenuBarLayout()
     };
 }
 
-// A number field: its hint, the values it accepts and the setting it fills.
+// A number field: the values it accepts and the setting it fills.
 struct FieldBinding {
     CommandId id;
-    int hint;
     SettingRange range;
     int GenerationSettings::*value;
 };
 constexpr std::array<FieldBinding, 4> kFieldBindings{{
-    {CommandId::PatternWidthField, 6, kPatternWidthRange, &GenerationSettings::patternWidth},
-    {CommandId::PixelDensityField, 7, kPixelDensityRange, &GenerationSettings::pixelDensity},
-    {CommandId::DepthFactorField, 8, kDepthFactorRange, &GenerationSettings::depthFactor},
-    {CommandId::DotsPerInchField, 9, kDotsPerInchRange, &GenerationSettings::dotsPerInch},
+    {CommandId::PatternWidthField, kPatternWidthRange, &GenerationSettings::patternWidth},
+    {CommandId::PixelDensityField, kPixelDensityRange, &GenerationSettings::pixelDensity},
+    {CommandId::DepthFactorField, kDepthFactorRange, &GenerationSettings::depthFactor},
+    {CommandId::DotsPerInchField, kDotsPerInchRange, &GenerationSettings::dotsPerInch},
 }};
 
 const FieldBinding* BindingOf(CommandId id)
@@ -94,8 +94,6 @@ const FieldBinding* BindingOf(CommandId id)
         if (binding.id == id) return &binding;
     return nullptr;
 }
-
-bool IsNumberField(CommandId id) { return BindingOf(id) != nullptr; }
 
 // Hands the run's messages to the window's stop boxes.
 class WindowMessages : public MessageReporter {
@@ -129,6 +127,8 @@ MainWindow::MainWindow(Platform& platform, const SettingsLocation& location, QWi
     connect(panel_, &MainPanel::commandIssued, this, &MainWindow::runCommand);
     connect(panel_, &MainPanel::fieldFocusEntered, this, &MainWindow::enterField);
     connect(panel_, &MainPanel::fieldFocusLeft, this, &MainWindow::leaveField);
+    keyboard_ = new PanelKeyboard(*panel_, shell_, state_.settings, platform_,
+                                  [this](CommandId id) { runCommand(id); }, this);
     setFixedSize(kPanelWidth, kWindowHeight);
 
     applyOutputStyle(OutputStyle::BlackWhiteRds);
@@ -244,7 +244,7 @@ void MainWindow::runCommand(CommandId id)
     case CommandId::UseGreen: s.depthChannel = DepthChannel::Green; break;
     case CommandId::UseBlue: s.depthChannel = DepthChannel::Blue; break;
     case CommandId::ExitButton:
-        panelPrologue(kHintExit);
+        panelPrologue(Hint::Exit);
         exitProgram();
         return;
     case CommandId::GenerateButton: generate(); return;
@@ -257,10 +257,10 @@ void MainWindow::runCommand(CommandId id)
     case CommandId::PixelDensityField:
     case CommandId::DepthFactorField:
     case CommandId::DotsPerInchField: return;  // the fields act on their focus changes
-    case CommandId::BlackWhiteButton: chooseStyle(10, OutputStyle::BlackWhiteRds); return;
-    case CommandId::RandomColorButton: chooseStyle(11, OutputStyle::RandomColorRds); return;
-    case CommandId::CustomColorButton: chooseStyle(12, OutputStyle::CustomColorRds); return;
-    case CommandId::DualImageButton: chooseStyle(13, OutputStyle::DualImageStereogram); return;
+    case CommandId::BlackWhiteButton: chooseStyle(Hint::BlackWhite, OutputStyle::BlackWhiteRds); return;
+    case CommandId::RandomColorButton: chooseStyle(Hint::RandomColor, OutputStyle::RandomColorRds); return;
+    case CommandId::CustomColorButton: chooseStyle(Hint::CustomColor, OutputStyle::CustomColorRds); return;
+    case CommandId::DualImageButton: chooseStyle(Hint::DualImage, OutputStyle::DualImageStereogram); return;
     }
     updateActions();  // the Options items
 }
@@ -269,10 +269,10 @@ void MainWindow::menuPrologue()
 {
     shell_.rememberedFocus = CommandId::ExitButton;
     giveFocus(CommandId::ExitButton);
-    panel_->showHint(kHintExit);
+    panel_->showHint(Hint::Exit);
 }
 
-void MainWindow::panelPrologue(int hint)
+void MainWindow::panelPrologue(Hint hint)
 {
     rememberFocusedControl();
     panel_->showHint(hint);
@@ -312,7 +312,7 @@ void MainWindow::openPreferences()
 
 void MainWindow::createColorFile()
 {
-    panelPrologue(5);
+    panelPrologue(Hint::CreateColor);
     // The Create Color File dialog is a dialog of its own; it is opened from
     // here and, after saving, makes the custom-colour style current.
     giveFocus(shell_.rememberedFocus);
@@ -362,7 +362,7 @@ void MainWindow::generate()
 {
     shell_.rememberedFocus = CommandId::GenerateButton;
     giveFocus(CommandId::GenerateButton);
-    panel_->showHint(kHintGenerate);
+    panel_->showHint(Hint::Generate);
     if (const auto refusal = CheckGenerateRequest(state_.settings)) {
         reportError(*refusal);
         return;
@@ -372,12 +372,12 @@ void MainWindow::generate()
     WindowMessages messages(*this);
     GenerateStereogram(state_, JobEnvironment{files, messages, *panel_});  // it reports its own failures
     QApplication::restoreOverrideCursor();
-    panel_->showHint(kHintGenerate);
+    panel_->showHint(Hint::Generate);
 }
 
 // What the file buttons share; a cancelled choice keeps the file and the
 // folder already chosen.
-void MainWindow::chooseFile(int hint, FileDialogRequest request, std::string& directory, std::string& path,
+void MainWindow::chooseFile(Hint hint, FileDialogRequest request, std::string& directory, std::string& path,
                             std::string& name)
 {
     panelPrologue(hint);
@@ -396,7 +396,7 @@ void MainWindow::finishFileChoice(NameBox box)
 void MainWindow::chooseSource()
 {
     GenerationSettings& s = state_.settings;
-    chooseFile(1, SourceChooser(), shell_.settings.sourceDirectory, s.sourcePath, shell_.sourceName);
+    chooseFile(Hint::SourceFile, SourceChooser(), shell_.settings.sourceDirectory, s.sourcePath, shell_.sourceName);
     finishSourceChoice();
 }
 
@@ -405,7 +405,7 @@ void MainWindow::chooseSource()
 // source already chosen.
 void MainWindow::openSourceFile(const QString& path)
 {
-    panelPrologue(1);
+    panelPrologue(Hint::SourceFile);
     if (QFileInfo(path).isFile()) {
         GenerationSettings& s = state_.settings;
         shell_.settings.sourceDirectory = PathBytes(FolderOf(path));
@@ -439,7 +439,7 @@ void MainWindow::applyDepthMappingRule()
 void MainWindow::chooseDestination()
 {
     GenerationSettings& s = state_.settings;
-    chooseFile(2, DestinationChooser(), shell_.settings.destinationDirectory, s.destinationPath,
+    chooseFile(Hint::DestinationFile, DestinationChooser(), shell_.settings.destinationDirectory, s.destinationPath,
                shell_.destinationName);
     s.destinationIsTarga = IsTargaName(s.destinationPath);
     updateActions();
@@ -449,7 +449,7 @@ void MainWindow::chooseDestination()
 void MainWindow::chooseBackground()
 {
     GenerationSettings& s = state_.settings;
-    chooseFile(3, BackgroundChooser(), shell_.settings.backgroundDirectory, s.backgroundPath,
+    chooseFile(Hint::BackgroundFile, BackgroundChooser(), shell_.settings.backgroundDirectory, s.backgroundPath,
                shell_.backgroundName);
     s.backgroundIsTarga = IsTargaName(s.backgroundPath);
     updateActions();
@@ -458,12 +458,12 @@ void MainWindow::chooseBackground()
 
 void MainWindow::chooseColorFile()
 {
-    chooseFile(4, ColorFileChooser(), shell_.settings.colorDirectory, state_.settings.colorFilePath,
+    chooseFile(Hint::ColorFile, ColorFileChooser(), shell_.settings.colorDirectory, state_.settings.colorFilePath,
                shell_.colorFileName);
     finishFileChoice(NameBox::ColorFile);
 }
 
-void MainWindow::chooseStyle(int hint, OutputStyle style)
+void MainWindow::chooseStyle(Hint hint, OutputStyle style)
 {
     panelPrologue(hint);
     applyOutputStyle(style);
@@ -497,7 +497,7 @@ void MainWindow::applyOutputStyle(OutputStyle style)
 void MainWindow::enterField(CommandId id)
 {
     rememberFocusedControl();
-    panel_->showHint(BindingOf(id)->hint);
+    panel_->showHint(HintOf(id));
     panel_->field(id)->selectAll();
 }
 
@@ -542,7 +542,7 @@ void MainWindow::minimize()
 {
     shell_.rememberedFocus = CommandId::ExitButton;
     giveFocus(CommandId::ExitButton);
-    shell_.currentHint = kHintExit;
+    shell_.currentHint = Hint::Exit;
 }
 
 void MainWindow::bringToFront()

@@ -18,6 +18,7 @@ class QAction;
 namespace miragedots::shell {
 
 class MainPanel;
+class PanelKeyboard;
 
 // The program's only top-level window: the menus, the panel, and every
 // command they send. It owns the generation settings (inside the program
@@ -33,6 +34,7 @@ public:
     const ProgramState& programState() const { return state_; }
     const ShellState& shellState() const { return shell_; }
     MainPanel* panel() const { return panel_; }
+    PanelKeyboard* keyboard() const { return keyboard_; }
     QAction* action(CommandId id) const;  // a menu item; null for a panel command
 
     // Makes a style current on the panel: its button checked, its icon
@@ -70,7 +72,7 @@ private:
     void updateActions();
 
     void menuPrologue();
-    void panelPrologue(int hint);
+    void panelPrologue(Hint hint);
     void rememberFocusedControl();
     void giveFocus(CommandId id);
 
@@ -88,10 +90,10 @@ private:
     void chooseBackground();
     void chooseColorFile();
     void createColorFile();
-    void chooseStyle(int hint, OutputStyle style);
+    void chooseStyle(Hint hint, OutputStyle style);
     void applyDepthMappingRule();
     std::optional<std::string> runChooser(FileDialogRequest request, std::string& directory);
-    void chooseFile(int hint, FileDialogRequest request, std::string& directory, std::string& path,
+    void chooseFile(Hint hint, FileDialogRequest request, std::string& directory, std::string& path,
                     std::string& name);
     void finishFileChoice(NameBox box);
 
@@ -103,6 +105,7 @@ private:
     ProgramState state_;
     ShellState shell_;
     MainPanel* panel_ = nullptr;
+    PanelKeyboard* keyboard_ = nullptr;
     std::map<CommandId, QAction*> actions_;
 };
 

@@ -1,7 +1,6 @@
 #include "shell/NumberField.h"
 
 #include <QFocusEvent>
-#include <QMouseEvent>
 #include <QValidator>
 
 namespace miragedots::shell {
@@ -52,18 +51,6 @@ void NumberField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     emit focusLeft(id_);
-}
-
-void NumberField::mousePressEvent(QMouseEvent* event)
-{
-    if (active_) QLineEdit::mousePressEvent(event);
-    else event->accept();
-}
-
-void NumberField::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (active_) QLineEdit::mouseDoubleClickEvent(event);
-    else event->accept();
 }
 
 }  // namespace miragedots::shell

@@ -8,7 +8,8 @@ namespace miragedots::shell {
 
 // A borderless number entry of the panel (its frame is painted by the
 // panel). It takes no more text than fits in its width, and while its
-// parameter does not apply it refuses clicks and the focus.
+// parameter does not apply it takes no focus (the panel's keyboard rules
+// refuse its clicks).
 class NumberField : public QLineEdit {
     Q_OBJECT
 
@@ -26,8 +27,6 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     CommandId id_;

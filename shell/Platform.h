@@ -23,7 +23,8 @@ struct FileDialogRequest {
     Kind kind = Kind::Open;
     QString title;
     std::vector<FileFilter> filters;  // the first one is selected
-    QString defaultExtension;         // added to a typed name that has none
+    QString defaultExtension;         // added to a typed name that has none, unless the chosen
+                                      // file type has one pattern of its own ("*.tga": "tga")
     QString startDirectory;
 };
 

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
+#include <QSpacerItem>
 
+#include "shell/HelpPlacement.h"
 #include "shell/HelpWindow.h"
 
 namespace miragedots::shell {
@@ -23,15 +27,41 @@ QStringList NameFilters(const std::vector<FileFilter>& filters)
     return names;
 }
 
+// The extension a typed name gets under a file type of one pattern ("*.tga"
+// gives "tga"); empty for a type of several.
+QString ExtensionOf(const FileFilter& filter)
+{
+    const QString& patterns = filter.patterns;
+    if (patterns.contains(QLatin1Char(';')) || !patterns.startsWith(QStringLiteral("*."))) return {};
+    return patterns.mid(2);
+}
+
+// Room a title bar takes beside its caption: the icon and the buttons.
+constexpr int kTitleBarExtras = 160;
+
 }  // namespace
+
+std::unique_ptr<QMessageBox> QtPlatform::MakeStopBox(QWidget* owner, const QString& caption, const QString& text)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    // A box is as wide as its text; the window manager would cut a longer
+    // caption. The title bar's font is the bold one on most desktops.
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(caption) + kTitleBarExtras;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    }
+    return box;
+}
 
 QtPlatform::QtPlatform() = default;
 QtPlatform::~QtPlatform() = default;
 
 void QtPlatform::ShowStopMessage(QWidget* owner, const QString& caption, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
-    box.exec();
+    MakeStopBox(owner, caption, text)->exec();
 }
 
 std::optional<QString> QtPlatform::ChooseFile(QWidget* owner, const FileDialogRequest& request)
@@ -43,6 +73,11 @@ std::optional<QString> QtPlatform::ChooseFile(QWidget* owner, const FileDialogRe
     dialog.setNameFilters(filters);
     if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
     dialog.setDefaultSuffix(request.defaultExtension);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request, filters](const QString& shown) {
+        const auto chosen = filters.indexOf(shown);
+        const QString own = chosen >= 0 ? ExtensionOf(request.filters[static_cast<size_t>(chosen)]) : QString();
+        dialog.setDefaultSuffix(own.isEmpty() ? request.defaultExtension : own);
+    });
     if (request.kind == FileDialogRequest::Kind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -67,9 +102,26 @@ HelpWindow& QtPlatform::help()
     return *help_;
 }
 
-void QtPlatform::OpenHelpContents() { help().showContents(); }
+// The help opens beside the window it was asked from, not over it.
+void QtPlatform::placeHelp()
+{
+    HelpWindow& window = help();
+    const QWidget* asking = QApplication::activeWindow();
+    if (window.isVisible() || asking == nullptr || asking == &window || asking->screen() == nullptr) return;
+    window.setGeometry(HelpPlacement(asking->frameGeometry(), window.size(), asking->screen()->availableGeometry()));
+}
 
-void QtPlatform::OpenHelpSearch() { help().showSearch(); }
+void QtPlatform::OpenHelpContents()
+{
+    placeHelp();
+    help().showContents();
+}
+
+void QtPlatform::OpenHelpSearch()
+{
+    placeHelp();
+    help().showSearch();
+}
 
 void QtPlatform::CloseHelp() { help_.reset(); }
 

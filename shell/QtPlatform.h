@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QMessageBox>
+
 #include "shell/Platform.h"
 
 namespace miragedots::shell {
@@ -24,8 +26,12 @@ public:
     void OpenHelpSearch() override;
     void CloseHelp() override;
 
+    // The stop box, wide enough for its caption.
+    static std::unique_ptr<QMessageBox> MakeStopBox(QWidget* owner, const QString& caption, const QString& text);
+
 private:
     HelpWindow& help();
+    void placeHelp();
 
     std::unique_ptr<HelpWindow> help_;
 };

@@ -19,7 +19,7 @@ struct ShellState {
     ShellSettings settings;  // viewer and the choosers' starting directories
 
     CommandId rememberedFocus = CommandId::ExitButton;  // gets the focus back after boxes and dialogs
-    int currentHint = kHintExit;
+    Hint currentHint = Hint::Exit;
     StatusLine statusLine = StatusLine::Hint;
     int progressWidth = 0;  // pixels of the bar while statusLine is Progress
 

@@ -37,7 +37,7 @@ TEST_F(ActivationTest, LeavingWhileTypingCommitsTheEntryAndReturnsToExit)
     EXPECT_EQ(FieldText(CommandId::PatternWidthField), "77");
     EXPECT_EQ(WindowFocus(), CommandId::ExitButton);
     EXPECT_EQ(shellState().rememberedFocus, CommandId::ExitButton);
-    EXPECT_EQ(shellState().currentHint, 15);
+    EXPECT_EQ(shellState().currentHint, shell::Hint::Exit);
     Reactivate();
     EXPECT_EQ(Focused(), CommandId::ExitButton);
     EXPECT_EQ(HintShown(), "Use exit to quit program.");
@@ -68,7 +68,7 @@ TEST_F(ActivationTest, MinimisingAndRestoringShowsTheExitHintWithTheFocusOnExit)
     window().showMinimized();
     EXPECT_EQ(shellState().rememberedFocus, CommandId::ExitButton);
     EXPECT_EQ(WindowFocus(), CommandId::ExitButton);
-    EXPECT_EQ(shellState().currentHint, 15);
+    EXPECT_EQ(shellState().currentHint, shell::Hint::Exit);
     window().showNormal();
     Reactivate();
     EXPECT_EQ(Focused(), CommandId::ExitButton);

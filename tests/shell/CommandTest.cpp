@@ -88,7 +88,7 @@ TEST_F(CommandTest, ExitItemAndExitButtonCloseTheWindowAndTheHelp)
     FocusField();
     Click(CommandId::ExitButton);
     EXPECT_FALSE(window().isVisible());
-    EXPECT_EQ(shellState().currentHint, 15);
+    EXPECT_EQ(shellState().currentHint, shell::Hint::Exit);
 }
 
 TEST_F(CommandTest, DestinationFileChoosesWithASaveDialog)
@@ -98,7 +98,7 @@ TEST_F(CommandTest, DestinationFileChoosesWithASaveDialog)
     const shell::FileDialogRequest& request = platform_.requests[0];
     EXPECT_EQ(request.kind, shell::FileDialogRequest::Kind::Save);
     EXPECT_EQ(request.title, "Destination File");
-    EXPECT_EQ(request.defaultExtension, "BMP");
+    EXPECT_EQ(request.defaultExtension, "bmp");
     ASSERT_EQ(request.filters.size(), 3u);
     EXPECT_EQ(request.filters[0].description, "Image Files (*.BMP;*.TGA)");
     EXPECT_EQ(request.filters[0].patterns, "*.bmp;*.tga");
@@ -132,7 +132,7 @@ TEST_F(CommandTest, BackgroundFileInTheDualImageStyle)
     const shell::FileDialogRequest& request = platform_.requests.back();
     EXPECT_EQ(request.kind, shell::FileDialogRequest::Kind::Open);
     EXPECT_EQ(request.title, "Background File");
-    EXPECT_EQ(request.defaultExtension, "BMP");
+    EXPECT_EQ(request.defaultExtension, "bmp");
     EXPECT_EQ(settings().backgroundPath, directory_.Path("pictures/sky.tga"));
     EXPECT_TRUE(settings().backgroundIsTarga);
     EXPECT_EQ(shellState().backgroundName, "sky.tga");
@@ -148,7 +148,7 @@ TEST_F(CommandTest, ColorFileInTheCustomColorStyle)
     Click(CommandId::ColorFileButton);  // cancelled: the box is drawn (empty) all the same
     const shell::FileDialogRequest& request = platform_.requests.back();
     EXPECT_EQ(request.title, "Color File");
-    EXPECT_EQ(request.defaultExtension, "MDC");
+    EXPECT_EQ(request.defaultExtension, "mdc");
     ASSERT_EQ(request.filters.size(), 1u);
     EXPECT_EQ(request.filters[0].description, "Color Files (*.MDC)");
     EXPECT_EQ(request.filters[0].patterns, "*.mdc");

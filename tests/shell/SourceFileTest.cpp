@@ -21,7 +21,7 @@ TEST_F(SourceFileTest, OpensTheSourceChooser)
     const shell::FileDialogRequest& request = platform_.requests[0];
     EXPECT_EQ(request.kind, shell::FileDialogRequest::Kind::Open);
     EXPECT_EQ(request.title, "Source File");
-    EXPECT_EQ(request.defaultExtension, "BMP");
+    EXPECT_EQ(request.defaultExtension, "bmp");
     EXPECT_EQ(request.filters.size(), 3u);
     EXPECT_EQ(HintShown(), "Select source image file. (Must be Targa or 16 color BMP)");
     EXPECT_EQ(Focused(), CommandId::SourceFileButton);

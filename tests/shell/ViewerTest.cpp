@@ -23,7 +23,7 @@ TEST_F(ViewerTest, DefaultViewerGetsThePathAsItsOnlyArgument)
     const std::string path = directory_.Path("my pictures/it's $HOME; rm -rf ~ & `x`.bmp");
     ChooseFile(CommandId::SourceFileButton, path);
     const CommandId focusBefore = shellState().rememberedFocus;
-    const int hintBefore = shellState().currentHint;
+    const shell::Hint hintBefore = shellState().currentHint;
     Choose(CommandId::ViewSource);
     ASSERT_EQ(platform_.started.size(), 1u);
     EXPECT_EQ(platform_.started[0].program, "xdg-open");

@@ -78,7 +78,7 @@ std::optional<CommandId> ShellTest::Focused() { return panel().controlId(QApplic
 std::string ShellTest::HintShown() const
 {
     if (shellState().statusLine != shell::StatusLine::Hint) return {};
-    return shell::kHintTexts[shellState().currentHint];
+    return shell::HintText(shellState().currentHint);
 }
 
 bool ShellTest::ItemEnabled(CommandId item) { return window().action(item)->isEnabled(); }
