@@ -46,7 +46,7 @@ public:
         return path;
     }
     void Beep() override {}
-    void StartProgram(const QString&, const QStringList&) override {}
+    bool StartProgram(const QString&, const QStringList&) override { return true; }
     void OpenHelpContents() override {}
     void OpenHelpSearch() override {}
     void CloseHelp() override {}
