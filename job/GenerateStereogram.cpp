@@ -377,8 +377,13 @@ JobOutcome Run::Execute()
 
     table_ = BuildSeparationTable(settings_);
     if (!table_.inRange) {
-        Fail("Separation out of range for these settings.\n"
-             "Lower the depth factor or the pattern width, or raise the dots/inch.");
+        // The depth factor applies to Targa sources only; a BMP source's
+        // advice names what the user can change for it.
+        Fail(settings_.sourceIsTarga ? "Separation out of range for these settings.\n"
+                                       "Lower the depth factor or the pattern width, or raise the dots/inch."
+                                     : "Separation out of range for these settings.\n"
+                                       "Lower the pattern width, raise the dots/inch, or choose another depth "
+                                       "mapping.");
         return JobOutcome::Failed;
     }
     if (!ReadHeaders() || !PrepareDestination()) return JobOutcome::Failed;

@@ -70,7 +70,7 @@ TEST_F(CliRunTest, MessagesGoToStandardErrorWithTheirCaptions)
         {{"--mapping", "quality", "--pattern-width", "300", Path("depth.bmp"), Path("out2.bmp")},
          1,
          "Error Message: Separation out of range for these settings.\n"
-         "Lower the depth factor or the pattern width, or raise the dots/inch.\n"},
+         "Lower the pattern width, raise the dots/inch, or choose another depth mapping.\n"},
         {{"--density", "100", Path("depth.bmp"), Path("out3.bmp")},
          2,
          "miragedots-cli: --density must be a whole number from 1 to 99, not '100' (see miragedots-cli --help)\n"},

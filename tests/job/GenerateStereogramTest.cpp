@@ -201,20 +201,38 @@ TEST(GenerateStereogramTest, RefusedSourceHeaderLeavesNoDestination)
     EXPECT_FALSE(files.Exists("out.bmp"));
 }
 
+// The advice names only what applies to the source: the depth factor only
+// for a Targa source.
 TEST(GenerateStereogramTest, SettingsWhoseSeparationsCannotBeDrawnAreRefusedBeforeTheHeader)
 {
-    MemoryFileSystem files;
-    files.Put("depth.bmp", Shapes(16, 4).ToBmp());
-    ProgramState state = StateFor();
-    state.settings.depthMapping = DepthMapping::MaximizeQuality;
-    state.settings.patternWidth = 300;
-    const testing::RunRecord run = RunInMemory(state, files);
-    EXPECT_EQ(run.outcome, JobOutcome::Failed);
-    EXPECT_EQ(run.messages, (std::vector<Message>{{"Error Message",
-                                                   "Separation out of range for these settings.\nLower the depth "
-                                                   "factor or the pattern width, or raise the dots/inch."}}));
-    EXPECT_EQ(files.readCalls, 0);
-    EXPECT_FALSE(files.Exists("out.bmp"));
+    struct Case {
+        const char* source;
+        const char* destination;
+        bool targa;
+        const char* advice;
+    };
+    const Case cases[] = {
+        {"depth.bmp", "out.bmp", false,
+         "Lower the pattern width, raise the dots/inch, or choose another depth mapping."},
+        {"depth.tga", "out.tga", true, "Lower the depth factor or the pattern width, or raise the dots/inch."},
+    };
+    for (const Case& c : cases) {
+        MemoryFileSystem files;
+        files.Put(c.source, Shapes(16, 4).ToBmp());  // never read
+        ProgramState state = StateFor(c.source, c.destination);
+        state.settings.sourceIsTarga = c.targa;
+        state.settings.destinationIsTarga = c.targa;
+        state.settings.depthMapping = DepthMapping::MaximizeQuality;
+        state.settings.patternWidth = 300;
+        const testing::RunRecord run = RunInMemory(state, files);
+        EXPECT_EQ(run.outcome, JobOutcome::Failed) << c.source;
+        EXPECT_EQ(run.messages,
+                  (std::vector<Message>{
+                      {"Error Message", std::string("Separation out of range for these settings.\n") + c.advice}}))
+            << c.source;
+        EXPECT_EQ(files.readCalls, 0) << c.source;
+        EXPECT_FALSE(files.Exists(c.destination)) << c.source;
+    }
 }
 
 // A source that ends early is no failure: the missing rows repeat the last
