@@ -1,0 +1,197 @@
+#include "reveal/RevealDepth.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "reveal/RepeatEstimate.h"
+#include "reveal/SeparationLevels.h"
+
+namespace miragedots {
+
+namespace {
+
+constexpr int kEstimateRows = 8;  // rows the first columns' repeat is measured on
+
+Status Refuse(const char* text)
+{
+    return Status::Fail(FailureKind::Refused, "Error Message", text);
+}
+
+// Rows of the picture around the one being searched, in a ring.
+class RowWindow {
+public:
+    RowWindow(PictureRows& picture, int halfHeight)
+        : picture_(picture),
+          halfHeight_(halfHeight),
+          ring_(static_cast<size_t>(2 * halfHeight + 1),
+                std::vector<uint8_t>(3 * static_cast<size_t>(picture.width())))
+    {
+    }
+
+    // Makes rows y - halfHeight .. y + halfHeight (those that exist) ready.
+    Status Centre(int y, std::vector<const uint8_t*>& rows, int& centre)
+    {
+        const int last = std::min(picture_.height() - 1, y + halfHeight_);
+        while (loaded_ <= last) {
+            Status read = picture_.ReadRow(Slot(loaded_));
+            if (!read) return read;
+            ++loaded_;
+        }
+        rows.clear();
+        for (int r = std::max(0, y - halfHeight_); r <= last; ++r) {
+            if (r == y) centre = static_cast<int>(rows.size());
+            rows.push_back(Slot(r));
+        }
+        return Status::Ok();
+    }
+
+private:
+    uint8_t* Slot(int row) { return ring_[static_cast<size_t>(row) % ring_.size()].data(); }
+
+    PictureRows& picture_;
+    int halfHeight_;
+    std::vector<std::vector<uint8_t>> ring_;
+    int loaded_ = 0;
+};
+
+using RowUse = std::function<Status(const uint16_t* separations, const uint8_t* certain)>;
+
+// One pass over the picture: every row's separations, in order.
+Status SearchPicture(PictureRows& picture, const SearchOptions& options, const RowUse& use)
+{
+    Status restart = picture.Restart();
+    if (!restart) return restart;
+    const int width = picture.width();
+    SeparationSearch search(width, options);
+    RowWindow window(picture, std::max(options.window.halfHeight, 0));
+    std::vector<const uint8_t*> rows;
+    std::vector<uint16_t> separations(static_cast<size_t>(width));
+    std::vector<uint8_t> certain(static_cast<size_t>(width));
+    for (int y = 0; y < picture.height(); ++y) {
+        int centre = 0;
+        Status ready = window.Centre(y, rows, centre);
+        if (!ready) return ready;
+        search.SearchRow(rows.data(), static_cast<int>(rows.size()), centre, separations.data(), certain.data());
+        Status used = use(separations.data(), certain.data());
+        if (!used) return used;
+    }
+    return Status::Ok();
+}
+
+Status EstimateRange(PictureRows& picture, int threshold, SearchRange& range)
+{
+    Status restart = picture.Restart();
+    if (!restart) return restart;
+    const int width = picture.width();
+    const int rowCount = std::min(picture.height(), kEstimateRows);
+    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(rowCount),
+                                           std::vector<uint8_t>(3 * static_cast<size_t>(width)));
+    std::vector<const uint8_t*> pointers;
+    for (auto& row : rows) {
+        Status read = picture.ReadRow(row.data());
+        if (!read) return read;
+        pointers.push_back(row.data());
+    }
+    int repeat = EstimateRepeat(pointers.data(), rowCount, width, threshold);
+    if (repeat == 0) repeat = std::min(width / 2, kPatternWidthRange.maximum);
+    // The first columns need not lie in the farthest plane: search a little
+    // beyond their repeat.
+    range = SearchRange{1, std::min({repeat + repeat / 4, width - 1, kPatternWidthRange.maximum})};
+    return Status::Ok();
+}
+
+// How often each separation was found unambiguously.
+class SeparationCounts {
+public:
+    void Add(const uint16_t* separations, const uint8_t* certain, int width)
+    {
+        for (int x = 0; x < width; ++x) {
+            if (certain[x]) ++counts_[separations[x]], ++total_;
+        }
+    }
+    long long total() const { return total_; }
+    // The range holding all but `share` of the counts at either end, so a
+    // few chance matches cannot stretch it.
+    SearchRange Range(double share) const
+    {
+        const long long skip = static_cast<long long>(share * static_cast<double>(total_));
+        int low = 0;
+        for (long long seen = 0; low < kPatternWidthRange.maximum && seen + counts_[low] <= skip; ++low) {
+            seen += counts_[low];
+        }
+        int high = kPatternWidthRange.maximum;
+        for (long long seen = 0; high > low && seen + counts_[high] <= skip; --high) seen += counts_[high];
+        return SearchRange{low, high};
+    }
+
+private:
+    std::array<long long, kPatternWidthRange.maximum + 1> counts_{};
+    long long total_ = 0;
+};
+
+constexpr double kOutlierShare = 0.005;  // left out at each end of the stretch
+
+Status WriteFlat(PictureRows& picture, LevelRows& levels)
+{
+    const std::vector<uint8_t> flat(static_cast<size_t>(std::max(picture.width(), 1)), 0);
+    for (int y = 0; y < picture.height(); ++y) {
+        Status written = levels.WriteRow(flat.data());
+        if (!written) return written;
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows& levels, RevealSummary& summary)
+{
+    summary = RevealSummary{};
+    const int width = picture.width();
+    const int height = picture.height();
+    if (width <= 0 || height <= 0) return Refuse("The picture has no pixels to reveal a depth from.");
+    summary.pixels = static_cast<long long>(width) * height;
+    if (width < 2) return WriteFlat(picture, levels);
+
+    SearchOptions options{request.window, SearchRange{}, request.threshold};
+    SeparationLevels toLevels = SeparationLevels::Stretching(1, 1);
+    int margin = 0;
+    if (request.settings != nullptr) {
+        toLevels = SeparationLevels::Inverting(*request.settings);
+        options.range = toLevels.range();
+        margin = DepthMarginOf(*request.settings);
+    } else {
+        Status estimated = EstimateRange(picture, request.threshold, options.range);
+        if (!estimated) return estimated;
+        SeparationCounts counts;
+        Status counted = SearchPicture(picture, options, [&](const uint16_t* separations, const uint8_t* certain) {
+            counts.Add(separations, certain, width);
+            return Status::Ok();
+        });
+        if (!counted) return counted;
+        if (counts.total() == 0) return WriteFlat(picture, levels);
+        const SearchRange found = counts.Range(kOutlierShare);
+        toLevels = SeparationLevels::Stretching(found.smallest, found.largest);
+    }
+
+    std::vector<uint16_t> filled(static_cast<size_t>(width));
+    std::vector<uint8_t> row(static_cast<size_t>(width));
+    SeparationCounts counts;
+    Status revealed = SearchPicture(picture, options, [&](const uint16_t* separations, const uint8_t* certain) {
+        counts.Add(separations, certain, width);
+        std::copy(separations, separations + width, filled.begin());
+        FillUncertain(filled.data(), certain, width);
+        // Pixel x of the depth map drove stereogram pixel x + margin.
+        for (int x = 0; x < width; ++x) {
+            row[static_cast<size_t>(x)] = toLevels.LevelOf(filled[static_cast<size_t>(std::min(x + margin, width - 1))]);
+        }
+        return levels.WriteRow(row.data());
+    });
+    summary.unambiguous = counts.total();
+    const SearchRange found = counts.Range(kOutlierShare);
+    if (summary.unambiguous != 0) summary.smallestSeparation = found.smallest, summary.largestSeparation = found.largest;
+    return revealed;
+}
+
+}  // namespace miragedots

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/GenerationSettings.h"
+#include "engine/Status.h"
+#include "reveal/SeparationSearch.h"
+
+namespace miragedots {
+
+// A stereogram's rows, one at a time: red, green, blue bytes per pixel.
+// The rows may come in either vertical order; the depth map is written in
+// the same order.
+class PictureRows {
+public:
+    virtual ~PictureRows() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // Back to the first row; called before every pass over the picture.
+    virtual Status Restart() = 0;
+    virtual Status ReadRow(uint8_t* rgb) = 0;
+};
+
+// Receives the revealed depth levels, one row of width levels at a time.
+class LevelRows {
+public:
+    virtual ~LevelRows() = default;
+    virtual Status WriteRow(const uint8_t* levels) = 0;
+};
+
+struct RevealRequest {
+    // The settings the stereogram was made with, when known: the levels are
+    // then those of the settings' mapping and lie where the depth map had
+    // them (the left margin of half a pattern width taken off). Otherwise
+    // separations are stretched to 0 (far) .. 255 (near) and left in place.
+    const GenerationSettings* settings = nullptr;
+    SearchWindow window;
+    int threshold = 0;  // see SearchOptions
+};
+
+struct RevealSummary {
+    // The range of the unambiguous pixels' separations, the rarest 0.5 % at
+    // either end left out.
+    int smallestSeparation = 0;
+    int largestSeparation = 0;
+    long long pixels = 0;
+    long long unambiguous = 0;  // pixels whose match passed the check
+
+    double UnambiguousShare() const { return pixels == 0 ? 0.0 : double(unambiguous) / double(pixels); }
+};
+
+// Reveals the depth of the picture into `levels`, keeping only a window of
+// rows in memory. Without settings the picture is read three times (the
+// first columns' repeat, the separation range, the levels), with them once.
+// A picture too narrow to hold a repeat gives a flat map.
+Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows& levels, RevealSummary& summary);
+
+}  // namespace miragedots
