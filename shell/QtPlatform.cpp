@@ -36,6 +36,14 @@ QString ExtensionOf(const FileFilter& filter)
     return patterns.mid(2);
 }
 
+// After a modal box or dialog the window it belonged to is the active one
+// again, so the focus given back shows (and its focus frame with it) even
+// where no window manager hands the activation back.
+void TakeBackActivation(QWidget* owner)
+{
+    if (owner != nullptr && owner->isVisible()) owner->window()->activateWindow();
+}
+
 // Room a title bar takes beside its caption: the icon and the buttons.
 constexpr int kTitleBarExtras = 160;
 
@@ -62,6 +70,7 @@ QtPlatform::~QtPlatform() = default;
 void QtPlatform::ShowStopMessage(QWidget* owner, const QString& caption, const QString& text)
 {
     MakeStopBox(owner, caption, text)->exec();
+    TakeBackActivation(owner);
 }
 
 std::optional<QString> QtPlatform::ChooseFile(QWidget* owner, const FileDialogRequest& request)
@@ -85,7 +94,9 @@ std::optional<QString> QtPlatform::ChooseFile(QWidget* owner, const FileDialogRe
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    TakeBackActivation(owner);
+    if (!chosen) return std::nullopt;
     return dialog.selectedFiles().first();
 }
 
