@@ -112,17 +112,21 @@ public:
         }
     }
     long long total() const { return total_; }
-    // The range holding all but `share` of the counts at either end, so a
-    // few chance matches cannot stretch it.
-    SearchRange Range(double share) const
+    // The range of the separations found often enough to be more than
+    // chance matches (which spread thinly over every separation searched:
+    // a separation counts when it holds a quarter of an even share), less
+    // `share` of the counts at either end.
+    SearchRange Range(double share, int searched) const
     {
-        const long long skip = static_cast<long long>(share * static_cast<double>(total_));
+        const long long floor = total_ / (4 * std::max<long long>(searched, 1));
+        auto counted = [&](int s) { return counts_[static_cast<size_t>(s)] > floor ? counts_[static_cast<size_t>(s)] : 0; };
+        long long total = 0;
+        for (int s = 0; s <= kPatternWidthRange.maximum; ++s) total += counted(s);
+        const long long skip = static_cast<long long>(share * static_cast<double>(total));
         int low = 0;
-        for (long long seen = 0; low < kPatternWidthRange.maximum && seen + counts_[low] <= skip; ++low) {
-            seen += counts_[low];
-        }
+        for (long long seen = 0; low < kPatternWidthRange.maximum && seen + counted(low) <= skip; ++low) seen += counted(low);
         int high = kPatternWidthRange.maximum;
-        for (long long seen = 0; high > low && seen + counts_[high] <= skip; --high) seen += counts_[high];
+        for (long long seen = 0; high > low && seen + counted(high) <= skip; --high) seen += counted(high);
         return SearchRange{low, high};
     }
 
@@ -143,6 +147,22 @@ Status WriteFlat(PictureRows& picture, LevelRows& levels)
     return Status::Ok();
 }
 
+// Each separation replaced by the median of the `length` around it: single
+// wrong matches go, steps between planes stay where they are.
+void MedianAlong(std::vector<uint16_t>& separations, std::vector<uint16_t>& scratch, int length)
+{
+    const int width = static_cast<int>(separations.size());
+    const int half = length / 2;
+    scratch = separations;
+    uint16_t window[kLongestMedian];
+    for (int x = 0; x < width; ++x) {
+        int n = 0;
+        for (int u = std::max(x - half, 0); u <= std::min(x + half, width - 1); ++u) window[n++] = scratch[static_cast<size_t>(u)];
+        std::nth_element(window, window + n / 2, window + n);
+        separations[static_cast<size_t>(x)] = window[n / 2];
+    }
+}
+
 }  // namespace
 
 Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows& levels, RevealSummary& summary)
@@ -157,6 +177,7 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
     SearchOptions options{request.window, SearchRange{}, request.threshold};
     SeparationLevels toLevels = SeparationLevels::Stretching(1, 1);
     int margin = 0;
+    SearchRange plausible{1, kPatternWidthRange.maximum};
     if (request.settings != nullptr) {
         toLevels = SeparationLevels::Inverting(*request.settings);
         options.range = toLevels.range();
@@ -171,17 +192,30 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
         });
         if (!counted) return counted;
         if (counts.total() == 0) return WriteFlat(picture, levels);
-        const SearchRange found = counts.Range(kOutlierShare);
+        const SearchRange found = counts.Range(kOutlierShare, options.range.largest - options.range.smallest + 1);
         toLevels = SeparationLevels::Stretching(found.smallest, found.largest);
+        plausible = found;
     }
 
     std::vector<uint16_t> filled(static_cast<size_t>(width));
+    std::vector<uint16_t> smoothed(static_cast<size_t>(width));
+    std::vector<uint8_t> matched(static_cast<size_t>(width));
     std::vector<uint8_t> row(static_cast<size_t>(width));
     SeparationCounts counts;
     Status revealed = SearchPicture(picture, options, [&](const uint16_t* separations, const uint8_t* certain) {
         counts.Add(separations, certain, width);
         std::copy(separations, separations + width, filled.begin());
-        FillUncertain(filled.data(), certain, width);
+        if (request.settings == nullptr) {
+            // A match outside the range found in the whole picture is a
+            // chance one.
+            for (int x = 0; x < width; ++x) {
+                matched[static_cast<size_t>(x)] = separations[x] >= plausible.smallest && separations[x] <= plausible.largest;
+            }
+            FillUncertain(filled.data(), matched.data(), width);
+        } else {
+            FillUncertain(filled.data(), certain, width);
+        }
+        if (request.settings == nullptr && request.medianLength > 1) MedianAlong(filled, smoothed, std::min(request.medianLength, kLongestMedian));
         // Pixel x of the depth map drove stereogram pixel x + margin.
         for (int x = 0; x < width; ++x) {
             row[static_cast<size_t>(x)] = toLevels.LevelOf(filled[static_cast<size_t>(std::min(x + margin, width - 1))]);
@@ -189,7 +223,7 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
         return levels.WriteRow(row.data());
     });
     summary.unambiguous = counts.total();
-    const SearchRange found = counts.Range(kOutlierShare);
+    const SearchRange found = counts.Range(kOutlierShare, options.range.largest - options.range.smallest + 1);
     if (summary.unambiguous != 0) summary.smallestSeparation = found.smallest, summary.largestSeparation = found.largest;
     return revealed;
 }

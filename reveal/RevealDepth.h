@@ -36,11 +36,21 @@ struct RevealRequest {
     const GenerationSettings* settings = nullptr;
     SearchWindow window;
     int threshold = 0;  // see SearchOptions
+    // Without settings only (the picture may be another program's, of a
+    // smooth depth whose slopes fail the check often): every pixel keeps
+    // its best match within the range found in the picture, and then takes
+    // the median separation of this many pixels along its line (1 for
+    // none, at most kLongestMedian). With settings, a pixel whose match
+    // fails the check takes the nearest certain one to its left.
+    int medianLength = 21;
 };
 
+inline constexpr int kLongestMedian = 63;
+
 struct RevealSummary {
-    // The range of the unambiguous pixels' separations, the rarest 0.5 % at
-    // either end left out.
+    // The range of the unambiguous pixels' separations, those found too
+    // rarely to be more than chance and the rarest 0.5 % at either end
+    // left out.
     int smallestSeparation = 0;
     int largestSeparation = 0;
     long long pixels = 0;
