@@ -9,6 +9,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliReporters.h"
+#include "cli/RevealCommand.h"
 #include "io/PosixFile.h"
 #include "job/GenerateRequest.h"
 #include "job/GenerateStereogram.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     // other failed write, not end the program.
     std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (cli::AsksToReveal(arguments)) return cli::RunReveal(arguments);
     const cli::CliRequest request = cli::ParseCommandLine(arguments);
     switch (request.action) {
     case cli::CliRequest::Action::Help:

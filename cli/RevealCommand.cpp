@@ -1,0 +1,145 @@
+#include "cli/RevealCommand.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "cli/CliOptions.h"
+#include "io/FileNames.h"
+#include "io/PosixFile.h"
+#include "reveal/RevealDepth.h"
+#include "reveal/SeparationLevels.h"
+#include "reveal/StereogramFile.h"
+
+namespace miragedots::cli {
+
+namespace {
+
+constexpr int kExitCompleted = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// Options that say the stereogram's settings are known.
+bool NamesASetting(const std::string& argument)
+{
+    static const char* const kSettings[] = {"--pattern-width", "--dpi", "--depth-factor", "--mapping",
+                                            "--style", "--converging"};
+    const std::string option = argument.substr(0, argument.find('='));
+    return std::any_of(std::begin(kSettings), std::end(kSettings), [&](const char* name) { return option == name; });
+}
+
+int Usage(const std::string& text)
+{
+    std::fprintf(stderr, "miragedots-cli: %s (see miragedots-cli --help)\n", text.c_str());
+    return kExitUsage;
+}
+
+int Fail(const Status& status)
+{
+    std::fprintf(stderr, "%s: %s\n", status.message().caption.c_str(), status.message().text.c_str());
+    return kExitFailed;
+}
+
+bool EndsWithPng(const std::string& name)
+{
+    if (name.size() < 4) return false;
+    std::string end = name.substr(name.size() - 4);
+    std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return end == ".png";
+}
+
+// Greys from levels, into the depth-map file.
+class GreyRows : public LevelRows {
+public:
+    GreyRows(DepthMapFile& file, const SeparationLevels* levels) : file_(file), levels_(levels) {}
+    Status WriteRow(const uint8_t* levels) override
+    {
+        if (levels_ == nullptr) return file_.WriteRow(levels);
+        greys_.resize(static_cast<size_t>(width));
+        for (int x = 0; x < width; ++x) greys_[static_cast<size_t>(x)] = levels_->GreyOf(levels[x]);
+        return file_.WriteRow(greys_.data());
+    }
+    int width = 0;
+
+private:
+    DepthMapFile& file_;
+    const SeparationLevels* levels_;
+    std::vector<uint8_t> greys_;
+};
+
+}  // namespace
+
+bool AsksToReveal(const std::vector<std::string>& arguments)
+{
+    return std::find(arguments.begin(), arguments.end(), "--reveal") != arguments.end();
+}
+
+int RunReveal(const std::vector<std::string>& arguments)
+{
+    std::string stereogramPath, depthMapPath, verifyPath;
+    int threshold = 0;
+    bool settingsGiven = false;
+    std::vector<std::string> generation;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--reveal") {
+            if (i + 2 >= arguments.size()) return Usage("--reveal needs STEREOGRAM and DEPTHMAP");
+            stereogramPath = arguments[i + 1];
+            depthMapPath = arguments[i + 2];
+            i += 2;
+        } else if (argument == "--verify") {
+            if (i + 1 >= arguments.size()) return Usage("--verify needs SOURCE");
+            verifyPath = arguments[++i];
+            settingsGiven = true;
+        } else if (argument == "--threshold") {
+            if (i + 1 >= arguments.size()) return Usage("--threshold needs a value");
+            const std::string& value = arguments[++i];
+            if (value.empty() || value.size() > 3 || !std::all_of(value.begin(), value.end(), ::isdigit) ||
+                std::stoi(value) > 255) {
+                return Usage("--threshold must be a number from 0 to 255, not '" + value + "'");
+            }
+            threshold = std::stoi(value);
+        } else {
+            settingsGiven = settingsGiven || NamesASetting(argument);
+            generation.push_back(argument);
+        }
+    }
+    // The generation options are read as for a run: the source decides the
+    // default mapping as it did when the stereogram was made.
+    generation.push_back(verifyPath.empty() ? stereogramPath : verifyPath);
+    generation.push_back(depthMapPath);
+    const CliRequest request = ParseCommandLine(generation);
+    if (request.action == CliRequest::Action::UsageError) return Usage(request.usageError);
+    if (!verifyPath.empty()) return Usage("--verify is not available yet");
+
+    PosixFileOpener files;
+    const auto input = files.OpenForReading(stereogramPath);
+    if (!input) return Fail(Status::Fail(FailureKind::IoFailed, "Error Message", "Unable to open the stereogram."));
+    StereogramFile stereogram;
+    if (Status opened = stereogram.Open(*input); !opened) return Fail(opened);
+    const auto output = files.CreateForWriting(depthMapPath);
+    if (!output) return Fail(Status::Fail(FailureKind::IoFailed, "Error Message", "Unable to create the depth map."));
+    DepthMapFile depthMap;
+    if (Status begun = depthMap.Begin(*output, stereogram.width(), stereogram.height(), EndsWithPng(depthMapPath));
+        !begun) {
+        return Fail(begun);
+    }
+
+    RevealRequest reveal;
+    reveal.threshold = threshold;
+    std::optional<SeparationLevels> levels;
+    if (settingsGiven) {
+        reveal.settings = &request.settings;
+        levels = SeparationLevels::Inverting(request.settings);
+    }
+    GreyRows rows(depthMap, levels ? &*levels : nullptr);
+    rows.width = stereogram.width();
+    RevealSummary summary;
+    if (Status revealed = RevealDepth(stereogram, reveal, rows, summary); !revealed) return Fail(revealed);
+    std::fprintf(stderr, "Revealed %d x %d: separations %d to %d pixels; %.1f %% of the pixels matched unambiguously\n",
+                 stereogram.width(), stereogram.height(), summary.smallestSeparation, summary.largestSeparation,
+                 100.0 * summary.UnambiguousShare());
+    return kExitCompleted;
+}
+
+}  // namespace miragedots::cli

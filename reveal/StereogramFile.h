@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Status.h"
+#include "io/ByteFile.h"
+#include "reveal/RevealDepth.h"
+
+namespace miragedots {
+
+// The pixels of a stereogram file, row by row from the top, as red, green,
+// blue: uncompressed BMP (1, 4, 8, 24 or 32 bits a pixel, either row
+// order) and Targa (types 1, 2 and 3: colour-mapped, true colour, grey;
+// either row order). Any picture of these kinds, ours or another
+// program's. Each row is read where it lies, so only one row is held.
+class StereogramFile : public PictureRows {
+public:
+    // Reads and checks the header; the file must outlive this object.
+    Status Open(ByteFile& file);
+
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    Status Restart() override;
+    Status ReadRow(uint8_t* rgb) override;
+
+private:
+    Status OpenBmp(const uint8_t* header, size_t size);
+    Status OpenTarga(const uint8_t* header, size_t size);
+    Status ReadPalette(uint64_t offset, int count, int bytesPerEntry);
+
+    ByteFile* file_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int bitsPerPixel_ = 0;
+    bool topDown_ = false;
+    bool bgrOrder_ = true;  // every pixel and palette entry is blue, green, red
+    bool grey_ = false;     // Targa type 3: one grey byte a pixel
+    bool indexed_ = false;
+    uint64_t dataOffset_ = 0;
+    size_t stride_ = 0;
+    int nextRow_ = 0;
+    std::array<std::array<uint8_t, 3>, 256> palette_{};
+    std::vector<uint8_t> raw_;
+};
+
+class PngWriter;
+
+// Writes a revealed depth map as a grey picture: 8-bit PGM (P5), or PNG
+// when `png` is set (a palette of 256 greys). One row at a time, from the
+// top.
+class DepthMapFile {
+public:
+    DepthMapFile();
+    ~DepthMapFile();
+    DepthMapFile(const DepthMapFile&) = delete;
+    DepthMapFile& operator=(const DepthMapFile&) = delete;
+
+    // The file must outlive this object.
+    Status Begin(ByteFile& file, int width, int height, bool png);
+    Status WriteRow(const uint8_t* greys);
+
+private:
+    ByteFile* file_ = nullptr;
+    int width_ = 0;
+    std::unique_ptr<PngWriter> png_;
+};
+
+}  // namespace miragedots
