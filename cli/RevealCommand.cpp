@@ -6,7 +6,9 @@
 
 #include "cli/CliOptions.h"
 #include "io/FileNames.h"
+#include "imagefiles/SourceReader.h"
 #include "io/PosixFile.h"
+#include "reveal/RevealCheck.h"
 #include "reveal/RevealDepth.h"
 #include "reveal/SeparationLevels.h"
 #include "reveal/StereogramFile.h"
@@ -67,6 +69,68 @@ private:
     std::vector<uint8_t> greys_;
 };
 
+void PrintSummary(const StereogramFile& stereogram, const RevealSummary& summary)
+{
+    std::fprintf(stderr, "Revealed %d x %d: separations %d to %d pixels; %.1f %% of the pixels matched unambiguously\n",
+                 stereogram.width(), stereogram.height(), summary.smallestSeparation, summary.largestSeparation,
+                 100.0 * summary.UnambiguousShare());
+}
+
+// Compares each revealed row with the source's line stored at the same
+// place, and keeps the levels so that the depth map is written from the
+// top whatever the order of the stored rows (a check, not a streaming run:
+// the map is held whole).
+class VerifiedRows : public LevelRows {
+public:
+    VerifiedRows(SourceReader& source, const GenerationSettings& settings, int width)
+        : check(settings), source_(source), width_(width), line_(static_cast<size_t>(width) + 16)
+    {
+    }
+    Status WriteRow(const uint8_t* levels) override
+    {
+        if (Status read = source_.ReadLine(line_.data()); !read) return read;
+        check.AddRow(line_.data(), levels, width_);
+        kept.insert(kept.end(), levels, levels + width_);
+        return Status::Ok();
+    }
+    RevealCheck check;
+    std::vector<uint8_t> kept;
+
+private:
+    SourceReader& source_;
+    int width_;
+    std::vector<uint8_t> line_;
+};
+
+int RevealAndVerify(StereogramFile& stereogram, const RevealRequest& reveal, const std::string& sourcePath,
+                    LevelRows& output, RevealSummary& summary)
+{
+    PosixFileOpener files;
+    const auto sourceFile = files.OpenForReading(sourcePath);
+    if (!sourceFile) return Fail(Status::Fail(FailureKind::IoFailed, "Error Message", "Unable to open source file"));
+    const GenerationSettings& settings = *reveal.settings;
+    const SourceReadOptions options{settings.depthMapping, settings.depthChannel, 0};
+    std::vector<uint8_t> lineBytes(kSourceLineBytes);
+    std::unique_ptr<SourceReader> source;
+    if (Status opened = OpenSourceReader(*sourceFile, options, lineBytes.data(), source); !opened) return Fail(opened);
+    if (source->Info().width != stereogram.width() || source->Info().height != stereogram.height()) {
+        return Fail(Status::Fail(FailureKind::Refused, "Error Message",
+                                 "The source and the stereogram differ in size."));
+    }
+    stereogram.ReadInStoredOrder();
+    VerifiedRows rows(*source, settings, stereogram.width());
+    if (Status revealed = RevealDepth(stereogram, reveal, rows, summary); !revealed) return Fail(revealed);
+    const size_t width = static_cast<size_t>(stereogram.width());
+    for (int y = 0; y < stereogram.height(); ++y) {
+        const int stored = stereogram.storedFromTop() ? y : stereogram.height() - 1 - y;
+        if (Status written = output.WriteRow(&rows.kept[static_cast<size_t>(stored) * width]); !written) return Fail(written);
+    }
+    PrintSummary(stereogram, summary);
+    std::fprintf(stderr, "Verified: %.2f %% of %lld pixels away from the sides and depth edges have their separation%s\n",
+                 100.0 * rows.check.Share(), rows.check.counted(), rows.check.Passes() ? "" : " (below 99 %)");
+    return rows.check.Passes() ? kExitCompleted : kExitFailed;
+}
+
 }  // namespace
 
 bool AsksToReveal(const std::vector<std::string>& arguments)
@@ -110,7 +174,6 @@ int RunReveal(const std::vector<std::string>& arguments)
     generation.push_back(depthMapPath);
     const CliRequest request = ParseCommandLine(generation);
     if (request.action == CliRequest::Action::UsageError) return Usage(request.usageError);
-    if (!verifyPath.empty()) return Usage("--verify is not available yet");
 
     PosixFileOpener files;
     const auto input = files.OpenForReading(stereogramPath);
@@ -135,10 +198,9 @@ int RunReveal(const std::vector<std::string>& arguments)
     GreyRows rows(depthMap, levels ? &*levels : nullptr);
     rows.width = stereogram.width();
     RevealSummary summary;
+    if (!verifyPath.empty()) return RevealAndVerify(stereogram, reveal, verifyPath, rows, summary);
     if (Status revealed = RevealDepth(stereogram, reveal, rows, summary); !revealed) return Fail(revealed);
-    std::fprintf(stderr, "Revealed %d x %d: separations %d to %d pixels; %.1f %% of the pixels matched unambiguously\n",
-                 stereogram.width(), stereogram.height(), summary.smallestSeparation, summary.largestSeparation,
-                 100.0 * summary.UnambiguousShare());
+    PrintSummary(stereogram, summary);
     return kExitCompleted;
 }
 

@@ -134,7 +134,7 @@ Status StereogramFile::Restart()
 Status StereogramFile::ReadRow(uint8_t* rgb)
 {
     if (nextRow_ >= height_) return Fail(FailureKind::Refused, "The stereogram has no more rows.");
-    const int fileRow = topDown_ ? nextRow_ : height_ - 1 - nextRow_;
+    const int fileRow = topDown_ || storedOrder_ ? nextRow_ : height_ - 1 - nextRow_;
     ++nextRow_;
     // A short file reads as black from where it ends.
     if (!file_->SeekTo(dataOffset_ + static_cast<uint64_t>(fileRow) * stride_) ||

@@ -21,6 +21,11 @@ public:
     // Reads and checks the header; the file must outlive this object.
     Status Open(ByteFile& file);
 
+    // Rows in the order the file stores them instead of from the top: the
+    // order in which a run wrote them, from its source's stored lines.
+    void ReadInStoredOrder() { storedOrder_ = true; }
+    bool storedFromTop() const { return topDown_; }
+
     int width() const override { return width_; }
     int height() const override { return height_; }
     Status Restart() override;
@@ -36,6 +41,7 @@ private:
     int height_ = 0;
     int bitsPerPixel_ = 0;
     bool topDown_ = false;
+    bool storedOrder_ = false;
     bool bgrOrder_ = true;  // every pixel and palette entry is blue, green, red
     bool grey_ = false;     // Targa type 3: one grey byte a pixel
     bool indexed_ = false;
