@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/LineSynthesizer.h"
-#include "tests/support/LiteralPatternModel.h"
+#include "testkit/LiteralPatternModel.h"
 
 namespace miragedots {
 namespace {

@@ -13,7 +13,7 @@
 #include "cli/CliReporters.h"
 #include "io/PosixFile.h"
 #include "job/GenerateStereogram.h"
-#include "tests/support/LiteralPatternModel.h"
+#include "testkit/LiteralPatternModel.h"
 #include "tests/support/Recorders.h"
 
 using namespace miragedots;

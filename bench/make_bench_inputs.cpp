@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "examples/DepthMapCanvas.h"
+#include "testkit/DepthMapCanvas.h"
 
 namespace {
 

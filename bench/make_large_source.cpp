@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "examples/DepthMapCanvas.h"
 #include "imagefiles/BmpFormat.h"
+#include "testkit/DepthMapCanvas.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "examples/DepthMapCanvas.h"
+#include "testkit/DepthMapCanvas.h"
 
 int main(int argc, char** argv)
 {

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "examples/DepthMapCanvas.h"
 #include "imagefiles/BmpFormat.h"
 #include "imagefiles/LittleEndian.h"
 #include "imagefiles/TargaFormat.h"
+#include "testkit/DepthMapCanvas.h"
+#include "testkit/TargaFixtures.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ using miragedots::examples::DepthMapCanvas;
 using miragedots::WriteU16;
 using miragedots::WriteU32;
 namespace bmp = miragedots::bmp;
-namespace tga = miragedots::targa::header;
 constexpr int kInfo = bmp::kFileHeaderSize;  // where a BMP's info header starts
 void Append16(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
 void Append32(Bytes& b, uint32_t v)
@@ -65,28 +65,7 @@ Bytes V5Bmp()
     return file;
 }
 
-struct Targa {
-    uint8_t imageType = 3, colorMapType = 0, entrySize = 0, pixelDepth = 8, descriptor = 0;
-    uint16_t firstEntry = 0, width = 0, height = 0;
-    Bytes imageId, map, pixels;
-    uint16_t mapLength = 0;
-
-    Bytes Build() const
-    {
-        Bytes f(miragedots::kTargaHeaderSize, 0);
-        f[tga::idLength] = static_cast<uint8_t>(imageId.size());
-        f[tga::colorMapType] = colorMapType;
-        f[tga::imageType] = imageType;
-        WriteU16(&f[tga::colorMapFirstEntry], firstEntry);
-        WriteU16(&f[tga::colorMapLength], mapLength);
-        f[tga::colorMapEntrySize] = entrySize;
-        WriteU16(&f[tga::width], width);
-        WriteU16(&f[tga::height], height);
-        f[tga::pixelDepth] = pixelDepth;
-        f[tga::imageDescriptor] = descriptor;
-        return Joined(Joined(Joined(f, imageId), map), pixels);
-    }
-};
+using Targa = miragedots::testing::TargaFixture;
 
 // Pixels of `bytes` bytes each with a slope and a bump in every channel.
 Bytes PixelBytes(int width, int height, int bytes)
@@ -103,7 +82,7 @@ Targa GreyTarga(int width, int height, uint8_t descriptor = 0)
     Targa t;
     t.width = uint16_t(width);
     t.height = uint16_t(height);
-    t.descriptor = descriptor;
+    t.imageDescriptor = descriptor;
     t.pixels = PixelBytes(width, height, 1);
     return t;
 }
@@ -124,11 +103,11 @@ Targa MappedTarga(int width, int height, int entries, int entrySize)
     Targa t;
     t.imageType = 1;
     t.colorMapType = 1;
-    t.mapLength = uint16_t(entries);
-    t.entrySize = uint8_t(entrySize);
+    t.colorMapLength = uint16_t(entries);
+    t.colorMapEntrySize = uint8_t(entrySize);
     t.width = uint16_t(width);
     t.height = uint16_t(height);
-    t.map = PixelBytes(entries, 1, (entrySize + 7) / 8);
+    t.colorMap = PixelBytes(entries, 1, (entrySize + 7) / 8);
     t.pixels = PixelBytes(width, height, 1);
     for (uint8_t& p : t.pixels) p = static_cast<uint8_t>(p % entries);
     return t;
@@ -144,7 +123,7 @@ std::vector<NamedFile> Sources()
     Targa withId = GreyTarga(9, 5, miragedots::targa::kTopDown);
     withId.imageId.assign(40, 'i');
     Targa firstEntry = MappedTarga(7, 3, 4, 24);
-    firstEntry.firstEntry = 5;
+    firstEntry.colorMapFirstEntry = 5;
     return {
         {"bmp-1x1", ShapesBmp(1, 1)},
         {"bmp-5x3", ShapesBmp(5, 3)},
@@ -191,9 +170,9 @@ Bytes IndexedBmp(int bits, int width, int height, bool topDown)
 std::vector<NamedFile> Backgrounds()
 {
     Targa rightToLeft = TrueColorTarga(7, 3, 24);
-    rightToLeft.descriptor = miragedots::targa::kRightToLeft;
+    rightToLeft.imageDescriptor = miragedots::targa::kRightToLeft;
     Targa offsetMap = MappedTarga(6, 4, 8, 24);
-    offsetMap.firstEntry = 100;
+    offsetMap.colorMapFirstEntry = 100;
     return {
         {"bmp1-13x4", IndexedBmp(1, 13, 4, false)},
         {"bmp4-9x5", IndexedBmp(4, 9, 5, false)},

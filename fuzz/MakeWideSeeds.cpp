@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/WideFixtures.h"
+#include "testkit/WideFixtures.h"
 
 namespace fs = std::filesystem;
 using miragedots::testing::Bytes;

@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "examples/DepthMapCanvas.h"
 #include "imagefiles/LittleEndian.h"
+#include "testkit/DepthMapCanvas.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TestFiles.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "examples/DepthMapCanvas.h"
+#include "testkit/DepthMapCanvas.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TestFiles.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/support/TargaFixtures.h"
+#include "testkit/TargaFixtures.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TestFiles.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/LabelWalk.h"
 #include "engine/NearbyLabels.h"
-#include "tests/support/LiteralPatternModel.h"
+#include "testkit/LiteralPatternModel.h"
 
 namespace miragedots {
 namespace {

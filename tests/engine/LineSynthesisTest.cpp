@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/LineSynthesizer.h"
-#include "tests/support/LiteralPatternModel.h"
+#include "testkit/LiteralPatternModel.h"
 
 namespace miragedots {
 namespace {

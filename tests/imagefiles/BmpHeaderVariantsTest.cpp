@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "examples/DepthMapCanvas.h"
 #include "imagefiles/LittleEndian.h"
+#include "testkit/DepthMapCanvas.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {

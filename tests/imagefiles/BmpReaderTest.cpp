@@ -3,11 +3,11 @@
 #include <array>
 #include <vector>
 
-#include "examples/DepthMapCanvas.h"
 #include "imagefiles/BmpReader.h"
 #include "imagefiles/LittleEndian.h"
 #include "imagefiles/SourceReader.h"
 #include "io/MemoryFile.h"
+#include "testkit/DepthMapCanvas.h"
 
 namespace miragedots {
 namespace {

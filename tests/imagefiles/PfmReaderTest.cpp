@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "imagefiles/PfmReader.h"
-#include "tests/support/WideFixtures.h"
+#include "testkit/WideFixtures.h"
 #include "tests/support/WideReading.h"
 
 namespace miragedots {

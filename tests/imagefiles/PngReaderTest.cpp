@@ -3,7 +3,7 @@
 #include <string>
 
 #include "imagefiles/PngReader.h"
-#include "tests/support/WideFixtures.h"
+#include "testkit/WideFixtures.h"
 #include "tests/support/WideReading.h"
 
 namespace miragedots {

@@ -8,7 +8,7 @@
 #include "imagefiles/SourceReader.h"
 #include "imagefiles/TargaReader.h"
 #include "io/MemoryFile.h"
-#include "tests/support/TargaFixtures.h"
+#include "testkit/TargaFixtures.h"
 
 namespace miragedots {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "imagefiles/TargaWriter.h"
 #include "io/MemoryFile.h"
-#include "tests/support/TargaFixtures.h"
+#include "testkit/TargaFixtures.h"
 
 namespace miragedots {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "colorfiles/ColorFileWriter.h"
-#include "examples/DepthMapCanvas.h"
 #include "imagefiles/BmpFormat.h"
 #include "imagefiles/LittleEndian.h"
 #include "imagefiles/SourceImageInfo.h"
+#include "testkit/DepthMapCanvas.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {

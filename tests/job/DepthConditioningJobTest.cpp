@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "examples/DepthMapCanvas.h"
-#include "tests/support/TargaFixtures.h"
+#include "testkit/DepthMapCanvas.h"
+#include "testkit/TargaFixtures.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {

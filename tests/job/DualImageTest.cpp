@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/SeparationTable.h"
-#include "examples/DepthMapCanvas.h"
 #include "imagefiles/LittleEndian.h"
+#include "testkit/DepthMapCanvas.h"
+#include "testkit/TargaFixtures.h"
 #include "tests/support/Pictures.h"
-#include "tests/support/TargaFixtures.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {

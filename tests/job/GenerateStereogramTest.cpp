@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "examples/DepthMapCanvas.h"
 #include "imagefiles/BmpFormat.h"
 #include "imagefiles/LittleEndian.h"
+#include "testkit/DepthMapCanvas.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {

@@ -3,9 +3,9 @@
 #include <tuple>
 
 #include "colorfiles/ColorFileWriter.h"
-#include "examples/DepthMapCanvas.h"
+#include "testkit/DepthMapCanvas.h"
+#include "testkit/LiteralPatternModel.h"
 #include "tests/support/Pictures.h"
-#include "tests/support/LiteralPatternModel.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/SeparationTable.h"
-#include "examples/DepthMapCanvas.h"
 #include "imagefiles/BmpFormat.h"
+#include "testkit/DepthMapCanvas.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {

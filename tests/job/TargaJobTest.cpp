@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/SeparationTable.h"
-#include "examples/DepthMapCanvas.h"
-#include "tests/support/TargaFixtures.h"
+#include "testkit/DepthMapCanvas.h"
+#include "testkit/TargaFixtures.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {

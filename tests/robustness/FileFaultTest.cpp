@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "examples/DepthMapCanvas.h"
+#include "testkit/DepthMapCanvas.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TestFiles.h"
 

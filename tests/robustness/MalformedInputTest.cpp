@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "examples/DepthMapCanvas.h"
 #include "imagefiles/LittleEndian.h"
+#include "testkit/DepthMapCanvas.h"
+#include "testkit/TargaFixtures.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ProcessRunner.h"
-#include "tests/support/TargaFixtures.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {

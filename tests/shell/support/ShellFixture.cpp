@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QTest>
 
-#include "examples/DepthMapCanvas.h"
 #include "shell/HintTexts.h"
 #include "shell/NumberField.h"
+#include "testkit/DepthMapCanvas.h"
 
 namespace miragedots::testing {
 

@@ -1,4 +1,4 @@
-#include "tests/support/LiteralPatternModel.h"
+#include "testkit/LiteralPatternModel.h"
 
 #include <algorithm>
 #include <map>

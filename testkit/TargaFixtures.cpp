@@ -1,4 +1,4 @@
-#include "tests/support/TargaFixtures.h"
+#include "testkit/TargaFixtures.h"
 
 #include <algorithm>
 
