@@ -250,6 +250,24 @@ Options:
   --help               show this help and exit
   --version            show the version and exit
 
+Revealing the depth hidden in a stereogram:
+  miragedots-cli --reveal STEREOGRAM DEPTHMAP [--verify SOURCE] [OPTIONS]
+                       writes the depth of a BMP or Targa stereogram (ours or
+                       another program's) as a grey picture, near bright: PNG
+                       when DEPTHMAP ends in ".png", PGM otherwise. Given the
+                       options the stereogram was made with (--pattern-width,
+                       --dpi, --depth-factor, --mapping, --converging), the
+                       levels are those of its depth map, which it holds up to
+                       levels that share a separation; otherwise the depth is
+                       stretched from the farthest to the nearest found.
+  --verify SOURCE      compare with the depth map the stereogram was made
+                       from (same options); exit status 1 below 99 % of the
+                       pixels away from the sides and depth edges
+  --threshold N        pixels match when no colour differs by more than N
+                       (0..255, default 0): for blended dots (scaled,
+                       anti-aliased or JPEG copies), about 80 recovers their
+                       shapes, not their exact levels; noise gives a flat map
+
 Messages are written to standard error as "CAPTION: TEXT".
 Exit status: 0 the stereogram was made, 1 the run was refused or failed,
 2 the command line was not understood.

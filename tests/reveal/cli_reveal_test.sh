@@ -1,0 +1,39 @@
+#!/bin/bash
+# miragedots-cli --reveal from outside: our own stereograms of the example,
+# in two styles and every mapping, verified against their source; wrong
+# settings and a file that is no picture fail with status 1.
+set -u
+cli=$1
+example=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+expect() {  # expect STATUS DESCRIPTION COMMAND...
+    local want=$1 what=$2
+    shift 2
+    "$@" 2>"$work/stderr"
+    local got=$?
+    if [ "$got" != "$want" ]; then
+        echo "FAIL: $what: status $got, expected $want"; cat "$work/stderr"; failures=$((failures + 1))
+    fi
+}
+for style in bw random; do
+    for mapping in levels quality depth; do
+        expect 0 "make $style $mapping" "$cli" --quiet --style $style --mapping $mapping "$example" "$work/s.bmp"
+        expect 0 "verify $style $mapping" "$cli" --reveal "$work/s.bmp" "$work/d.pgm" --verify "$example" \
+            --style $style --mapping $mapping
+    done
+done
+expect 0 "make converging" "$cli" --quiet --converging --pattern-width 80 "$example" "$work/c.bmp"
+expect 0 "verify converging" "$cli" --reveal "$work/c.bmp" "$work/c.png" --verify "$example" --converging --pattern-width 80
+head -c 8 "$work/c.png" | od -An -tx1 | grep -q "89 50 4e 47 0d 0a 1a 0a" || { echo "FAIL: no PNG written"; failures=$((failures + 1)); }
+expect 0 "reveal without settings" "$cli" --reveal "$work/c.bmp" "$work/d.pgm"
+grep -q "^Revealed 480 x 320: separations " "$work/stderr" || { echo "FAIL: no summary line"; failures=$((failures + 1)); }
+[ "$(head -c 15 "$work/d.pgm")" = "$(printf 'P5\n480 320\n255\n')" ] || { echo "FAIL: PGM header"; failures=$((failures + 1)); }
+[ "$(stat -c %s "$work/d.pgm")" = $((15 + 480 * 320)) ] || { echo "FAIL: PGM size"; failures=$((failures + 1)); }
+expect 1 "verify with the wrong pattern width" "$cli" --reveal "$work/c.bmp" "$work/d.pgm" --verify "$example" --pattern-width 60
+printf 'not a picture at all' > "$work/junk.bmp"
+expect 1 "a file that is no picture" "$cli" --reveal "$work/junk.bmp" "$work/d.pgm"
+expect 2 "missing operands" "$cli" --reveal "$work/c.bmp"
+[ $failures = 0 ] && echo "all reveal command checks passed"
+exit $failures
