@@ -63,7 +63,8 @@ bool WriteText(ByteFile& file, const std::string& text)
 Status WriteColorFile(FileOpener& files, const std::string& path, const std::vector<std::string>& colorNames,
                       const std::optional<std::string>& backgroundName, BaseColor& backgroundChoice)
 {
-    if (colorNames.empty()) return DialogFailure(FailureKind::Refused, "Add at least one color to the list.");
+    if (colorNames.empty())
+        return Status::Fail(FailureKind::Refused, kEmptyColorListCaption, kEmptyColorListText);
     std::vector<BaseColor> colors;
     for (const std::string& name : colorNames) {
         const std::optional<BaseColor> color = BaseColorNamed(name);

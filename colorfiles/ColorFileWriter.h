@@ -14,6 +14,11 @@ namespace miragedots {
 // platform's default caption; the empty caption stands for that.
 inline constexpr char kColorDialogCaption[] = "";
 
+// An empty list has no colour to write; the dialog refuses it under its
+// own title before asking for a file name.
+inline constexpr char kEmptyColorListCaption[] = "Create Color File";
+inline constexpr char kEmptyColorListText[] = "Add at least one color";
+
 // Writes a colour definition file from the dialog's list of base-colour
 // names (the first is the top of the picture) and its background choice
 // (none when no background item is selected). Names are matched without
@@ -25,7 +30,7 @@ inline constexpr char kColorDialogCaption[] = "";
 // A found background name becomes `backgroundChoice`; with no background
 // the file ends in "BLACK 0 0 0" and `backgroundChoice` stays as it is.
 //
-// Failures: an empty list ("Add at least one color to the list.") or an
+// Failures: an empty list (kEmptyColorListText) or an
 // unknown colour name ("Unable to read color entries"), both before the
 // file is touched; the file cannot be created ("Unable to open color file")
 // or written ("Unable to write color file"); an unknown background name

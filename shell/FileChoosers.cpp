@@ -58,6 +58,18 @@ Message FileNotFoundMessage(const FileDialogRequest& chooser, const QString& pat
     return Message{chooser.title.toStdString(), text.toStdString()};
 }
 
+FileDialogRequest ViewerChooser()
+{
+    // Programs carry no extension here, so "Programs" lists every file too.
+    return Chooser(FileDialogRequest::Kind::Open, "Select Viewer", {{"Programs (*)", "*"}, {"All Files (*)", "*"}},
+                   "");
+}
+
+FileDialogRequest SaveColorFileChooser()
+{
+    return Chooser(FileDialogRequest::Kind::Save, "Save Color File", {{"Color Files (*.mdc)", "*.mdc"}}, "mdc");
+}
+
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 }  // namespace miragedots::shell

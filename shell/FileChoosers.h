@@ -12,6 +12,10 @@ FileDialogRequest DestinationChooser();
 FileDialogRequest BackgroundChooser();
 FileDialogRequest ColorFileChooser();
 FileDialogRequest BrowseChooser();
+// The Preferences dialog's "Viewer...": any existing file.
+FileDialogRequest ViewerChooser();
+// The Create Color File dialog's Save; asks before replacing a file.
+FileDialogRequest SaveColorFileChooser();
 
 // What an open chooser says of a file that does not exist, with the
 // chooser's title as caption.

@@ -14,12 +14,15 @@
 #include "io/PosixFile.h"
 #include "job/GenerateRequest.h"
 #include "job/GenerateStereogram.h"
+#include "shell/AboutBox.h"
+#include "shell/CreateColorDialog.h"
 #include "shell/FileChoosers.h"
 #include "shell/MainPanel.h"
 #include "shell/NumberEntry.h"
 #include "shell/NumberField.h"
 #include "shell/PanelKeyboard.h"
 #include "shell/PathText.h"
+#include "shell/PreferencesDialog.h"
 #include "shell/StyleIcons.h"
 
 namespace miragedots::shell {
@@ -301,20 +304,37 @@ void MainWindow::exitProgram() { close(); }
 void MainWindow::openAboutBox()
 {
     menuPrologue();
-    // The About box is a dialog of its own; it is opened from here.
+    AboutBox box(shell_.currentIcon, this);
+    box.exec();
 }
 
 void MainWindow::openPreferences()
 {
     menuPrologue();
-    // The Preferences dialog is a dialog of its own; it is opened from here.
+    PreferencesDialog dialog(platform_, shell_.location, this);
+    dialog.exec();
+    shell_.settings = dialog.settings();
 }
 
 void MainWindow::createColorFile()
 {
     panelPrologue(Hint::CreateColor);
-    // The Create Color File dialog is a dialog of its own; it is opened from
-    // here and, after saving, makes the custom-colour style current.
+    CreateColorDialog dialog(platform_, shell_.settings.colorDirectory, state_.backgroundChoice, this);
+    dialog.exec();
+    switch (dialog.ending()) {
+    case CreateColorDialog::Ending::Saved:
+        state_.backgroundChoice = dialog.backgroundChoice();
+        state_.settings.colorFilePath = dialog.savedPath();
+        shell_.colorFileName = DisplayNameOf(dialog.savedPath());
+        shell_.settings.colorDirectory = PathBytes(FolderOf(PathText(dialog.savedPath())));
+        applyOutputStyle(OutputStyle::CustomColorRds);
+        break;
+    case CreateColorDialog::Ending::Cancelled:
+        state_.backgroundChoice = dialog.backgroundChoice();
+        state_.backgroundChoiceActive = true;
+        break;
+    case CreateColorDialog::Ending::Closed: break;
+    }
     giveFocus(shell_.rememberedFocus);
 }
 

@@ -110,22 +110,24 @@ TEST(WriteColorFile, Failures)
         std::optional<std::string> background;
         bool denyPath;
         int failWrite;
-        const char* message;
+        Message message;
         FailureKind kind;
         std::string textAfter;
     } cases[] = {
-        {"empty list", {}, "Black", false, 0, "Add at least one color to the list.", FailureKind::Refused, previous},
-        {"unknown colour", {"Red", "Purple"}, "Black", false, 0, "Unable to read color entries",
+        {"empty list", {}, "Black", false, 0, {"Create Color File", "Add at least one color"}, FailureKind::Refused,
+         previous},
+        {"unknown colour", {"Red", "Purple"}, "Black", false, 0, {"", "Unable to read color entries"},
          FailureKind::Malformed, previous},
-        {"colour with trailing space", {"Red "}, "Black", false, 0, "Unable to read color entries",
+        {"colour with trailing space", {"Red "}, "Black", false, 0, {"", "Unable to read color entries"},
          FailureKind::Malformed, previous},
-        {"cannot create", {"Red"}, "Black", true, 0, "Unable to open color file", FailureKind::IoFailed, previous},
+        {"cannot create", {"Red"}, "Black", true, 0, {"", "Unable to open color file"}, FailureKind::IoFailed,
+         previous},
         {"unknown background, after the colour lines", {"Red"}, "Purple", false, 0,
-         "Unable to read background color", FailureKind::Malformed,
+         {"", "Unable to read background color"}, FailureKind::Malformed,
          "RED 50 50 0 100\r\nGREEN 0 0 0 100\r\nBLUE 0 0 0 100\r\n"},
-        {"colour lines cannot be written", {"Red"}, "Black", false, 1, "Unable to write color file",
+        {"colour lines cannot be written", {"Red"}, "Black", false, 1, {"", "Unable to write color file"},
          FailureKind::IoFailed, ""},
-        {"background line cannot be written", {"Red"}, "Black", false, 2, "Unable to write color file",
+        {"background line cannot be written", {"Red"}, "Black", false, 2, {"", "Unable to write color file"},
          FailureKind::IoFailed, "RED 50 50 0 100\r\nGREEN 0 0 0 100\r\nBLUE 0 0 0 100\r\n"},
     };
     for (const auto& c : cases) {
@@ -136,7 +138,7 @@ TEST(WriteColorFile, Failures)
         files.FailWriteCall(c.failWrite);
         BaseColor choice = BaseColor::LtCyan;
         const Status status = WriteColorFile(files, kPath, c.colors, c.background, choice);
-        EXPECT_EQ(status.message(), (Message{"", c.message}));
+        EXPECT_EQ(status.message(), c.message);
         EXPECT_EQ(status.kind(), c.kind);
         EXPECT_EQ(TextOf(files, kPath), c.textAfter);
         const BaseColor expectedChoice = c.failWrite == 2 ? BaseColor::Black : BaseColor::LtCyan;

@@ -2,6 +2,7 @@
 #include <QTest>
 #include <functional>
 
+#include "tests/shell/support/ModalDialogs.h"
 #include "tests/shell/support/ShellFixture.h"
 
 namespace miragedots::testing {
@@ -62,13 +63,16 @@ TEST_F(CommandTest, MenuCommandsWithPrologueShowExitHintAndFocusExit)
     struct Case {
         CommandId item;
         std::vector<std::string> help;
+        bool opensDialog;
     };
-    for (const Case& c : {Case{CommandId::About, {}}, Case{CommandId::Preferences, {}},
-                          Case{CommandId::HelpContents, {"contents"}}, Case{CommandId::HelpSearch, {"search"}}}) {
+    for (const Case& c : {Case{CommandId::About, {}, true}, Case{CommandId::Preferences, {}, true},
+                          Case{CommandId::HelpContents, {"contents"}, false},
+                          Case{CommandId::HelpSearch, {"search"}, false}}) {
         platform_.help.clear();
         FocusField();
         ASSERT_EQ(Focused(), CommandId::PixelDensityField);
-        Choose(c.item);
+        if (c.opensDialog) WithModalDialog([&] { Choose(c.item); }, [](QDialog& dialog) { dialog.close(); });
+        else Choose(c.item);
         EXPECT_EQ(Focused(), CommandId::ExitButton) << static_cast<int>(c.item);
         EXPECT_EQ(shellState().rememberedFocus, CommandId::ExitButton);
         EXPECT_EQ(HintShown(), "Use exit to quit program.");
@@ -165,8 +169,11 @@ TEST_F(CommandTest, ColorFileInTheCustomColorStyle)
 TEST_F(CommandTest, CreateColorShowsItsHintAndKeepsTheFocus)
 {
     Click(CommandId::RandomColorButton);
-    Click(CommandId::CreateColorButton);
-    EXPECT_EQ(HintShown(), "Create color definition file.");
+    WithModalDialog([this] { Click(CommandId::CreateColorButton); },
+                    [this](QDialog& dialog) {
+                        EXPECT_EQ(HintShown(), "Create color definition file.");
+                        dialog.close();
+                    });
     EXPECT_EQ(Focused(), CommandId::CreateColorButton);
     EXPECT_EQ(shellState().rememberedFocus, CommandId::CreateColorButton);
 }

@@ -1,0 +1,48 @@
+#include "shell/DialogSetup.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+#include "shell/DialogGeometry.h"
+#include "shell/PanelFonts.h"
+
+namespace miragedots::shell {
+
+void SetUpFixedDialog(QDialog& dialog, const QString& title, QSize clientSize)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint);
+    dialog.setWindowTitle(title);
+    dialog.setModal(true);
+    dialog.setFixedSize(clientSize);
+    dialog.setSizeGripEnabled(false);
+    dialog.setFont(MakeLabelFont());
+    // Labels and the dialog itself sit on the button face, as the panel does.
+    QPalette palette = dialog.palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    dialog.setPalette(palette);
+    dialog.setAutoFillBackground(true);
+}
+
+QPushButton* AddPushButton(QWidget& parent, const QString& text, const DialogPlace& place)
+{
+    auto* button = new QPushButton(text, &parent);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setGeometry(place.pixels());
+    return button;
+}
+
+QLabel* AddLabel(QWidget& parent, const QString& text, const DialogPlace& place)
+{
+    auto* label = new QLabel(&parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(false);
+    label->setGeometry(place.pixels());
+    return label;
+}
+
+}  // namespace miragedots::shell

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QDialog;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace miragedots::shell {
+
+struct DialogPlace;
+
+// A fixed-size modal dialog with a title bar and Close, nothing else in
+// its frame, painted on the button face and lettered in the panel's font.
+void SetUpFixedDialog(QDialog& dialog, const QString& title, QSize clientSize);
+
+// Controls at their template places. The buttons are never default
+// buttons unless made so, and a label shows its text as it is, "&"
+// included.
+QPushButton* AddPushButton(QWidget& parent, const QString& text, const DialogPlace& place);
+QLabel* AddLabel(QWidget& parent, const QString& text, const DialogPlace& place);
+
+}  // namespace miragedots::shell

@@ -1,0 +1,70 @@
+#include "shell/SimpleComboBox.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace miragedots::shell {
+
+SimpleComboBox::SimpleComboBox(const QStringList& items, QWidget* parent)
+    : QWidget(parent), edit_(new QLineEdit(this)), list_(new QListWidget(this))
+{
+    list_->addItems(items);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setFocusPolicy(Qt::NoFocus);  // the field holds the focus for both
+    setFocusProxy(edit_);
+    setFocusPolicy(Qt::StrongFocus);
+
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        edit_->setText(item->text());
+        edit_->setFocus(Qt::MouseFocusReason);
+    });
+    connect(edit_, &QLineEdit::textEdited, this, &SimpleComboBox::selectByTypedText);
+}
+
+void SimpleComboBox::resizeEvent(QResizeEvent*)
+{
+    const int editHeight = QFontMetrics(edit_->font()).height() + 6;
+    edit_->setGeometry(0, 0, width(), editHeight);
+    list_->setGeometry(0, editHeight + 1, width(), height() - editHeight - 1);
+}
+
+std::optional<int> SimpleComboBox::selectedIndex() const
+{
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    if (selected.isEmpty()) return std::nullopt;
+    return list_->row(selected.first());
+}
+
+QString SimpleComboBox::itemText(int index) const { return list_->item(index)->text(); }
+
+void SimpleComboBox::select(std::optional<int> index)
+{
+    if (!index) {
+        list_->clearSelection();
+        return;
+    }
+    QListWidgetItem* item = list_->item(*index);
+    list_->setCurrentItem(item);
+    item->setSelected(true);
+    list_->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    edit_->setText(item->text());
+}
+
+void SimpleComboBox::selectByTypedText(const QString& text)
+{
+    for (int row = 0; !text.isEmpty() && row < list_->count(); ++row) {
+        QListWidgetItem* item = list_->item(row);
+        if (item->text().startsWith(text, Qt::CaseInsensitive)) {
+            list_->setCurrentItem(item);
+            item->setSelected(true);
+            list_->scrollToItem(item, QAbstractItemView::PositionAtTop);
+            return;
+        }
+    }
+    list_->clearSelection();
+}
+
+}  // namespace miragedots::shell
