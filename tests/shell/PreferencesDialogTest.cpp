@@ -121,7 +121,7 @@ TEST_F(PreferencesDialogTest, SaveUsesTheTextStillBeingTypedAndReadsBack)
     const auto dialog = Open();
     TypeInto(*dialog, Destination, QString::fromStdString(directory_.Path("out put")));
     TypeInto(*dialog, Source, QString::fromStdString(directory_.Path("maps")));  // the focus stays here
-    Click(dialog->saveButton());
+    dialog->saveButton()->click();  // as its Alt+S would: the focus has not moved yet
     EXPECT_TRUE(platform_.messages.empty());
     EXPECT_FALSE(dialog->isVisible());
     const ShellSettings loaded = shell::LoadSettings(location_);
