@@ -224,7 +224,8 @@ const char* UsageText()
 Turns a depth map (SOURCE) into a single-image random-dot stereogram
 (DESTINATION), as the MIRAGEDOTS window's Generate button does right after
 the program starts. SOURCE is a 16-colour BMP or a Targa file; DESTINATION
-is of the same kind, by its name (".tga" for Targa, anything else BMP).
+is of the same kind, by its name: an extension of exactly ".tga", in any
+letter case, makes Targa ("x.TGA"); anything else BMP ("x.tgax", "x.tga.bmp").
 
 Options:
   --style S            bw, random, custom or dual (default bw)

@@ -12,10 +12,11 @@ bool IsTargaName(std::string_view path)
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const size_t dot = name.find_last_of('.');
     if (dot == std::string_view::npos) return false;
+    // Extensions here may be longer than three letters: "map.tgax" is no Targa name.
     const std::string_view extension = name.substr(dot);
-    if (extension.size() < 4) return false;
     static constexpr char kTarga[] = ".TGA";
-    for (size_t i = 0; i < 4; ++i) {
+    if (extension.size() != sizeof kTarga - 1) return false;
+    for (size_t i = 0; i < extension.size(); ++i) {
         if (std::toupper(static_cast<unsigned char>(extension[i])) != kTarga[i]) return false;
     }
     return true;

@@ -6,7 +6,7 @@
 namespace miragedots {
 
 // True when the extension of the path's last component (from its last dot)
-// begins with ".TGA", in any letter case. An empty path is no Targa name.
+// is ".TGA", in any letter case. An empty path is no Targa name.
 bool IsTargaName(std::string_view path);
 
 // The file name without its directory.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "testkit/DepthMapCanvas.h"
 #include "testkit/TargaFixtures.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TestFiles.h"
@@ -50,6 +51,30 @@ TEST(TargaCliTest, ATargaSourceNeedsATargaDestination)
     const testing::ProcessResult run = testing::RunCliIn(directory.path(), "depth.tga out.bmp");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.standardError, "MIRAGEDOTS: Destination file must be same type as Source.\n");
+}
+
+// The extension decides, and only an extension of exactly ".tga" in any
+// letter case means Targa.
+TEST(TargaCliTest, OnlyANameWhoseExtensionIsTgaMakesATargaFile)
+{
+    testing::TemporaryDirectory directory;
+    testing::WriteWholeFile(directory.Path("depth.tga"), testing::GreyTarga(20, 2, kRamp).Build());
+    const testing::ProcessResult targa = testing::RunCliIn(directory.path(), "depth.tga x.TGA");
+    EXPECT_EQ(targa.exitCode, 0) << targa.standardError;
+    EXPECT_EQ(testing::ReadWholeFile(directory.Path("x.TGA")).at(2), 1) << "a colour-mapped Targa";
+    for (const char* name : {"x.tgax", "x.tga.bmp"}) {
+        const testing::ProcessResult run = testing::RunCliIn(directory.path(), std::string("depth.tga ") + name);
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_EQ(run.standardError, "MIRAGEDOTS: Destination file must be same type as Source.\n") << name;
+    }
+    ASSERT_TRUE(examples::DepthMapCanvas(20, 2).Save(directory.Path("depth.bmp")));
+    for (const char* name : {"x.tgax", "x.tga.bmp"}) {
+        const testing::ProcessResult run = testing::RunCliIn(directory.path(), std::string("depth.bmp ") + name);
+        EXPECT_EQ(run.exitCode, 0) << name << ": " << run.standardError;
+        const Bytes written = testing::ReadWholeFile(directory.Path(name));
+        ASSERT_GE(written.size(), 2u) << name;
+        EXPECT_EQ(std::string(written.begin(), written.begin() + 2), "BM") << name;
+    }
 }
 
 TEST(TargaCliTest, ReportsARefusedTargaSourceAndItsRunsMessage)

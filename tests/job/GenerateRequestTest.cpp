@@ -94,14 +94,14 @@ TEST(GenerateRequestTest, TheColourFileIsNeverTheDestinationOfACustomColourRun)
     EXPECT_EQ(CheckGenerateRequest(settings), std::nullopt);
 }
 
-TEST(FileNamesTest, TargaNamesByTheirExtensionsFirstFourCharacters)
+TEST(FileNamesTest, TargaNamesAreThoseWhoseExtensionIsTga)
 {
     struct Case {
         const char* path;
         bool targa;
     };
-    for (const Case& c : {Case{"a.tga", true}, Case{"A.TGA", true}, Case{"/x/y.Tga", true}, Case{"b.tgax", true},
-                          Case{"c.tg", false}, Case{"d.bmp", false}, Case{"e.tga.bmp", false},
+    for (const Case& c : {Case{"a.tga", true}, Case{"A.TGA", true}, Case{"/x/y.Tga", true}, Case{"x.TGA", true},
+                          Case{"x.tgax", false}, Case{"x.tga.bmp", false}, Case{"c.tg", false}, Case{"d.bmp", false},
                           Case{"/dir.tga/f", false}, Case{"", false}, Case{".tga", true}, Case{"tga", false}}) {
         EXPECT_EQ(IsTargaName(c.path), c.targa) << c.path;
     }
