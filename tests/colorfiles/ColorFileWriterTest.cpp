@@ -178,13 +178,28 @@ TEST(WriteColorFile, RoundTripThroughTheLoader)
             ASSERT_LE(tables.blue[entry], 255) << entry;
         }
         const int n = static_cast<int>(c.colors.size());
+        const auto levelOf = [&](int k) { return InfoOf(*BaseColorNamed(c.colors[static_cast<size_t>(k)])).level; };
+        const auto positionOf = [&](int k) { return GradientLevelOf(n == 1 ? 0 : k * 100 / (n - 1)); };
+        // Every colour but the last sits exactly at its place.
         for (int k = 0; k + 1 < n || k == 0; ++k) {
-            const int line = n == 1 ? 0 : k * 100 / (n - 1);
-            const size_t entry = static_cast<size_t>(TableEntryOf(GradientLevelOf(line), GradientOrder::BottomRowFirst));
-            const ColorTriple level = InfoOf(*BaseColorNamed(c.colors[static_cast<size_t>(k)])).level;
+            const size_t entry = static_cast<size_t>(TableEntryOf(positionOf(k), GradientOrder::BottomRowFirst));
+            const ColorTriple level = levelOf(k);
             EXPECT_EQ(tables.red[entry], level.red) << "colour " << k;
             EXPECT_EQ(tables.green[entry], level.green) << "colour " << k;
             EXPECT_EQ(tables.blue[entry], level.blue) << "colour " << k;
+        }
+        // The last one's place, the bottom row (position 255), is entry 0,
+        // which the background takes; the row above it (position 254,
+        // entry 1) is one step short of the last colour on the way from the
+        // one before, give or take the rounding of the running level.
+        if (n > 1) {
+            const ColorTriple from = levelOf(n - 2);
+            const ColorTriple to = levelOf(n - 1);
+            const double share = double(254 - positionOf(n - 2)) / double(255 - positionOf(n - 2));
+            const auto near = [&](int a, int b) { return a + (b - a) * share; };
+            EXPECT_NEAR(tables.red[1], near(from.red, to.red), 1.0) << "last colour";
+            EXPECT_NEAR(tables.green[1], near(from.green, to.green), 1.0) << "last colour";
+            EXPECT_NEAR(tables.blue[1], near(from.blue, to.blue), 1.0) << "last colour";
         }
         const ColorTriple percent = InfoOf(choice).percent;
         EXPECT_EQ(tables.red[0], BackgroundLevelOf(percent.red));

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <iostream>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "engine/SynthesisCrew.h"
@@ -64,21 +70,59 @@ TEST(SynthesisCrewTest, MakesEveryBatchAsALineByLineRunDoes)
 }
 
 // A run that stops after handing a batch over leaves without waiting for
-// lines nobody will make.
+// lines nobody will make: the helper finishes the line in hand, takes no
+// more, and the lines it did make are those of a line-by-line run.
 TEST(SynthesisCrewTest, LeavingWithABatchInHandEnds)
 {
     GenerationSettings settings;
     const SeparationTable table = BuildSeparationTable(settings);
     std::mt19937 rng(7);
     const std::vector<std::vector<uint8_t>> depth = MixedLines(SynthesisCrew::kMaxLines, rng);
-    std::vector<std::vector<uint8_t>> values(depth.size(), std::vector<uint8_t>(kWidth));
+    constexpr uint8_t kUntouched = 0xEE;
+    constexpr uint32_t kNotTaken = 0xFFFFFFFF;  // more indices than any line creates
+    std::vector<std::vector<uint8_t>> values(depth.size(), std::vector<uint8_t>(kWidth, kUntouched));
     std::vector<CrewLine> lines(depth.size());
-    for (size_t i = 0; i < depth.size(); ++i) lines[i] = CrewLine{depth[i].data(), values[i].data(), DotRule{}};
-    {
-        SynthesisCrew crew(table);
-        crew.Begin(lines.data(), static_cast<int>(lines.size()), kWidth, 1);
+    for (size_t i = 0; i < depth.size(); ++i) {
+        lines[i] = CrewLine{depth[i].data(), values[i].data(), DotRule{}};
+        lines[i].created = kNotTaken;
     }
-    SUCCEED();
+    constexpr uint32_t kStart = 1234;
+
+    // A hang fails here at once, not at the suite's timeout.
+    std::promise<void> left;
+    std::future<void> leaving = left.get_future();
+    std::thread run([&] {
+        {
+            SynthesisCrew crew(table);
+            crew.Begin(lines.data(), static_cast<int>(lines.size()), kWidth, kStart);
+        }
+        left.set_value();
+    });
+    if (leaving.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the crew did not let go of its batch";
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    run.join();
+
+    // The lines taken come first, in order, each made whole; the rest are untouched.
+    LineSynthesizer alone;
+    RandomGenerator lineByLine;
+    lineByLine.set_state(kStart);
+    size_t made = 0;
+    while (made < lines.size() && lines[made].created != kNotTaken) ++made;
+    for (size_t i = 0; i < made; ++i) {
+        ASSERT_EQ(lines[i].startState, lineByLine.state()) << "line " << i;
+        std::vector<uint8_t> expected(kWidth);
+        const uint32_t created = alone.Synthesize(lines[i].depth, kWidth, table, lines[i].rule, lineByLine, expected.data());
+        EXPECT_EQ(lines[i].created, created) << "line " << i;
+        EXPECT_EQ(values[i], expected) << "line " << i;
+    }
+    for (size_t i = made; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].created, kNotTaken) << "line " << i;
+        EXPECT_EQ(values[i], std::vector<uint8_t>(kWidth, kUntouched)) << "line " << i;
+    }
+    std::cout << "[          ] the helper made " << made << " of " << lines.size() << " lines before leaving\n";
 }
 
 }  // namespace

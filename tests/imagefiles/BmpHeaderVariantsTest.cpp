@@ -21,6 +21,7 @@ struct Layout {
     uint32_t paletteEntries = 16;  // stored, and announced in biClrUsed
     uint32_t gap = 0;              // bytes between palette and rows
     uint32_t compression = 0;
+    bool announceSixteen = false;  // biClrUsed says 16 rather than 0 for a full palette
 };
 
 // A plain file's palette and rows rewritten in the given layout.
@@ -33,7 +34,7 @@ Bytes Relayout(const Bytes& plain, const Layout& layout)
     std::copy_n(plain.begin(), 14 + 40, file.begin());
     WriteU32(&file[14], layout.infoSize);
     WriteU32(&file[14 + 16], layout.compression);
-    WriteU32(&file[14 + 32], layout.paletteEntries == 16 ? 0 : layout.paletteEntries);
+    WriteU32(&file[14 + 32], layout.paletteEntries == 16 && !layout.announceSixteen ? 0 : layout.paletteEntries);
     for (size_t at = 14 + 40; at < file.size(); ++at) file[at] = 0x5A;  // V4/V5 fields we ignore
     file.insert(file.end(), plain.begin() + 54, plain.begin() + 54 + paletteBytes);
     file.insert(file.end(), layout.gap, 0xA5);
@@ -75,13 +76,20 @@ TEST(BmpHeaderVariantsTest, LongerHeadersShortPalettesAndGapsGiveTheSameStereogr
     const Bytes expected = *files.Get("out.bmp");
 
     const Layout layouts[] = {
-        {"40-byte header", 40, 16, 0},    {"V4 108-byte header", 108, 16, 0}, {"V5 124-byte header", 124, 16, 0},
-        {"two-entry palette", 40, 2, 0},  {"V5 with two entries", 124, 2, 0}, {"gap before rows", 40, 16, 36},
+        {"16 colours announced", 40, 16, 0, 0, true},
+        {"V4 108-byte header", 108, 16, 0},
+        {"V5 124-byte header", 124, 16, 0},
+        {"two-entry palette", 40, 2, 0},
+        {"V5 with two entries", 124, 2, 0},
+        {"gap before rows", 40, 16, 36},
         {"V5, short palette, gap", 124, 2, 9},
     };
     for (const Layout& layout : layouts) {
+        const Bytes variant = Relayout(plainFile, layout);
+        // A row that rebuilt the plain file would compare a run with itself.
+        ASSERT_NE(variant, plainFile) << layout.name;
         MemoryFileSystem variantFiles;
-        const testing::RunRecord run = RunOn(Relayout(plainFile, layout), variantFiles);
+        const testing::RunRecord run = RunOn(variant, variantFiles);
         EXPECT_EQ(run.outcome, JobOutcome::Completed) << layout.name;
         EXPECT_TRUE(run.messages.empty()) << layout.name;
         EXPECT_EQ(*variantFiles.Get("out.bmp"), expected) << layout.name;

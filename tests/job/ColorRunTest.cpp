@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "colorfiles/ColorFileWriter.h"
@@ -95,14 +97,20 @@ Rgb LevelOf(BaseColor color)
     return Rgb{static_cast<uint8_t>(level.red), static_cast<uint8_t>(level.green), static_cast<uint8_t>(level.blue)};
 }
 
-void ExpectResetTables(const ColorTables& tables)
+// Every entry of the three tables: `first` in entry 0, `rest` in entries 1 to 255.
+void ExpectEveryEntry(const ColorTables& tables, uint16_t first, uint16_t rest)
 {
-    ColorTables reset;
-    ResetColorTables(reset);
-    EXPECT_EQ(reset.red[0], 0);
-    EXPECT_EQ(reset.red[1], 255);
-    EXPECT_EQ(tables, reset);
+    const std::pair<const char*, const std::array<uint16_t, 256>*> channels[] = {
+        {"red", &tables.red}, {"green", &tables.green}, {"blue", &tables.blue}};
+    for (const auto& [name, table] : channels) {
+        EXPECT_EQ((*table)[0], first) << name << " entry 0";
+        for (size_t entry = 1; entry < 256; ++entry) ASSERT_EQ((*table)[entry], rest) << name << " entry " << entry;
+    }
 }
+
+// What a run leaves behind once its destination header is written: entry 0
+// black, the dot entries at full level.
+void ExpectResetTables(const ColorTables& tables) { ExpectEveryEntry(tables, 0, 255); }
 
 TEST(ColorRun, CustomColoursRunFromTheTopOfThePictureToTheBottom)
 {
@@ -111,7 +119,7 @@ TEST(ColorRun, CustomColoursRunFromTheTopOfThePictureToTheBottom)
     BaseColor choice = BaseColor::Black;
     ASSERT_TRUE(WriteColorFile(files, kColorFile, {"LtRed", "LtBlue"}, "Grey", choice).ok());
     ProgramState state = StateFor(OutputStyle::CustomColorRds);
-    EXPECT_EQ(state.colorTables, ColorTables{});
+    ExpectEveryEntry(state.colorTables, 0, 0);  // a fresh program's tables are empty
 
     const auto run = RunInMemory(state, files);
     ASSERT_EQ(run.outcome, JobOutcome::Completed);
