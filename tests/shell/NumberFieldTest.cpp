@@ -1,3 +1,5 @@
+#include <QTest>
+
 #include "shell/NumberEntry.h"
 #include "shell/NumberField.h"
 #include "tests/shell/support/ShellFixture.h"
@@ -111,12 +113,23 @@ TEST_F(NumberFieldTest, DepthFactorTakesEntriesOnceATargaSourceIsChosen)
 
 TEST_F(NumberFieldTest, TextWiderThanTheFieldIsRefusedWhileTyping)
 {
-    Enter(CommandId::DotsPerInchField, "123456789");
-    // What fits is taken; the field does not scroll.
+    // The field does not scroll: the keys that would widen the text past
+    // the field are refused as they are typed, so what stands in the field
+    // right after typing is the start of what was typed, and fits.
+    const QString typed = "123456789";
+    Type(CommandId::DotsPerInchField, typed);
     const QString shown = FieldText(CommandId::DotsPerInchField);
-    EXPECT_TRUE(shown == "80" || settings().dotsPerInch == shown.toInt()) << shown.toStdString();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_LT(shown.size(), typed.size()) << shown.toStdString();
+    EXPECT_TRUE(typed.startsWith(shown)) << shown.toStdString();
     auto* field = panel().field(CommandId::DotsPerInchField);
-    EXPECT_LE(field->fontMetrics().horizontalAdvance(shown), field->width());
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(shown), field->width()) << shown.toStdString();
+    // Typing on changes nothing, at the end or in the middle.
+    QTest::keyClicks(field, "0");
+    EXPECT_EQ(FieldText(CommandId::DotsPerInchField), shown);
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClicks(field, "7");
+    EXPECT_EQ(FieldText(CommandId::DotsPerInchField), shown);
 }
 
 }  // namespace

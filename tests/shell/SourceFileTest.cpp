@@ -1,3 +1,6 @@
+#include <QPainter>
+
+#include "shell/PanelDrawing.h"
 #include "tests/shell/support/ShellFixture.h"
 
 namespace miragedots::testing {
@@ -42,7 +45,8 @@ TEST_F(SourceFileTest, DepthMappingFollowsTheSourceTypeAndViewingMode)
         {"map.TGA", CommandId::Converging, DepthMapping::MaximizeDepth, CommandId::MaximizeDepth, true},
         {"MAP.Tga", CommandId::Diverging, DepthMapping::MaximizeQuality, CommandId::MaximizeQuality, true},
         {"map.bmp", CommandId::Converging, DepthMapping::MaximizeLevels, CommandId::MaximizeLevels, false},
-        {"map.tgax", CommandId::Converging, DepthMapping::MaximizeDepth, CommandId::MaximizeDepth, true},
+        {"map.tgax", CommandId::Converging, DepthMapping::MaximizeLevels, CommandId::MaximizeLevels, false},
+        {"map.tga.bmp", CommandId::Converging, DepthMapping::MaximizeLevels, CommandId::MaximizeLevels, false},
         {"tga", CommandId::Diverging, DepthMapping::MaximizeLevels, CommandId::MaximizeLevels, false},
         {"dir.tga/map", CommandId::Diverging, DepthMapping::MaximizeLevels, CommandId::MaximizeLevels, false},
     };
@@ -118,6 +122,56 @@ TEST_F(SourceFileTest, NameBoxShowsTheChosenName)
     for (int y = 21; y < 42; ++y)
         for (int x = 172; x < 348; ++x) changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
     EXPECT_GT(changed, 50);
+}
+
+// The source box (left, top, right, bottom) = (171, 20, 348, 42): the text
+// starts at (176, 25), and everything inside the frame ends at x = 347.
+constexpr int kBoxLeft = 171, kBoxTop = 20, kBoxRight = 348, kBoxBottom = 42;
+constexpr int kTextX = kBoxLeft + 5, kTextY = kBoxTop + 5;
+
+// The inside of the source box as the panel shows it with `text` drawn in
+// it, made apart from the panel with the same drawing step.
+QImage BoxWith(const QString& text, const QFont& font, const QColor& face, const QImage& like)
+{
+    QImage image(like.size(), like.format());
+    image.fill(face);
+    QPainter painter(&image);
+    shell::DrawOpaqueText(painter, {kTextX, kTextY}, text, font, Qt::black, face);
+    painter.end();
+    return image.copy(kBoxLeft + 1, kBoxTop + 1, kBoxRight - kBoxLeft - 1, kBoxBottom - kBoxTop - 1);
+}
+
+// A name too long for its box is cut short with "…" inside the frame; a
+// name that fits is shown whole.
+TEST_F(SourceFileTest, LongNamesAreCutShortWithAnEllipsisInsideTheBox)
+{
+    const QString ellipsis(QChar(0x2026));
+    const QFont& font = panel().labelFont();
+    const QColor face = panel().palette().color(QPalette::Button);
+    const QFontMetrics metrics(font);
+    const int room = kBoxRight - 1 - kTextX;  // up to the frame, not over it
+
+    ChooseSource("hills.bmp");
+    QImage image = PanelImage();
+    const auto box = [&] { return image.copy(kBoxLeft + 1, kBoxTop + 1, kBoxRight - kBoxLeft - 1, kBoxBottom - kBoxTop - 1); };
+    EXPECT_EQ(box(), BoxWith("hills.bmp", font, face, image));
+
+    const QString name = "a-depth-map-whose-name-goes-on-and-on-far-past-the-end-of-its-box.bmp";
+    ASSERT_GT(metrics.horizontalAdvance(name), room);
+    const QImage before = PanelImage();
+    ChooseSource(name.toStdString());
+    image = PanelImage();
+    int kept = -1;
+    for (int k = 0; k < name.size() && kept < 0; ++k)
+        if (box() == BoxWith(name.left(k) + ellipsis, font, face, image)) kept = k;
+    ASSERT_GE(kept, 0) << "the box shows no start of the name followed by an ellipsis";
+    EXPECT_LE(metrics.horizontalAdvance(name.left(kept) + ellipsis), room);
+    // Cut where the room ends, not long before.
+    EXPECT_GT(metrics.horizontalAdvance(name.left(kept + 2) + ellipsis), room) << kept;
+    // The frame and what lies right of it are as they were.
+    for (int y = kBoxTop; y <= kBoxBottom; ++y)
+        for (int x = kBoxRight; x < kBoxRight + 12; ++x)
+            ASSERT_EQ(image.pixel(x, y), before.pixel(x, y)) << x << "," << y;
 }
 
 }  // namespace

@@ -61,14 +61,38 @@ TEST_F(StartupTest, MenuChecksAndGreyedItems)
 
 TEST_F(StartupTest, PanelControlsAndTheirStates)
 {
-    for (const shell::ControlPlacement& placement : shell::kPanelControls) {
-        QWidget* control = panel().control(placement.id);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->geometry(), QRect(placement.x, placement.y, placement.width, placement.height)) << placement.text;
-        EXPECT_EQ(control->isEnabled(), placement.createdEnabled) << placement.text;
-        if (auto* button = panel().button(placement.id)) {
-            EXPECT_EQ(button->text(), QString::fromLatin1(placement.text));
-        }
+    // Written out here rather than taken from the table the panel is built from.
+    struct Expected {
+        CommandId id;
+        const char* text;  // a button's caption, a field's starting number
+        QRect geometry;
+        bool enabled;
+    };
+    const Expected controls[] = {
+        {CommandId::SourceFileButton, "&Source File...", {20, 20, 138, 23}, true},
+        {CommandId::DestinationFileButton, "&Destination File...", {20, 50, 138, 23}, true},
+        {CommandId::BackgroundFileButton, "&Background File...", {20, 80, 138, 23}, false},
+        {CommandId::ColorFileButton, "&Color File...", {20, 110, 138, 23}, false},
+        {CommandId::CreateColorButton, "C&reate Color...", {20, 140, 138, 23}, false},
+        {CommandId::PatternWidthField, "60", {310, 145, 38, 17}, true},
+        {CommandId::PixelDensityField, "50", {310, 171, 38, 17}, true},
+        {CommandId::DepthFactorField, "50", {310, 197, 38, 17}, true},
+        {CommandId::DotsPerInchField, "80", {310, 223, 38, 17}, true},
+        {CommandId::BlackWhiteButton, "Black && White RDS", {45, 268, 200, 22}, true},
+        {CommandId::RandomColorButton, "Random Color RDS", {45, 290, 200, 22}, true},
+        {CommandId::CustomColorButton, "Custom Color RDS", {45, 312, 200, 22}, true},
+        {CommandId::DualImageButton, "Dual-Image Stereogram", {45, 334, 200, 22}, true},
+        {CommandId::GenerateButton, "&Generate", {379, 5, 80, 26}, true},
+        {CommandId::ExitButton, "E&xit", {379, 37, 80, 26}, true},
+    };
+    for (const Expected& expected : controls) {
+        QWidget* control = panel().control(expected.id);
+        ASSERT_NE(control, nullptr) << expected.text;
+        EXPECT_EQ(control->parentWidget(), &panel()) << expected.text;
+        EXPECT_EQ(control->geometry(), expected.geometry) << expected.text;
+        EXPECT_EQ(control->isEnabled(), expected.enabled) << expected.text;
+        if (auto* button = panel().button(expected.id)) EXPECT_EQ(button->text(), expected.text);
+        else EXPECT_EQ(FieldText(expected.id), expected.text);
     }
     EXPECT_TRUE(panel().button(CommandId::BlackWhiteButton)->isChecked());
     EXPECT_FALSE(panel().button(CommandId::RandomColorButton)->isChecked());
