@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,7 +38,9 @@ struct Fault {
     // Makes what the case needs; returns the command line's arguments.
     std::function<std::vector<std::string>(const Scene&)> setUp;
     std::string standardError;
-    bool needsPermissions = false;  // root reads and writes whatever the modes say
+    // The fault rests on file modes, which bind root only when the program
+    // runs as another user: as root, the case runs the program as nobody.
+    bool runsAsAnotherUser = false;
 };
 
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
@@ -63,10 +69,19 @@ const std::vector<Fault> kFaults = {
     {"DestinationInAReadOnlyFolder",
      [](const Scene& s) {
          fs::create_directory(s.dir.Path("locked"));
-         fs::permissions(s.dir.Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+         fs::permissions(s.dir.Path("locked"), fs::perms::owner_read | fs::perms::owner_exec |
+                                                   fs::perms::group_read | fs::perms::group_exec |
+                                                   fs::perms::others_read | fs::perms::others_exec);
          return std::vector<std::string>{s.source, s.dir.Path("locked/stereogram.bmp")};
      },
      kCannotCreate, true},
+    // A path through a regular file (ENOTDIR), whoever asks.
+    {"DestinationUnderARegularFile",
+     [](const Scene& s) { return std::vector<std::string>{s.source, s.colorFile + "/stereogram.bmp"}; },
+     kCannotCreate},
+    {"SourceUnderARegularFile",
+     [](const Scene& s) { return std::vector<std::string>{s.colorFile + "/depth.bmp", s.dir.Path("stereogram.bmp")}; },
+     kCannotOpenSource},
     // Not even root may create files in /proc.
     {"DestinationInAFolderNoOneMayWrite",
      [](const Scene& s) { return std::vector<std::string>{s.source, "/proc/miragedots-stereogram.bmp"}; },
@@ -130,12 +145,27 @@ const std::vector<Fault> kFaults = {
      kMustDiffer},
 };
 
+// Every regular file under the folder (links to files followed) and its
+// bytes, where the test may read them.
+std::map<std::string, std::optional<Bytes>> FilesUnder(const std::string& folder)
+{
+    std::map<std::string, std::optional<Bytes>> files;
+    for (const fs::directory_entry& entry :
+         fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied)) {
+        if (!fs::is_regular_file(entry.path())) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().string()] =
+            in ? std::optional<Bytes>(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()))
+               : std::nullopt;
+    }
+    return files;
+}
+
 class FileFaultTest : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(FileFaultTest, GivesItsMessagesAndLeavesWhatItReadsAlone)
 {
     const Fault& fault = GetParam();
-    if (fault.needsPermissions && ::geteuid() == 0) GTEST_SKIP() << "file modes do not bind root";
 
     testing::TemporaryDirectory dir;
     examples::DepthMapCanvas canvas(40, 12);
@@ -147,15 +177,41 @@ TEST_P(FileFaultTest, GivesItsMessagesAndLeavesWhatItReadsAlone)
     const Bytes colors(colorText.begin(), colorText.end());
     testing::WriteWholeFile(scene.colorFile, colors);
 
-    const std::vector<std::string> arguments = fault.setUp(scene);
-    const testing::ProcessResult run = testing::RunProcess(MIRAGEDOTS_CLI, arguments);
+    std::vector<std::string> arguments = fault.setUp(scene);
+    const std::string destination = arguments.back();
+    const bool destinationExisted = fs::exists(destination);
+    const auto filesBefore = FilesUnder(dir.path());
+
+    std::string program = MIRAGEDOTS_CLI;
+    if (fault.runsAsAnotherUser && ::geteuid() == 0) {
+        // Root reads and writes whatever the modes say; nobody (65534) does
+        // not. The program is copied into the folder, which nobody may enter,
+        // so that it runs wherever it was built.
+        ASSERT_TRUE(fs::exists("/usr/bin/setpriv")) << "setpriv (util-linux) runs the program as another user";
+        const std::string copy = dir.Path("bin/miragedots-cli");
+        fs::create_directory(dir.Path("bin"));
+        fs::copy_file(MIRAGEDOTS_CLI, copy);
+        fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        arguments.insert(arguments.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", "--", copy});
+        program = "/usr/bin/setpriv";
+    }
+    const testing::ProcessResult run = testing::RunProcess(program, arguments);
     EXPECT_EQ(run.standardError, fault.standardError);
     EXPECT_EQ(run.exitCode, 1);
 
     fs::permissions(scene.source, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(testing::ReadWholeFile(scene.source), before);
     EXPECT_EQ(testing::ReadWholeFile(scene.colorFile), colors);
-    EXPECT_FALSE(fs::exists(dir.Path("stereogram.bmp")));
+    // No file made or changed in the folder (the copy of the program aside),
+    // and a destination elsewhere not made either.
+    auto filesAfter = FilesUnder(dir.path());
+    filesAfter.erase(dir.Path("bin/miragedots-cli"));
+    ASSERT_EQ(filesAfter.size(), filesBefore.size());
+    for (const auto& [path, bytes] : filesBefore) {
+        ASSERT_TRUE(filesAfter.count(path)) << path << " is gone";
+        if (bytes) EXPECT_EQ(filesAfter[path], bytes) << path << " changed";
+    }
+    if (!destinationExisted) EXPECT_FALSE(fs::exists(destination)) << destination;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FileFaultTest, ::testing::ValuesIn(kFaults),
