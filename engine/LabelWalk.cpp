@@ -61,7 +61,7 @@ uint32_t LabelWalk::Label(const uint8_t* depth, int width, const SeparationTable
     }
     width_ = width;
     total_ = static_cast<uint32_t>(count);
-    FindNearbyLabels(labels_, width, nearby_.data(), nearbyPath_);
+    nearbyPathTaken_ = FindNearbyLabels(labels_, width, nearby_.data(), nearbyPath_);
     return total_;
 }
 

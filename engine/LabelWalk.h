@@ -60,6 +60,9 @@ public:
 
     // The number of indices the labelled line creates.
     uint32_t created() const { return total_; }
+    // How the last Label compared (the way asked for, or Plain where that
+    // way does not run here).
+    NearbyPath nearbyPathTaken() const { return nearbyPathTaken_; }
 
     // Both steps.
     template <class ValueOf>
@@ -91,6 +94,7 @@ private:
     std::vector<int32_t> createdStore_;  // created(-1) = 0, then one a pixel
     std::vector<uint8_t> nearby_;        // see FindNearbyLabels
     NearbyPath nearbyPath_;
+    NearbyPath nearbyPathTaken_ = NearbyPath::Plain;
     int16_t* labels_ = nullptr;
     int32_t* created_ = nullptr;
     int width_ = 0;                      // the labelled line's

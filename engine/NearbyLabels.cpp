@@ -89,22 +89,39 @@ NearbyPath BestNearbyPath()
 #endif
 }
 
-void FindNearbyLabels(const int16_t* labels, int width, uint8_t* nearby, NearbyPath path)
+bool NearbyPathRuns(NearbyPath path)
+{
+    switch (path) {
+    case NearbyPath::Plain: return true;
+#if defined(__SSE2__)
+    case NearbyPath::Sse2: return true;
+#endif
+#if defined(MIRAGEDOTS_X86)
+    case NearbyPath::Avx2: return HasAvx2();
+#endif
+    default: return false;
+    }
+}
+
+NearbyPath FindNearbyLabels(const int16_t* labels, int width, uint8_t* nearby, NearbyPath path)
 {
     switch (path) {
 #if defined(MIRAGEDOTS_X86)
     case NearbyPath::Avx2:
-        if (HasAvx2()) return FindAvx2(labels, width, nearby);
-        break;
+        if (!HasAvx2()) break;
+        FindAvx2(labels, width, nearby);
+        return NearbyPath::Avx2;
 #endif
 #if defined(__SSE2__)
     case NearbyPath::Sse2:
-        return FindSse2(labels, width, nearby);
+        FindSse2(labels, width, nearby);
+        return NearbyPath::Sse2;
 #endif
     default:
         break;
     }
     FindPlain(labels, width, nearby);
+    return NearbyPath::Plain;
 }
 
 }  // namespace miragedots

@@ -17,11 +17,15 @@ inline constexpr int kNearbyOverrun = 16;
 // The widest way this processor offers.
 NearbyPath BestNearbyPath();
 
+// Whether this build and processor can compare the given way.
+bool NearbyPathRuns(NearbyPath path);
+
 // The nearest pixel at or above each pixel's label, among the sixteen
 // before it: for x in 0 .. width-1, nearby[x] = 17 - (x - y) for the
 // latest y in x-16 .. x-1 with labels[y] >= labels[x], or 0 when none is.
 // labels[-kNearbyLabels .. width + kNearbyOverrun - 1] must be readable, and
-// nearby must hold width + kNearbyOverrun entries.
-void FindNearbyLabels(const int16_t* labels, int width, uint8_t* nearby, NearbyPath path);
+// nearby must hold width + kNearbyOverrun entries. Compares the given way
+// where it runs, else one label at a time; returns the way taken.
+NearbyPath FindNearbyLabels(const int16_t* labels, int width, uint8_t* nearby, NearbyPath path);
 
 }  // namespace miragedots

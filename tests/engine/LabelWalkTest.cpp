@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <random>
 #include <vector>
 
@@ -14,6 +15,29 @@ namespace {
 using testing::LiteralSynthesizeLine;
 
 constexpr NearbyPath kPaths[] = {NearbyPath::Plain, NearbyPath::Sse2, NearbyPath::Avx2};
+
+const char* NameOf(NearbyPath path)
+{
+    switch (path) {
+    case NearbyPath::Plain: return "plain";
+    case NearbyPath::Sse2: return "SSE2";
+    case NearbyPath::Avx2: return "AVX2";
+    }
+    return "?";
+}
+
+// The ways this processor runs, the plain one always; the others are said
+// in the test's output, since a missing one is not tried.
+std::vector<NearbyPath> PathsThatRun()
+{
+    std::vector<NearbyPath> paths;
+    for (NearbyPath path : kPaths) {
+        if (NearbyPathRuns(path)) paths.push_back(path);
+        else std::cout << "[          ] " << NameOf(path) << " comparisons do not run here: not tried\n";
+    }
+    EXPECT_TRUE(NearbyPathRuns(NearbyPath::Plain));
+    return paths;
+}
 
 // The walk with the value mapping of the rule's style, as the synthesizer
 // gives it.
@@ -52,7 +76,9 @@ TEST(LabelWalkTest, MatchesTheLiteralPatternBufferOnEveryKindOfLine)
                                      DepthMapping::MaximizeDepth};
     const OutputStyle styles[] = {OutputStyle::BlackWhiteRds, OutputStyle::RandomColorRds,
                                   OutputStyle::CustomColorRds};
-    LabelWalk walks[] = {LabelWalk(kPaths[0]), LabelWalk(kPaths[1]), LabelWalk(kPaths[2])};
+    const std::vector<NearbyPath> paths = PathsThatRun();
+    std::vector<LabelWalk> walks;
+    for (NearbyPath path : paths) walks.emplace_back(path);
     int compared = 0;
     for (int trial = 0; trial < 300; ++trial) {
         GenerationSettings settings;
@@ -74,12 +100,15 @@ TEST(LabelWalkTest, MatchesTheLiteralPatternBufferOnEveryKindOfLine)
         RandomGenerator literalRandom;
         literalRandom.SeedRandom(seed);
         const testing::LiteralLine expected = LiteralSynthesizeLine(depth.data(), width, table, rule, literalRandom);
-        for (LabelWalk& walk : walks) {
+        for (size_t w = 0; w < walks.size(); ++w) {
+            LabelWalk& walk = walks[w];
             RandomGenerator random;
             random.SeedRandom(seed);
             std::vector<uint8_t> values(static_cast<size_t>(width));
             uint32_t created = 0;
-            if (!WalkLine(walk, depth, width, table, rule, random, values.data(), created)) {
+            const bool made = WalkLine(walk, depth, width, table, rule, random, values.data(), created);
+            ASSERT_EQ(walk.nearbyPathTaken(), paths[w]) << "trial " << trial;
+            if (!made) {
                 EXPECT_EQ(random.state(), seed) << "trial " << trial;
                 continue;
             }
@@ -172,6 +201,8 @@ TEST(LabelWalkTest, SuitsNoisyLinesOnly)
 // their group sizes and with equal labels common.
 TEST(NearbyLabelsTest, EveryPathFindsTheSameNeighbours)
 {
+    std::vector<NearbyPath> widePaths = PathsThatRun();
+    widePaths.erase(widePaths.begin());  // the plain one, the reference
     std::mt19937 rng(99);
     for (int width : {1, 7, 8, 9, 15, 16, 17, 31, 33, 100, 8191}) {
         for (int spread : {3, 40, 6000}) {
@@ -179,7 +210,7 @@ TEST(NearbyLabelsTest, EveryPathFindsTheSameNeighbours)
             for (auto& label : store) label = static_cast<int16_t>(static_cast<int>(rng() % spread) - spread / 2);
             const int16_t* labels = store.data() + 16;
             std::vector<uint8_t> plain(static_cast<size_t>(width) + 16);
-            FindNearbyLabels(labels, width, plain.data(), NearbyPath::Plain);
+            ASSERT_EQ(FindNearbyLabels(labels, width, plain.data(), NearbyPath::Plain), NearbyPath::Plain);
             for (int x = 0; x < width; ++x) {
                 const int code = plain[static_cast<size_t>(x)];
                 if (code == 0) continue;
@@ -187,9 +218,9 @@ TEST(NearbyLabelsTest, EveryPathFindsTheSameNeighbours)
                 ASSERT_GE(labels[y], labels[x]);
                 for (int z = y + 1; z < x; ++z) ASSERT_LT(labels[z], labels[x]);
             }
-            for (NearbyPath path : {NearbyPath::Sse2, NearbyPath::Avx2}) {
+            for (NearbyPath path : widePaths) {
                 std::vector<uint8_t> wide(static_cast<size_t>(width) + 16);
-                FindNearbyLabels(labels, width, wide.data(), path);
+                ASSERT_EQ(FindNearbyLabels(labels, width, wide.data(), path), path) << NameOf(path);
                 wide.resize(static_cast<size_t>(width));
                 ASSERT_EQ(wide, std::vector<uint8_t>(plain.begin(), plain.begin() + width))
                     << "width " << width << " spread " << spread;
