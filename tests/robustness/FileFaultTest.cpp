@@ -209,9 +209,13 @@ TEST_P(FileFaultTest, GivesItsMessagesAndLeavesWhatItReadsAlone)
     ASSERT_EQ(filesAfter.size(), filesBefore.size());
     for (const auto& [path, bytes] : filesBefore) {
         ASSERT_TRUE(filesAfter.count(path)) << path << " is gone";
-        if (bytes) EXPECT_EQ(filesAfter[path], bytes) << path << " changed";
+        if (bytes) {
+            EXPECT_EQ(filesAfter[path], bytes) << path << " changed";
+        }
     }
-    if (!destinationExisted) EXPECT_FALSE(fs::exists(destination)) << destination;
+    if (!destinationExisted) {
+        EXPECT_FALSE(fs::exists(destination)) << destination;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FileFaultTest, ::testing::ValuesIn(kFaults),

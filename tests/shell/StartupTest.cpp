@@ -91,8 +91,11 @@ TEST_F(StartupTest, PanelControlsAndTheirStates)
         EXPECT_EQ(control->parentWidget(), &panel()) << expected.text;
         EXPECT_EQ(control->geometry(), expected.geometry) << expected.text;
         EXPECT_EQ(control->isEnabled(), expected.enabled) << expected.text;
-        if (auto* button = panel().button(expected.id)) EXPECT_EQ(button->text(), expected.text);
-        else EXPECT_EQ(FieldText(expected.id), expected.text);
+        if (auto* button = panel().button(expected.id)) {
+            EXPECT_EQ(button->text(), expected.text);
+        } else {
+            EXPECT_EQ(FieldText(expected.id), expected.text);
+        }
     }
     EXPECT_TRUE(panel().button(CommandId::BlackWhiteButton)->isChecked());
     EXPECT_FALSE(panel().button(CommandId::RandomColorButton)->isChecked());
