@@ -1,6 +1,7 @@
 #include "CliOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -18,6 +19,26 @@ std::optional<long long> ParseWholeNumber(const std::string& text)
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
     return value;
+}
+
+// "full", "auto" or "MIN:MAX" with MIN below MAX, both finite numbers.
+std::optional<DepthRange> ParseDepthRange(const std::string& text)
+{
+    if (text == "full") return DepthRange::Full();
+    if (text == "auto") return DepthRange::Auto();
+    const size_t colon = text.find(':', 1);
+    if (colon == std::string::npos) return std::nullopt;
+    double low = 0;
+    double high = 0;
+    const char* first = text.data();
+    const char* middle = first + colon;
+    const char* last = first + text.size();
+    const auto lowRead = std::from_chars(first, middle, low);
+    const auto highRead = std::from_chars(middle + 1, last, high);
+    if (lowRead.ec != std::errc() || lowRead.ptr != middle || highRead.ec != std::errc() || highRead.ptr != last)
+        return std::nullopt;
+    if (!std::isfinite(low) || !std::isfinite(high) || !(low < high)) return std::nullopt;
+    return DepthRange::Between(low, high);
 }
 
 template <class Enum>
@@ -56,7 +77,8 @@ bool Parser::IsValueOption(const std::string& option) const
 {
     static const char* const kValueOptions[] = {"--style", "--pattern-width", "--density", "--depth-factor",
                                                 "--dpi",   "--mapping",       "--channel", "--color-file",
-                                                "--background", "--favour",   "--seed"};
+                                                "--background", "--favour",   "--seed", "--near",
+                                                "--depth-range"};
     for (const char* name : kValueOptions)
         if (option == name) return true;
     return false;
@@ -114,6 +136,19 @@ bool Parser::ApplyValue(const std::string& option, const std::string& value)
             value, {{"red", DepthChannel::Red}, {"green", DepthChannel::Green}, {"blue", DepthChannel::Blue}});
         if (!channel) return Refuse("--channel must be red, green or blue, not '" + value + "'");
         s.depthChannel = *channel;
+        return true;
+    }
+    if (option == "--near") {
+        const auto dark = ParseChoice<bool>(value, {{"bright", false}, {"dark", true}});
+        if (!dark) return Refuse("--near must be bright or dark, not '" + value + "'");
+        s.nearIsDark = *dark;
+        return true;
+    }
+    if (option == "--depth-range") {
+        const auto range = ParseDepthRange(value);
+        if (!range) return Refuse("--depth-range must be full, auto or MIN:MAX (MIN below MAX), not '" + value + "'");
+        s.depthRange = *range;
+        s.depthRangeGiven = true;
         return true;
     }
     if (option == "--favour") {
@@ -212,6 +247,9 @@ CliRequest ParseCommandLine(const std::vector<std::string>& arguments)
     s.sourceIsTarga = IsTargaName(s.sourcePath);
     s.destinationIsTarga = IsTargaName(s.destinationPath);
     s.backgroundIsTarga = IsTargaName(s.backgroundPath);
+    s.sourceIsDepthImage = IsDepthImageName(s.sourcePath);
+    s.destinationIsPng = IsPngName(s.destinationPath);
+    s.backgroundIsPng = IsPngName(s.backgroundPath);
     if (!parser.mappingGiven) s.depthMapping = DefaultDepthMappingFor(s);
     if (const auto problem = CheckOperandsAndStyle(s)) return UsageError(request, *problem);
     return request;
@@ -223,9 +261,12 @@ const char* UsageText()
 
 Turns a depth map (SOURCE) into a single-image random-dot stereogram
 (DESTINATION), as the MIRAGEDOTS window's Generate button does right after
-the program starts. SOURCE is a 16-colour BMP or a Targa file; DESTINATION
-is of the same kind, by its name: an extension of exactly ".tga", in any
-letter case, makes Targa ("x.TGA"); anything else BMP ("x.tgax", "x.tga.bmp").
+the program starts. SOURCE is a 16-colour BMP, a Targa, a PNG, a PGM or
+PPM, or a PFM file, recognised by its content. DESTINATION is a PNG file
+when its name ends in ".png", a Targa file for an extension of exactly
+".tga" in any letter case ("x.TGA"), otherwise BMP ("x.tgax", "x.tga.bmp").
+Any source makes a PNG; a BMP source also makes BMP, a Targa source Targa,
+and a PNG, PGM/PPM or PFM source Targa files.
 
 Options:
   --style S            bw, random, custom or dual (default bw)
@@ -234,13 +275,22 @@ Options:
   --depth-factor N     1..100 (default 50)
   --dpi N              target resolution, 10..4000 (default 80)
   --converging         for cross-eyed viewing (default: diverging)
-  --filter             smooth the depth of Targa sources
+  --filter             smooth the depth of Targa, PNG, PGM/PPM and PFM sources
   --mapping M          levels, quality or depth (default: levels for a BMP
-                       source; for a Targa source depth when converging,
-                       quality otherwise)
+                       source; for a Targa, PNG, PGM/PPM or PFM source depth
+                       when converging, quality otherwise)
   --guide-dots         add two guide dots at the first lines
-  --channel C          colour component of a Targa source that carries the
-                       depth: red, green or blue (default red)
+  --channel C          colour component of a colour Targa, PNG, PPM or PFM
+                       source that carries the depth: red, green or blue
+                       (default red); grey sources use their grey value
+  --near N             bright or dark: which end of a PNG, PGM/PPM or PFM
+                       source's values is near (default bright)
+  --depth-range R      values of a PNG, PGM/PPM or PFM source that span the
+                       depth: full (0 to the format's largest value, the
+                       default for integer sources), auto (the file's own
+                       smallest to largest finite value, the default for
+                       PFM) or MIN:MAX (clipped beyond them); NaN and
+                       infinite values are the far plane
   --color-file PATH    colour definition file (required by --style custom)
   --background PATH    background image (required by --style dual)
   --favour NAME        random colours favour this base colour (Black, LtRed,

@@ -16,6 +16,22 @@ enum class DepthMapping { MaximizeLevels, MaximizeQuality, MaximizeDepth };
 enum class ViewingMode { Diverging, Converging };
 enum class DepthChannel : int { Red = 0, Green = 1, Blue = 2 };
 
+// Which values of a PNG, PGM/PPM or PFM source span the depth levels.
+struct DepthRange {
+    enum class Kind {
+        Full,      // the format's own range: 0 to 2^bits - 1, or 0 to maxval
+        Auto,      // the file's smallest and largest finite value
+        Explicit,  // minimum to maximum, values beyond them clipped
+    };
+    Kind kind = Kind::Full;
+    double minimum = 0;
+    double maximum = 0;
+
+    static DepthRange Full() { return DepthRange{}; }
+    static DepthRange Auto() { return DepthRange{Kind::Auto, 0, 0}; }
+    static DepthRange Between(double low, double high) { return DepthRange{Kind::Explicit, low, high}; }
+};
+
 // Accepted range of a numeric setting; the shell's entry fields and the
 // command line refuse values outside it, the job trusts them.
 struct SettingRange {
@@ -50,7 +66,27 @@ struct GenerationSettings {
     bool sourceIsTarga = false;
     bool destinationIsTarga = false;
     bool backgroundIsTarga = false;
+    // A PNG, PGM/PPM or PFM source, a PNG destination or background, by
+    // their names' endings.
+    bool sourceIsDepthImage = false;
+    bool destinationIsPng = false;
+    bool backgroundIsPng = false;
+
+    // PNG, PGM/PPM and PFM sources: the range of values that spans the
+    // depth levels (the format's default when not given), and whether dark
+    // rather than bright is near.
+    DepthRange depthRange;
+    bool depthRangeGiven = false;
+    bool nearIsDark = false;
 };
+
+// A source that the window and the command line treat as a Targa source
+// (its depth mapping, the depth factor, the smoothing filter): a Targa
+// file, or a PNG, PGM/PPM or PFM depth map.
+inline bool TreatedAsTarga(const GenerationSettings& settings)
+{
+    return settings.sourceIsTarga || settings.sourceIsDepthImage;
+}
 
 // The left margin of a depth line: half the pattern width, except in the
 // dual-image style, whose depth lines have none.
@@ -62,11 +98,11 @@ inline int DepthMarginOf(const GenerationSettings& settings)
 // The mapping a source gets unless one is asked for; the window applies it
 // when a source is picked and the command line when --mapping is absent, so
 // both make the same picture. A BMP source's 16 colours are its levels; a
-// Targa source gets Maximize Depth when converging, Maximize Quality when
+// Targa source (or one treated as one) gets Maximize Depth when converging, Maximize Quality when
 // diverging.
 inline DepthMapping DefaultDepthMappingFor(const GenerationSettings& settings)
 {
-    if (!settings.sourceIsTarga) return DepthMapping::MaximizeLevels;
+    if (!TreatedAsTarga(settings)) return DepthMapping::MaximizeLevels;
     return settings.viewingMode == ViewingMode::Converging ? DepthMapping::MaximizeDepth
                                                            : DepthMapping::MaximizeQuality;
 }

@@ -150,12 +150,8 @@ Status ReadBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
     info = BackgroundImageInfo{};
     SniffBytes start{};
     if (!ReadSniffBytes(file, start)) return ReadFailure("Unable to read background header");
-    switch (SniffImageKind(start)) {
-    case SourceKind::Bmp:
-        return ReadBmpBackgroundHeader(file, info);
-    case SourceKind::Targa:
-        break;
-    }
+    // PNG backgrounds are not read yet; the sniff never names one.
+    if (SniffImageKind(start) == SourceKind::Bmp) return ReadBmpBackgroundHeader(file, info);
     return ReadTargaBackgroundHeader(file, info);
 }
 

@@ -11,22 +11,6 @@ namespace miragedots {
 // level 257 v stands where an 8-bit source has level v.
 inline constexpr int kWideLevelMaximum = 65535;
 
-// Which values of a source span the depth levels.
-struct DepthRange {
-    enum class Kind {
-        Full,      // the format's own range: 0 to 2^bits - 1, or 0 to maxval
-        Auto,      // the file's smallest and largest finite value
-        Explicit,  // minimum to maximum, values beyond them clipped
-    };
-    Kind kind = Kind::Full;
-    double minimum = 0;
-    double maximum = 0;
-
-    static DepthRange Full() { return DepthRange{}; }
-    static DepthRange Auto() { return DepthRange{Kind::Auto, 0, 0}; }
-    static DepthRange Between(double low, double high) { return DepthRange{Kind::Explicit, low, high}; }
-};
-
 // What the wide readers take from the settings.
 struct DepthReadOptions {
     DepthChannel channel = DepthChannel::Red;  // of a colour source

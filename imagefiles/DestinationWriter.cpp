@@ -1,6 +1,7 @@
 #include "DestinationWriter.h"
 
 #include "imagefiles/BmpWriter.h"
+#include "imagefiles/PngDestination.h"
 #include "imagefiles/TargaWriter.h"
 
 namespace miragedots {
@@ -10,6 +11,8 @@ std::unique_ptr<DestinationWriter> MakeDestinationWriter(DestinationKind kind, B
     switch (kind) {
     case DestinationKind::Bmp:
         return std::make_unique<BmpDestinationWriter>(file, rowBytes);
+    case DestinationKind::Png:
+        return std::make_unique<PngDestinationWriter>(file);
     case DestinationKind::Targa:
         return std::make_unique<TargaDestinationWriter>(file);
     }

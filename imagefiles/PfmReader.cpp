@@ -90,6 +90,7 @@ Status PfmReader::ReadHeader()
 
 bool PfmReader::ReadSamples(int fileRow, bool seek, float* samples)
 {
+    if (width_ == 0) return true;  // rows of no pixels take no bytes
     if (seek && !file_->SeekTo(dataOffset_ + static_cast<uint64_t>(fileRow) * raw_.size())) return false;
     if (file_->Read(raw_.data(), raw_.size()) != static_cast<long long>(raw_.size())) return false;
     const size_t step = 4 * static_cast<size_t>(samplesPerPixel_);

@@ -228,6 +228,7 @@ Status PngReader::Open(ByteFile& file, const DepthReadOptions& options)
     }
     scale_ = ScaleFor(options, DepthRange::Kind::Full, sampleMaximum, low, high);
     levelOf_ = LevelTableOf(scale_, sampleMaximum);
+    levelsAreBytes_ = AllBytes(levelOf_);
     return Status::Ok();
 }
 

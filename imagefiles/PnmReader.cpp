@@ -94,6 +94,7 @@ bool PnmReader::ReadPlainSamples(uint16_t* samples)
 
 bool PnmReader::ReadSamples(uint16_t* samples)
 {
+    if (width_ == 0) return true;  // rows of no pixels take no bytes
     if (plain_) return ReadPlainSamples(samples);
     const size_t sampleBytes = maxval_ < 256 ? 1 : 2;
     if (!input_->Take(raw_.data(), raw_.size())) return false;
@@ -144,6 +145,7 @@ Status PnmReader::Open(ByteFile& file, const DepthReadOptions& options)
     }
     scale_ = ScaleFor(options, DepthRange::Kind::Full, maxval_, low, high);
     levelOf_ = LevelTableOf(scale_, maxval_);
+    levelsAreBytes_ = AllBytes(levelOf_);
     return Status::Ok();
 }
 

@@ -7,7 +7,9 @@
 
 namespace miragedots {
 
-enum class SourceKind { Bmp = 0, Targa = 1 };
+// BMP and Targa by their first bytes as ever; the others by their
+// signatures, recognised first.
+enum class SourceKind { Bmp = 0, Targa = 1, Png = 2, Pnm = 3, Pfm = 4 };
 
 // The largest picture a source may have: a line of 8191 pixels fills the
 // line buffers' three bytes a pixel, and 32767 is the largest signed 16-bit
@@ -43,6 +45,13 @@ struct SourceReadOptions {
     DepthMapping depthMapping = DepthMapping::MaximizeLevels;
     DepthChannel depthChannel = DepthChannel::Red;
     int depthMargin = 0;  // entries before pixel 0 in a depth line
+    // PNG, PGM/PPM and PFM sources: the values that span the depth, which
+    // end is near, and whether rows must come from the top (for a PNG
+    // destination) whatever order the file keeps.
+    DepthRange depthRange;
+    bool depthRangeGiven = false;
+    bool nearIsDark = false;
+    bool topRowFirst = false;
 };
 
 // Room for the raw bytes of the longest source line (a 32-bit Targa line of

@@ -1,9 +1,11 @@
 #include "SourceReader.h"
 
 #include "imagefiles/BmpReader.h"
+#include "imagefiles/DepthImageSourceReader.h"
 #include "imagefiles/ImageSniff.h"
 #include "imagefiles/SourceLimits.h"
 #include "imagefiles/TargaReader.h"
+#include "imagefiles/WideSource.h"
 
 namespace miragedots {
 namespace {
@@ -14,7 +16,9 @@ Status SniffSource(ByteFile& file, SourceImageInfo& info)
     SniffBytes start{};
     // The format is not known yet, so a Targa file gets this text too.
     if (!ReadSniffBytes(file, start)) return SourceReadFailure("Unable to read source BITMAPFILEHEADER");
-    info.kind = SniffImageKind(start);
+    // PNG, PGM/PPM and PFM files by their signatures first.
+    info.kind = WideSourceKindOf(start.data(), start.size());
+    if (!IsWideSource(info.kind)) info.kind = SniffImageKind(start);
     return Status::Ok();
 }
 
@@ -35,6 +39,10 @@ std::unique_ptr<SourceReader> MakeSourceReader(ByteFile& file, const SourceReadO
         return std::make_unique<BmpSourceReader>(file, options, lineBytes, info);
     case SourceKind::Targa:
         return std::make_unique<TargaSourceReader>(file, options, lineBytes, info);
+    case SourceKind::Png:
+    case SourceKind::Pnm:
+    case SourceKind::Pfm:
+        return std::make_unique<DepthImageSourceReader>(file, options, lineBytes, info);
     }
     return nullptr;
 }

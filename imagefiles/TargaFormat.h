@@ -77,10 +77,11 @@ inline constexpr bool IsSupportedPixelDepth(uint8_t imageType, uint8_t pixelDept
 }
 
 // Whether a source's rows are stored from the top down (a Targa with the
-// descriptor's bit 5 set; never a BMP source).
+// descriptor's bit 5 set, or a PNG, PGM/PPM or PFM source whose rows come
+// from the top, as the header made for it says; never a BMP source).
 inline bool IsTopDown(const SourceImageInfo& info)
 {
-    return info.kind == SourceKind::Targa && (info.targaHeader[header::imageDescriptor] & kTopDown) != 0;
+    return info.kind != SourceKind::Bmp && (info.targaHeader[header::imageDescriptor] & kTopDown) != 0;
 }
 
 // Written into every Targa stereogram, without a terminating zero.

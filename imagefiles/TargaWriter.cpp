@@ -120,8 +120,10 @@ std::array<uint8_t, kTargaHeaderSize> HeaderOf(const DestinationFormat& format, 
     WriteU16(h + targa::header::colorMapLength, layout.colorMapLength);
     h[targa::header::colorMapEntrySize] = layout.colorMapEntrySize;
     // The source's origin and descriptor travel unchanged, so the stereogram
-    // keeps its depth map's orientation; a BMP source has neither.
-    if (format.source != nullptr && format.source->kind == SourceKind::Targa) {
+    // keeps its depth map's orientation; a BMP source has neither. PNG,
+    // PGM/PPM and PFM sources carry a header made for them, whose
+    // descriptor says which way their rows come.
+    if (format.source != nullptr && format.source->kind != SourceKind::Bmp) {
         const uint8_t* source = format.source->targaHeader.data();
         std::memcpy(h + targa::header::xOrigin, source + targa::header::xOrigin, 4);
         h[targa::header::imageDescriptor] = source[targa::header::imageDescriptor];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Status.h"
 #include "imagefiles/DepthLevels.h"
@@ -29,11 +30,24 @@ public:
     // The scale the levels were made with (for the automatic range, what
     // the first pass found).
     const LevelScale& scale() const { return scale_; }
+    // Whether every level is a multiple of 257 (a source of at most 8 bits
+    // a sample over its full range): such a source's levels are byte
+    // levels, level 257 v standing for v.
+    bool levelsAreBytes() const { return levelsAreBytes_; }
 
 protected:
+    static bool AllBytes(const std::vector<uint16_t>& levelOf)
+    {
+        for (const uint16_t level : levelOf) {
+            if (level % 257 != 0) return false;
+        }
+        return true;
+    }
+
     int width_ = 0;
     int height_ = 0;
     bool rowsFromBottom_ = false;
+    bool levelsAreBytes_ = false;
     LevelScale scale_;
 };
 

@@ -6,6 +6,30 @@
 
 namespace miragedots {
 
+namespace {
+
+bool EndsWith(std::string_view path, std::string_view ending)
+{
+    if (path.size() < ending.size()) return false;
+    const std::string_view tail = path.substr(path.size() - ending.size());
+    for (size_t i = 0; i < ending.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(tail[i])) != ending[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsPngName(std::string_view path) { return EndsWith(path, ".png"); }
+
+bool IsDepthImageName(std::string_view path)
+{
+    for (const std::string_view ending : {".png", ".pgm", ".ppm", ".pfm"}) {
+        if (EndsWith(path, ending)) return true;
+    }
+    return false;
+}
+
 bool IsTargaName(std::string_view path)
 {
     const size_t slash = path.find_last_of('/');

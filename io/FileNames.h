@@ -9,6 +9,15 @@ namespace miragedots {
 // is ".TGA", in any letter case. An empty path is no Targa name.
 bool IsTargaName(std::string_view path);
 
+// True when the path ends in ".png", in any letter case: such a
+// destination or background is a PNG file.
+bool IsPngName(std::string_view path);
+
+// True when the path ends in ".png", ".pgm", ".ppm" or ".pfm", in any
+// letter case: a depth map of today's tools, which the window and the
+// command line treat as they treat a Targa source.
+bool IsDepthImageName(std::string_view path);
+
 // The file name without its directory.
 std::string DisplayNameOf(std::string_view path);
 

@@ -14,6 +14,25 @@ bool SameFile(const std::string& first, const std::string& second)
 
 }  // namespace
 
+// Any source makes a PNG stereogram. Otherwise a BMP source makes a BMP
+// file and a Targa source a Targa file, as ever, and a PNG, PGM/PPM or
+// PFM source a Targa file, its rows in the source's order.
+bool DestinationSuitsSource(const GenerationSettings& settings)
+{
+    if (settings.destinationIsPng) return true;
+    if (settings.sourceIsDepthImage) return settings.destinationIsTarga;
+    return settings.destinationIsTarga == settings.sourceIsTarga;
+}
+
+// A PNG background goes with a PNG destination; BMP and Targa backgrounds
+// with a destination of their own kind, or a PNG one.
+bool DestinationSuitsBackground(const GenerationSettings& settings)
+{
+    if (settings.destinationIsPng) return true;
+    if (settings.backgroundIsPng) return false;
+    return settings.destinationIsTarga == settings.backgroundIsTarga;
+}
+
 std::optional<Message> CheckGenerateRequest(const GenerationSettings& settings)
 {
     if (SameFile(settings.sourcePath, settings.destinationPath) ||
@@ -28,10 +47,9 @@ std::optional<Message> CheckGenerateRequest(const GenerationSettings& settings)
         return Message{kCaption, "Destination and Color files must be different"};
     }
     if (settings.outputStyle == OutputStyle::DualImageStereogram) {
-        if (settings.destinationIsTarga != settings.backgroundIsTarga)
-            return Message{kCaption, "Destination file must be same type as Background."};
-    } else if (settings.destinationIsTarga != settings.sourceIsTarga) {
-        return Message{kCaption, "Destination file must be same type as Source."};
+        if (!DestinationSuitsBackground(settings)) return Message{kCaption, kDestinationLikeBackground};
+    } else if (!DestinationSuitsSource(settings)) {
+        return Message{kCaption, kDestinationLikeSource};
     }
     return std::nullopt;
 }

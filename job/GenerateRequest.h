@@ -11,8 +11,21 @@ namespace miragedots {
 // background are three different files (by name, and by identity where they
 // exist, so a link or another spelling of the source is never overwritten),
 // the destination of a custom-colour run is not its colour file, and the
-// destination is of the source's kind (of the background's kind in the
-// dual-image style). The refusal to show, if any.
+// destination suits the source (the background in the dual-image style). The refusal to show, if any.
+// The refusals of a destination of the wrong kind: their first lines are
+// the program's old ones, the second names the kinds that go together.
+inline constexpr char kDestinationLikeSource[] =
+    "Destination file must be same type as Source.\n"
+    "A BMP source makes BMP or PNG files, a Targa source Targa or PNG files, "
+    "a PNG, PGM, PPM or PFM source PNG or Targa files.";
+inline constexpr char kDestinationLikeBackground[] =
+    "Destination file must be same type as Background.\n"
+    "A BMP background goes with BMP or PNG files, a Targa background with Targa or PNG files, "
+    "a PNG background with PNG files.";
+
+bool DestinationSuitsSource(const GenerationSettings& settings);
+bool DestinationSuitsBackground(const GenerationSettings& settings);
+
 std::optional<Message> CheckGenerateRequest(const GenerationSettings& settings);
 
 }  // namespace miragedots

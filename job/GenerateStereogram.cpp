@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "colorfiles/ColorTableLoader.h"
@@ -9,7 +10,9 @@
 #include "engine/LineSynthesizer.h"
 #include "engine/SeparationTable.h"
 #include "engine/SynthesisCrew.h"
+#include "engine/WideSeparationTable.h"
 #include "imagefiles/BackgroundImage.h"
+#include "imagefiles/DepthImageSourceReader.h"
 #include "imagefiles/DestinationFormat.h"
 #include "imagefiles/DestinationWriter.h"
 #include "imagefiles/SourceLimits.h"
@@ -84,6 +87,7 @@ private:
     void ReadBatch(LineBatch& batch, int firstLine);
     bool WriteBatch(const LineBatch& batch);
     Status ReadDepthLine(uint8_t* depth);
+    Status ReadWideDepthLine();
     bool WriteLine(int lineIndex, uint8_t* values);
     bool ReadBackgroundFor(int lineIndex, DotRule& rule);
     bool dual() const { return settings_.outputStyle == OutputStyle::DualImageStereogram; }
@@ -110,6 +114,11 @@ private:
     SeparationTable table_;
     std::unique_ptr<SourceReader> reader_;         // chosen by the source's content
     std::unique_ptr<DestinationWriter> writer_;    // chosen by the destination's name
+    // A PNG, PGM/PPM or PFM source of more than 8 bits goes line by line
+    // through a 16-bit depth line and the table of 65536 separations.
+    DepthImageSourceReader* sixteenBit_ = nullptr;
+    std::unique_ptr<uint16_t[]> wideDepth_;
+    WideSeparationTable wideTable_;
     bool smoothDepth_ = false;
     BackgroundImageInfo backgroundInfo_;
     int guideDotSize_ = 0;
@@ -131,7 +140,16 @@ bool Run::Fail(const char* jobText)
 
 SourceReadOptions Run::ReadOptions() const
 {
-    return SourceReadOptions{settings_.depthMapping, settings_.depthChannel, DepthMarginOf(settings_)};
+    SourceReadOptions options;
+    options.depthMapping = settings_.depthMapping;
+    options.depthChannel = settings_.depthChannel;
+    options.depthMargin = DepthMarginOf(settings_);
+    options.depthRange = settings_.depthRange;
+    options.depthRangeGiven = settings_.depthRangeGiven;
+    options.nearIsDark = settings_.nearIsDark;
+    // A PNG stereogram is written from the top: a PFM source is read so.
+    options.topRowFirst = settings_.destinationIsPng;
+    return options;
 }
 
 bool Run::sourceTopDown() const
@@ -167,6 +185,16 @@ bool Run::ReadHeaders()
     const Status header = OpenSourceReader(*source_, ReadOptions(), imageLine_.get(), reader_);
     if (!header) return Fail(header, "Error trying to read Source File header");
     smoothDepth_ = settings_.filterEnabled && reader_->HasGradedDepth();
+    if (auto* deep = dynamic_cast<DepthImageSourceReader*>(reader_.get()); deep != nullptr && deep->sixteenBit()) {
+        sixteenBit_ = deep;
+        wideTable_ = BuildWideSeparationTable(settings_);
+        if (!wideTable_.inRange) {
+            return Fail("Separation out of range for these settings.\n"
+                        "Lower the depth factor or the pattern width, or raise the dots/inch.");
+        }
+        wideDepth_.reset(new (std::nothrow) uint16_t[kDepthLineEntries]());
+        if (!wideDepth_) return Fail("Error trying to allocate memory for overlay array");
+    }
     if (!dual()) return true;
     // A dual-image line starts from its two middle pixels.
     if (info().width < 2) {
@@ -196,8 +224,10 @@ bool Run::PrepareDestination()
 {
     const OutputStyle style = settings_.outputStyle;
     if (style == OutputStyle::RandomColorRds || style == OutputStyle::CustomColorRds) {
-        const ColorLoadContext context{style, settings_.destinationIsTarga, &info(), state_.backgroundChoice,
-                                       state_.backgroundChoiceActive};
+        // A PNG destination, like a Targa one, keeps the rows of a source
+        // whose lines run from the top in that order.
+        const ColorLoadContext context{style, settings_.destinationIsTarga || settings_.destinationIsPng, &info(),
+                                       state_.backgroundChoice, state_.backgroundChoiceActive};
         const Status loaded =
             LoadColorTables(env_.files, settings_.colorFilePath, context, state_.random, state_.colorTables);
         if (!loaded) return Fail(loaded, "Error trying to set up color arrays");
@@ -208,7 +238,9 @@ bool Run::PrepareDestination()
         return Fail(Status::Fail(FailureKind::IoFailed, "Destination File Error", "Unable to open destination file"),
                     "Error trying to open Destination File");
     }
-    const DestinationKind kind = settings_.destinationIsTarga ? DestinationKind::Targa : DestinationKind::Bmp;
+    const DestinationKind kind = settings_.destinationIsPng     ? DestinationKind::Png
+                                 : settings_.destinationIsTarga ? DestinationKind::Targa
+                                                                : DestinationKind::Bmp;
     writer_ = MakeDestinationWriter(kind, *destination_, imageLine_.get() + kDestinationOffset);
     guideDotSize_ = GuideDotSizeOf(info().height);
     const Status written = writer_->WriteHeader(Format());
@@ -248,6 +280,19 @@ Status Run::ReadDepthLine(uint8_t* depth)
     return Status::Ok();
 }
 
+// The next line of a source of more than 8 bits into the 16-bit depth
+// line, smoothed and turned as ReadDepthLine does.
+Status Run::ReadWideDepthLine()
+{
+    uint16_t* depth = wideDepth_.get();
+    const Status read = sixteenBit_->ReadWideLine(depth);
+    if (!read) return read;
+    const int filled = DepthMarginOf(settings_) + info().width;
+    if (smoothDepth_) SmoothDepthLine(depth, filled);
+    if (settings_.viewingMode == ViewingMode::Converging) InvertDepthLine(depth, filled, settings_.depthMapping);
+    return Status::Ok();
+}
+
 // Guide dots, then the line into the destination, then its progress.
 bool Run::WriteLine(int lineIndex, uint8_t* values)
 {
@@ -274,7 +319,7 @@ bool Run::FinishDestination()
 // every picture when there is no room for the batches.
 bool Run::worthBatches() const
 {
-    return !dual() && env_.synthesis == nullptr &&
+    return !dual() && sixteenBit_ == nullptr && env_.synthesis == nullptr &&
            static_cast<long long>(info().width) * info().height >= kPixelsWorthAHelper && SynthesisCrew::HelperCanRun();
 }
 
@@ -292,11 +337,15 @@ bool Run::ProcessLines()
     LineSynthesis& synthesis = env_.synthesis != nullptr ? *env_.synthesis : ownSynthesizer;
     env_.progress.ClearStatusLine();
     for (int lineIndex = 0; lineIndex < info().height; ++lineIndex) {
-        const Status read = ReadDepthLine(depthLine_.get());
+        const Status read = sixteenBit_ != nullptr ? ReadWideDepthLine() : ReadDepthLine(depthLine_.get());
         if (!read) return Fail(read, nullptr);
         DotRule rule = DotRule::For(settings_, lineIndex, info().height);
         if (dual() && !ReadBackgroundFor(lineIndex, rule)) return false;
-        synthesis.SynthesizeValues(depthLine_.get(), info().width, table_, rule, state_.random, outputLine_.get());
+        if (sixteenBit_ != nullptr)
+            ownSynthesizer.SynthesizeWide(wideDepth_.get(), info().width, wideTable_, rule, state_.random,
+                                          outputLine_.get());
+        else
+            synthesis.SynthesizeValues(depthLine_.get(), info().width, table_, rule, state_.random, outputLine_.get());
         if (!WriteLine(lineIndex, outputLine_.get())) return false;
     }
     return true;

@@ -12,6 +12,29 @@ std::vector<FileFilter> ImageFilters()
             {"TGA Files (*.TGA)", "*.tga"}};
 }
 
+// Today's filters, then the depth maps of today's tools for the source and
+// PNG for the stereogram and its background.
+std::vector<FileFilter> SourceFilters()
+{
+    std::vector<FileFilter> filters = ImageFilters();
+    filters.push_back({"Depth maps (*.png *.pgm *.ppm *.pfm)", "*.png;*.pgm;*.ppm;*.pfm"});
+    return filters;
+}
+
+std::vector<FileFilter> PictureFilters()
+{
+    std::vector<FileFilter> filters = ImageFilters();
+    filters.push_back({"PNG Files (*.png)", "*.png"});
+    return filters;
+}
+
+std::vector<FileFilter> ViewerFilters()
+{
+    std::vector<FileFilter> filters = SourceFilters();
+    filters.push_back({"PNG Files (*.png)", "*.png"});
+    return filters;
+}
+
 std::vector<FileFilter> ColorFilters() { return {{"Color Files (*.MDC)", "*.mdc"}}; }
 
 FileDialogRequest Chooser(FileDialogRequest::Kind kind, const char* title, std::vector<FileFilter> filters,
@@ -29,17 +52,17 @@ FileDialogRequest Chooser(FileDialogRequest::Kind kind, const char* title, std::
 
 FileDialogRequest SourceChooser()
 {
-    return Chooser(FileDialogRequest::Kind::Open, "Source File", ImageFilters(), "bmp");
+    return Chooser(FileDialogRequest::Kind::Open, "Source File", SourceFilters(), "bmp");
 }
 
 FileDialogRequest DestinationChooser()
 {
-    return Chooser(FileDialogRequest::Kind::Save, "Destination File", ImageFilters(), "bmp");
+    return Chooser(FileDialogRequest::Kind::Save, "Destination File", PictureFilters(), "bmp");
 }
 
 FileDialogRequest BackgroundChooser()
 {
-    return Chooser(FileDialogRequest::Kind::Open, "Background File", ImageFilters(), "bmp");
+    return Chooser(FileDialogRequest::Kind::Open, "Background File", PictureFilters(), "bmp");
 }
 
 FileDialogRequest ColorFileChooser()
@@ -49,7 +72,7 @@ FileDialogRequest ColorFileChooser()
 
 FileDialogRequest BrowseChooser()
 {
-    return Chooser(FileDialogRequest::Kind::Open, "View Image", ImageFilters(), "bmp");
+    return Chooser(FileDialogRequest::Kind::Open, "View Image", ViewerFilters(), "bmp");
 }
 
 Message FileNotFoundMessage(const FileDialogRequest& chooser, const QString& path)

@@ -441,6 +441,7 @@ void MainWindow::finishSourceChoice()
 {
     GenerationSettings& s = state_.settings;
     s.sourceIsTarga = IsTargaName(s.sourcePath);
+    s.sourceIsDepthImage = IsDepthImageName(s.sourcePath);
     applyDepthMappingRule();
     updateActions();
     panel_->redrawParameterLabels();
@@ -453,7 +454,7 @@ void MainWindow::applyDepthMappingRule()
 {
     GenerationSettings& s = state_.settings;
     s.depthMapping = DefaultDepthMappingFor(s);
-    shell_.depthFactorActive = s.sourceIsTarga;
+    shell_.depthFactorActive = TreatedAsTarga(s);
 }
 
 void MainWindow::chooseDestination()
@@ -462,6 +463,7 @@ void MainWindow::chooseDestination()
     chooseFile(Hint::DestinationFile, DestinationChooser(), shell_.settings.destinationDirectory, s.destinationPath,
                shell_.destinationName);
     s.destinationIsTarga = IsTargaName(s.destinationPath);
+    s.destinationIsPng = IsPngName(s.destinationPath);
     updateActions();
     finishFileChoice(NameBox::Destination);
 }
@@ -472,6 +474,7 @@ void MainWindow::chooseBackground()
     chooseFile(Hint::BackgroundFile, BackgroundChooser(), shell_.settings.backgroundDirectory, s.backgroundPath,
                shell_.backgroundName);
     s.backgroundIsTarga = IsTargaName(s.backgroundPath);
+    s.backgroundIsPng = IsPngName(s.backgroundPath);
     updateActions();
     finishFileChoice(NameBox::Background);
 }

@@ -110,7 +110,7 @@ TEST_F(CliRunTest, DualImageStereogramsTakeTheBackgroundsKind)
 
     const auto wrongKind = Cli({"--style=dual", "--background", Path("tile.bmp"), Path("depth.bmp"), Path("d.tga")});
     EXPECT_EQ(wrongKind.exitCode, 1);
-    EXPECT_EQ(wrongKind.standardError, "MIRAGEDOTS: Destination file must be same type as Background.\n");
+    EXPECT_EQ(wrongKind.standardError, std::string("MIRAGEDOTS: ") + kDestinationLikeBackground + "\n");
     const auto overBackground =
         Cli({"--style", "dual", "--background", Path("tile.bmp"), Path("depth.bmp"), Path("tile.bmp")});
     EXPECT_EQ(overBackground.exitCode, 1);

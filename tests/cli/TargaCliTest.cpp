@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "job/GenerateRequest.h"
 #include "testkit/DepthMapCanvas.h"
 #include "testkit/TargaFixtures.h"
 #include "tests/support/ProcessRunner.h"
@@ -50,7 +51,7 @@ TEST(TargaCliTest, ATargaSourceNeedsATargaDestination)
     testing::WriteWholeFile(directory.Path("depth.tga"), testing::GreyTarga(20, 2, kRamp).Build());
     const testing::ProcessResult run = testing::RunCliIn(directory.path(), "depth.tga out.bmp");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.standardError, "MIRAGEDOTS: Destination file must be same type as Source.\n");
+    EXPECT_EQ(run.standardError, std::string("MIRAGEDOTS: ") + kDestinationLikeSource + "\n");
 }
 
 // The extension decides, and only an extension of exactly ".tga" in any

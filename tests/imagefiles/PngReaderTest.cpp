@@ -183,6 +183,32 @@ TEST(PngReaderTest, PicturesBeyondTheLimitsAreRefusedBeforeDecoding)
     }
 }
 
+// Sources of at most 8 bits over their full range have byte levels; 16
+// bits, or a range of the file's own, make levels between.
+TEST(PngReaderTest, LevelsAreBytesOnlyForFullRangeSourcesOfEightBitsOrFewer)
+{
+    struct Case {
+        int bitDepth;
+        int colorType;
+        bool automatic;
+        bool bytes;
+    };
+    for (const Case c : {Case{8, 0, false, true}, Case{2, 0, false, true}, Case{8, 3, false, true},
+                         Case{16, 0, false, false}, Case{8, 0, true, false}}) {
+        auto png = MakePng(4, 1, c.bitDepth, c.colorType, [](int x, int, int) { return x + 1; });
+        png.palette.assign(256, Rgb{10, 20, 30});
+        MemoryFileSystem files;
+        files.Put("p", png.Build());
+        auto file = files.OpenForReading("p");
+        DepthReadOptions options;
+        options.rangeGiven = c.automatic;
+        options.range = DepthRange::Auto();
+        PngReader reader;
+        ASSERT_TRUE(reader.Open(*file, options));
+        EXPECT_EQ(reader.levelsAreBytes(), c.bytes) << c.bitDepth << " " << c.colorType << " " << c.automatic;
+    }
+}
+
 TEST(PngReaderTest, RecognisesOnlyTheSignature)
 {
     const auto png = MakePng(1, 1, 8, 0, [](int, int, int) { return 0; }).Build();

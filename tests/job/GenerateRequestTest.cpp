@@ -10,8 +10,14 @@ namespace miragedots {
 namespace {
 
 const Message kMustDiffer{"MIRAGEDOTS", "Source, Destination, and Background files must be different"};
-const Message kLikeSource{"MIRAGEDOTS", "Destination file must be same type as Source."};
-const Message kLikeBackground{"MIRAGEDOTS", "Destination file must be same type as Background."};
+const Message kLikeSource{"MIRAGEDOTS",
+                          "Destination file must be same type as Source.\n"
+                          "A BMP source makes BMP or PNG files, a Targa source Targa or PNG files, "
+                          "a PNG, PGM, PPM or PFM source PNG or Targa files."};
+const Message kLikeBackground{"MIRAGEDOTS",
+                              "Destination file must be same type as Background.\n"
+                              "A BMP background goes with BMP or PNG files, a Targa background with Targa or PNG "
+                              "files, a PNG background with PNG files."};
 
 GenerationSettings Paths(const std::string& source, const std::string& destination,
                          const std::string& background = "", OutputStyle style = OutputStyle::BlackWhiteRds)
@@ -24,6 +30,9 @@ GenerationSettings Paths(const std::string& source, const std::string& destinati
     settings.sourceIsTarga = IsTargaName(source);
     settings.destinationIsTarga = IsTargaName(destination);
     settings.backgroundIsTarga = IsTargaName(background);
+    settings.sourceIsDepthImage = IsDepthImageName(source);
+    settings.destinationIsPng = IsPngName(destination);
+    settings.backgroundIsPng = IsPngName(background);
     return settings;
 }
 
@@ -44,6 +53,22 @@ TEST(GenerateRequestTest, NamesAndKindsAreChecked)
         {Paths("/d/a.TGA", "/d/b.tga"), std::nullopt},
         {Paths("/d/a.bmp", "/d/b.tga", "/d/c.tga", OutputStyle::DualImageStereogram), std::nullopt},
         {Paths("/d/a.bmp", "/d/b.bmp", "/d/c.tga", OutputStyle::DualImageStereogram), kLikeBackground},
+        // Any source makes a PNG; the new sources make PNG or Targa files.
+        {Paths("/d/a.bmp", "/d/b.PNG"), std::nullopt},
+        {Paths("/d/a.tga", "/d/b.png"), std::nullopt},
+        {Paths("/d/a.png", "/d/b.png"), std::nullopt},
+        {Paths("/d/a.pgm", "/d/b.tga"), std::nullopt},
+        {Paths("/d/a.Ppm", "/d/b.tga"), std::nullopt},
+        {Paths("/d/a.pfm", "/d/b.png"), std::nullopt},
+        {Paths("/d/a.png", "/d/b.bmp"), kLikeSource},
+        {Paths("/d/a.pfm", "/d/b.bmp"), kLikeSource},
+        {Paths("/d/a.png.bmp", "/d/b.tga"), kLikeSource},
+        // A PNG background goes with a PNG destination only; BMP and Targa
+        // backgrounds as ever, or with a PNG destination.
+        {Paths("/d/a.png", "/d/b.png", "/d/c.png", OutputStyle::DualImageStereogram), std::nullopt},
+        {Paths("/d/a.png", "/d/b.tga", "/d/c.png", OutputStyle::DualImageStereogram), kLikeBackground},
+        {Paths("/d/a.png", "/d/b.bmp", "/d/c.png", OutputStyle::DualImageStereogram), kLikeBackground},
+        {Paths("/d/a.bmp", "/d/b.png", "/d/c.tga", OutputStyle::DualImageStereogram), std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CheckGenerateRequest(c.settings), c.refusal)

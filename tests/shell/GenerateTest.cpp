@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "job/GenerateRequest.h"
 #include "tests/shell/support/ShellFixture.h"
 #include "tests/support/ProcessRunner.h"
 
@@ -49,7 +50,7 @@ TEST_F(GenerateTest, ChecksRefuseWithTheirMessagesAndFocusGenerate)
              ChooseFile(CommandId::SourceFileButton, directory_.Path("map.bmp"));
              ChooseFile(CommandId::DestinationFileButton, directory_.Path("out.tga"));
          },
-         "Destination file must be same type as Source."},
+         kDestinationLikeSource},
         {"dual image, BMP destination, Targa background",
          [this] {
              ChooseFile(CommandId::SourceFileButton, directory_.Path("map.bmp"));
@@ -57,7 +58,7 @@ TEST_F(GenerateTest, ChecksRefuseWithTheirMessagesAndFocusGenerate)
              Click(CommandId::DualImageButton);
              ChooseFile(CommandId::BackgroundFileButton, directory_.Path("sky.tga"));
          },
-         "Destination file must be same type as Background."},
+         kDestinationLikeBackground},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
