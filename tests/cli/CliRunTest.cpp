@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "job/GenerateRequest.h"
 #include "imagefiles/LittleEndian.h"
 #include "testkit/DepthMapCanvas.h"
 #include "tests/support/Pictures.h"

@@ -195,7 +195,8 @@ TEST(PngReaderTest, LevelsAreBytesOnlyForFullRangeSourcesOfEightBitsOrFewer)
     };
     for (const Case c : {Case{8, 0, false, true}, Case{2, 0, false, true}, Case{8, 3, false, true},
                          Case{16, 0, false, false}, Case{8, 0, true, false}}) {
-        auto png = MakePng(4, 1, c.bitDepth, c.colorType, [](int x, int, int) { return x + 1; });
+        // Values 1, 2, 3, 5: their own range of 4 puts levels between.
+        auto png = MakePng(4, 1, c.bitDepth, c.colorType, [](int x, int, int) { return x == 3 ? 5 : x + 1; });
         png.palette.assign(256, Rgb{10, 20, 30});
         MemoryFileSystem files;
         files.Put("p", png.Build());

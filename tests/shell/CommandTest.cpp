@@ -103,11 +103,13 @@ TEST_F(CommandTest, DestinationFileChoosesWithASaveDialog)
     EXPECT_EQ(request.kind, shell::FileDialogRequest::Kind::Save);
     EXPECT_EQ(request.title, "Destination File");
     EXPECT_EQ(request.defaultExtension, "bmp");
-    ASSERT_EQ(request.filters.size(), 3u);
+    ASSERT_EQ(request.filters.size(), 4u);
     EXPECT_EQ(request.filters[0].description, "Image Files (*.BMP;*.TGA)");
     EXPECT_EQ(request.filters[0].patterns, "*.bmp;*.tga");
     EXPECT_EQ(request.filters[1].description, "BMP Files (*.BMP)");
     EXPECT_EQ(request.filters[2].description, "TGA Files (*.TGA)");
+    EXPECT_EQ(request.filters[3].description, "PNG Files (*.png)");
+    EXPECT_EQ(request.filters[3].patterns, "*.png");
     EXPECT_EQ(request.startDirectory, QString::fromStdString(directory_.path()));
     EXPECT_FALSE(ItemEnabled(CommandId::ViewDestination));
     EXPECT_EQ(HintShown(), "Select destination image file.");

@@ -25,7 +25,10 @@ TEST_F(SourceFileTest, OpensTheSourceChooser)
     EXPECT_EQ(request.kind, shell::FileDialogRequest::Kind::Open);
     EXPECT_EQ(request.title, "Source File");
     EXPECT_EQ(request.defaultExtension, "bmp");
-    EXPECT_EQ(request.filters.size(), 3u);
+    ASSERT_EQ(request.filters.size(), 4u);
+    EXPECT_EQ(request.filters[2].description, "TGA Files (*.TGA)");
+    EXPECT_EQ(request.filters[3].description, "Depth maps (*.png *.pgm *.ppm *.pfm)");
+    EXPECT_EQ(request.filters[3].patterns, "*.png;*.pgm;*.ppm;*.pfm");
     EXPECT_EQ(HintShown(), "Select source image file. (Must be Targa or 16 color BMP)");
     EXPECT_EQ(Focused(), CommandId::SourceFileButton);
 }
@@ -38,6 +41,7 @@ TEST_F(SourceFileTest, DepthMappingFollowsTheSourceTypeAndViewingMode)
         DepthMapping mapping;
         CommandId checked;
         bool targa;
+        bool depthImage = false;  // PNG, PGM, PPM or PFM: treated as Targa
     };
     const Case cases[] = {
         {"map.bmp", CommandId::Diverging, DepthMapping::MaximizeLevels, CommandId::MaximizeLevels, false},
@@ -49,6 +53,11 @@ TEST_F(SourceFileTest, DepthMappingFollowsTheSourceTypeAndViewingMode)
         {"map.tga.bmp", CommandId::Converging, DepthMapping::MaximizeLevels, CommandId::MaximizeLevels, false},
         {"tga", CommandId::Diverging, DepthMapping::MaximizeLevels, CommandId::MaximizeLevels, false},
         {"dir.tga/map", CommandId::Diverging, DepthMapping::MaximizeLevels, CommandId::MaximizeLevels, false},
+        {"map.png", CommandId::Diverging, DepthMapping::MaximizeQuality, CommandId::MaximizeQuality, false, true},
+        {"map.PGM", CommandId::Converging, DepthMapping::MaximizeDepth, CommandId::MaximizeDepth, false, true},
+        {"map.ppm", CommandId::Diverging, DepthMapping::MaximizeQuality, CommandId::MaximizeQuality, false, true},
+        {"map.pfm", CommandId::Converging, DepthMapping::MaximizeDepth, CommandId::MaximizeDepth, false, true},
+        {"map.png.bmp", CommandId::Diverging, DepthMapping::MaximizeLevels, CommandId::MaximizeLevels, false},
     };
     for (const Case& c : cases) {
         Choose(c.viewing);
@@ -56,7 +65,8 @@ TEST_F(SourceFileTest, DepthMappingFollowsTheSourceTypeAndViewingMode)
         ChooseSource(c.name);
         EXPECT_EQ(settings().sourceIsTarga, c.targa) << c.name;
         EXPECT_EQ(settings().depthMapping, c.mapping) << c.name;
-        EXPECT_EQ(shellState().depthFactorActive, c.targa) << c.name;
+        EXPECT_EQ(settings().sourceIsDepthImage, c.depthImage) << c.name;
+        EXPECT_EQ(shellState().depthFactorActive, c.targa || c.depthImage) << c.name;
         for (CommandId item : {CommandId::MaximizeLevels, CommandId::MaximizeQuality, CommandId::MaximizeDepth}) {
             EXPECT_EQ(ItemChecked(item), item == c.checked) << c.name;
             EXPECT_TRUE(ItemEnabled(item)) << c.name;
