@@ -42,6 +42,12 @@ struct SourceImageInfo {
 
 // What the readers need to know of the settings.
 struct SourceReadOptions {
+    SourceReadOptions() = default;
+    SourceReadOptions(DepthMapping mapping, DepthChannel channel, int margin)
+        : depthMapping(mapping), depthChannel(channel), depthMargin(margin)
+    {
+    }
+
     DepthMapping depthMapping = DepthMapping::MaximizeLevels;
     DepthChannel depthChannel = DepthChannel::Red;
     int depthMargin = 0;  // entries before pixel 0 in a depth line

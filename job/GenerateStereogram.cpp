@@ -140,10 +140,7 @@ bool Run::Fail(const char* jobText)
 
 SourceReadOptions Run::ReadOptions() const
 {
-    SourceReadOptions options;
-    options.depthMapping = settings_.depthMapping;
-    options.depthChannel = settings_.depthChannel;
-    options.depthMargin = DepthMarginOf(settings_);
+    SourceReadOptions options(settings_.depthMapping, settings_.depthChannel, DepthMarginOf(settings_));
     options.depthRange = settings_.depthRange;
     options.depthRangeGiven = settings_.depthRangeGiven;
     options.nearIsDark = settings_.nearIsDark;

@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "job/GenerateRequest.h"
 #include "imagefiles/LittleEndian.h"
+#include "job/GenerateRequest.h"
 #include "testkit/DepthMapCanvas.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ProcessRunner.h"

@@ -96,7 +96,7 @@ Status ReadHeader(std::vector<uint8_t> bytes, SourceImageInfo& info,
     MemoryFileSystem files;
     files.Put("source", std::move(bytes));
     auto file = files.OpenForReading("source");
-    return ReadSourceHeader(*file, SourceReadOptions{.depthMapping = mapping, .depthChannel = DepthChannel::Red, .depthMargin = 30}, info);
+    return ReadSourceHeader(*file, SourceReadOptions{mapping, DepthChannel::Red, 30}, info);
 }
 
 TEST(BmpHeaderTest, SizeLimitsAndFormatChecks)
@@ -168,7 +168,7 @@ TEST(BmpLineTest, RowsDecodeHighNibbleFirstBehindTheMargin)
 
     for (const auto& [margin, mapping, scale] :
          {std::tuple{30, DepthMapping::MaximizeLevels, 1}, std::tuple{0, DepthMapping::MaximizeDepth, 16}}) {
-        const SourceReadOptions options{.depthMapping = mapping, .depthChannel = DepthChannel::Red, .depthMargin = margin};
+        const SourceReadOptions options{mapping, DepthChannel::Red, margin};
         SourceImageInfo info;
         ASSERT_TRUE(ReadSourceHeader(*file, options, info).ok());
         std::vector<uint8_t> raw(64, 0), depth(64, 0xEE);

@@ -49,7 +49,7 @@ ReadOutcome ReadSource(const Bytes& bytes, const SourceReadOptions& options, int
 
 SourceReadOptions Options(DepthChannel channel = DepthChannel::Red, int margin = 0)
 {
-    return SourceReadOptions{.depthMapping = DepthMapping::MaximizeQuality, .depthChannel = channel, .depthMargin = margin};
+    return SourceReadOptions{DepthMapping::MaximizeQuality, channel, margin};
 }
 
 std::vector<uint8_t> Levels(std::initializer_list<int> values)
