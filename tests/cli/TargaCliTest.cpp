@@ -66,7 +66,7 @@ TEST(TargaCliTest, OnlyANameWhoseExtensionIsTgaMakesATargaFile)
     for (const char* name : {"x.tgax", "x.tga.bmp"}) {
         const testing::ProcessResult run = testing::RunCliIn(directory.path(), std::string("depth.tga ") + name);
         EXPECT_EQ(run.exitCode, 1) << name;
-        EXPECT_EQ(run.standardError, "MIRAGEDOTS: Destination file must be same type as Source.\n") << name;
+        EXPECT_EQ(run.standardError, std::string("MIRAGEDOTS: ") + kDestinationLikeSource + "\n") << name;
     }
     ASSERT_TRUE(examples::DepthMapCanvas(20, 2).Save(directory.Path("depth.bmp")));
     for (const char* name : {"x.tgax", "x.tga.bmp"}) {
