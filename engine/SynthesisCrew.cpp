@@ -6,9 +6,9 @@ namespace miragedots {
 
 bool SynthesisCrew::HelperCanRun() { return std::thread::hardware_concurrency() >= 2; }
 
-SynthesisCrew::SynthesisCrew(const SeparationTable& table) : table_(table)
+SynthesisCrew::SynthesisCrew(const SeparationTable& table, Helper helper) : table_(table)
 {
-    if (!HelperCanRun()) return;
+    if (helper == Helper::WhereItPays && !HelperCanRun()) return;
     try {
         helper_ = std::thread([this] { HelperLoop(); });
     } catch (const std::system_error&) {

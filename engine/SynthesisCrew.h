@@ -38,10 +38,15 @@ struct CrewLine {
 // line itself.
 class SynthesisCrew {
 public:
-    explicit SynthesisCrew(const SeparationTable& table);
+    // Whether the crew has a helper thread: where one can run beside the
+    // caller (HelperCanRun), or always, which tests ask for on any machine.
+    enum class Helper { WhereItPays, Always };
+    explicit SynthesisCrew(const SeparationTable& table, Helper helper = Helper::WhereItPays);
 
     // Whether a helper can run beside the caller: a machine of two cores or more.
     static bool HelperCanRun();
+    // Whether this crew got its helper thread.
+    bool hasHelper() const { return helper_.joinable(); }
     ~SynthesisCrew();
     SynthesisCrew(const SynthesisCrew&) = delete;
     SynthesisCrew& operator=(const SynthesisCrew&) = delete;

@@ -92,6 +92,7 @@ private:
     bool ReadBackgroundFor(int lineIndex, DotRule& rule);
     bool dual() const { return settings_.outputStyle == OutputStyle::DualImageStereogram; }
     bool worthBatches() const;
+    void SayScheduling(LineScheduling taken) const;
     BufferAllocator& allocator() { return env_.allocator != nullptr ? *env_.allocator : heap_; }
     bool sourceTopDown() const;
     SourceReadOptions ReadOptions() const;
@@ -316,8 +317,18 @@ bool Run::FinishDestination()
 // every picture when there is no room for the batches.
 bool Run::worthBatches() const
 {
-    return !dual() && sixteenBit_ == nullptr && env_.synthesis == nullptr &&
-           static_cast<long long>(info().width) * info().height >= kPixelsWorthAHelper && SynthesisCrew::HelperCanRun();
+    if (dual() || sixteenBit_ != nullptr || env_.synthesis != nullptr) return false;
+    switch (env_.scheduling) {
+    case LineScheduling::LineByLine: return false;
+    case LineScheduling::Batches: return true;
+    case LineScheduling::Automatic: break;
+    }
+    return static_cast<long long>(info().width) * info().height >= kPixelsWorthAHelper && SynthesisCrew::HelperCanRun();
+}
+
+void Run::SayScheduling(LineScheduling taken) const
+{
+    if (env_.schedulingTaken != nullptr) *env_.schedulingTaken = taken;
 }
 
 // Every line in file order: read, made and written.
@@ -327,9 +338,12 @@ bool Run::ProcessLines()
         const int margin = DepthMarginOf(settings_);
         std::array<LineBatch, 2> batches;
         if (batches[0].Allocate(allocator(), margin, info().width) &&
-            batches[1].Allocate(allocator(), margin, info().width))
+            batches[1].Allocate(allocator(), margin, info().width)) {
+            SayScheduling(LineScheduling::Batches);
             return ProcessLinesInBatches(batches);
+        }
     }
+    SayScheduling(LineScheduling::LineByLine);
     LineSynthesizer ownSynthesizer;
     LineSynthesis& synthesis = env_.synthesis != nullptr ? *env_.synthesis : ownSynthesizer;
     env_.progress.ClearStatusLine();
@@ -384,7 +398,8 @@ bool Run::WriteBatch(const LineBatch& batch)
 // Every batch starts where the one before ended.
 bool Run::ProcessLinesInBatches(std::array<LineBatch, 2>& batches)
 {
-    SynthesisCrew crew(table_);
+    SynthesisCrew crew(table_, env_.scheduling == LineScheduling::Batches ? SynthesisCrew::Helper::Always
+                                                                          : SynthesisCrew::Helper::WhereItPays);
     LineBatch* current = &batches[0];
     LineBatch* next = &batches[1];
     uint32_t state = state_.random.state();

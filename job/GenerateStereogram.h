@@ -10,6 +10,14 @@ namespace miragedots {
 
 enum class JobOutcome { Completed, Failed };
 
+// How a run's lines are made. Automatic: a picture of a quarter megapixel
+// or more in batches on two threads where the machine has two cores, else
+// line by line. Tests choose either way whatever the picture and machine
+// (batches then always get their helper thread). The dual-image style, a
+// run through another LineSynthesis, and one without room for the batches
+// go line by line whatever is asked.
+enum class LineScheduling { Automatic, LineByLine, Batches };
+
 // The services a run talks to.
 struct JobEnvironment {
     FileOpener& files;
@@ -17,6 +25,10 @@ struct JobEnvironment {
     ProgressReporter& progress;
     BufferAllocator* allocator = nullptr;  // null: the heap
     LineSynthesis* synthesis = nullptr;    // null: the engine's own walk
+    LineScheduling scheduling = LineScheduling::Automatic;
+    // Where the run says which way its lines went (LineByLine or Batches),
+    // once it reaches them; null: not said.
+    LineScheduling* schedulingTaken = nullptr;
 };
 
 // Turns the depth map at settings.sourcePath into a stereogram at

@@ -40,7 +40,9 @@ TEST(SynthesisCrewTest, MakesEveryBatchAsALineByLineRunDoes)
     settings.outputStyle = OutputStyle::RandomColorRds;
     const SeparationTable table = BuildSeparationTable(settings);
     std::mt19937 rng(42);
-    SynthesisCrew crew(table);
+    // A helper thread whatever the machine, so that two threads share every batch.
+    SynthesisCrew crew(table, SynthesisCrew::Helper::Always);
+    ASSERT_TRUE(crew.hasHelper());
     LineSynthesizer alone;
     RandomGenerator lineByLine;
     lineByLine.SeedRandom(875);
@@ -93,7 +95,8 @@ TEST(SynthesisCrewTest, LeavingWithABatchInHandEnds)
     std::future<void> leaving = left.get_future();
     std::thread run([&] {
         {
-            SynthesisCrew crew(table);
+            SynthesisCrew crew(table, SynthesisCrew::Helper::Always);
+            EXPECT_TRUE(crew.hasHelper());
             crew.Begin(lines.data(), static_cast<int>(lines.size()), kWidth, kStart);
         }
         left.set_value();

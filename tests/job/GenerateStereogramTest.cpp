@@ -93,19 +93,21 @@ TEST(GenerateStereogramTest, GeneratorRunsOnAcrossRuns)
     EXPECT_EQ(*files.Get("out.bmp"), firstRun);
 }
 
-// A large picture is made in batches of lines; without room for them
-// (the fourth and fifth allocations) it is made line by line, with the same
-// file, the same progress and the generator left in the same place.
+// A picture made in batches of lines; without room for them (the fourth and
+// fifth allocations) it is made line by line, with the same file, the same
+// progress and the generator left in the same place.
 TEST(GenerateStereogramTest, NoRoomForLineBatchesMakesTheSamePictureLineByLine)
 {
     for (const int failAllocation : {4, 5}) {
         MemoryFileSystem files;
         files.Put("depth.bmp", Shapes(1024, 300).ToBmp());
         ProgramState batched = StateFor("depth.bmp", "batched.bmp");
-        const testing::RunRecord batchedRun = RunInMemory(batched, files);
+        const testing::RunRecord batchedRun = RunInMemory(batched, files, nullptr, nullptr, LineScheduling::Batches);
+        ASSERT_EQ(batchedRun.linesWent, LineScheduling::Batches);
         ProgramState lineByLine = StateFor("depth.bmp", "lines.bmp");
         FailingAllocator allocator(failAllocation);
-        const testing::RunRecord lineRun = RunInMemory(lineByLine, files, &allocator);
+        const testing::RunRecord lineRun = RunInMemory(lineByLine, files, &allocator, nullptr, LineScheduling::Batches);
+        ASSERT_EQ(lineRun.linesWent, LineScheduling::LineByLine) << failAllocation;
 
         EXPECT_EQ(lineRun.outcome, JobOutcome::Completed) << failAllocation;
         EXPECT_TRUE(lineRun.messages.empty()) << failAllocation;
@@ -113,6 +115,53 @@ TEST(GenerateStereogramTest, NoRoomForLineBatchesMakesTheSamePictureLineByLine)
         EXPECT_EQ(lineRun.progress, batchedRun.progress) << failAllocation;
         EXPECT_EQ(lineByLine.random.state(), batched.random.state()) << failAllocation;
     }
+}
+
+// Batches or line by line, whatever the picture's size and the number of
+// cores: the same file, progress and generator. A small picture goes line
+// by line unless told otherwise; the dual-image style always does.
+TEST(GenerateStereogramTest, BatchesAndLineByLineMakeTheSameFile)
+{
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        OutputStyle style;
+    };
+    const Case cases[] = {
+        {"small", 90, 40, OutputStyle::BlackWhiteRds},
+        {"one batch and a bit", 300, 70, OutputStyle::RandomColorRds},
+        {"large", 1024, 300, OutputStyle::BlackWhiteRds},
+    };
+    for (const Case& c : cases) {
+        MemoryFileSystem files;
+        files.Put("depth.bmp", Shapes(c.width, c.height).ToBmp());
+        ProgramState batched = StateFor("depth.bmp", "batched.bmp");
+        batched.settings.outputStyle = c.style;
+        const testing::RunRecord batchedRun = RunInMemory(batched, files, nullptr, nullptr, LineScheduling::Batches);
+        ProgramState lineByLine = StateFor("depth.bmp", "lines.bmp");
+        lineByLine.settings.outputStyle = c.style;
+        const testing::RunRecord lineRun = RunInMemory(lineByLine, files, nullptr, nullptr, LineScheduling::LineByLine);
+
+        ASSERT_EQ(batchedRun.linesWent, LineScheduling::Batches) << c.name;
+        ASSERT_EQ(lineRun.linesWent, LineScheduling::LineByLine) << c.name;
+        EXPECT_EQ(batchedRun.outcome, JobOutcome::Completed) << c.name;
+        EXPECT_EQ(*files.Get("batched.bmp"), *files.Get("lines.bmp")) << c.name;
+        EXPECT_EQ(batchedRun.progress, lineRun.progress) << c.name;
+        EXPECT_EQ(batched.random.state(), lineByLine.random.state()) << c.name;
+    }
+
+    MemoryFileSystem files;
+    files.Put("depth.bmp", Shapes(90, 40).ToBmp());
+    ProgramState small = StateFor();
+    EXPECT_EQ(RunInMemory(small, files).linesWent, LineScheduling::LineByLine);
+    files.Put("tile.bmp", Shapes(16, 16).ToBmp());
+    ProgramState dual = StateFor();
+    dual.settings.outputStyle = OutputStyle::DualImageStereogram;
+    dual.settings.backgroundPath = "tile.bmp";
+    const testing::RunRecord dualRun = RunInMemory(dual, files, nullptr, nullptr, LineScheduling::Batches);
+    EXPECT_EQ(dualRun.outcome, JobOutcome::Completed);
+    EXPECT_EQ(dualRun.linesWent, LineScheduling::LineByLine);
 }
 
 struct FailureCase {

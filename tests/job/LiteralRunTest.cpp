@@ -84,7 +84,7 @@ TEST(LiteralRunTest, EngineAndLiteralModelWriteIdenticalFiles)
 // model does: the same lines written, messages, progress, and generator.
 TEST(LiteralRunTest, RunsEndingMidPictureEndWhereALineByLineRunDoes)
 {
-    constexpr int kWidth = 1300;  // with the height, large enough for the helper thread
+    constexpr int kWidth = 1300;
     constexpr int kHeight = 210;
     constexpr int kFirstLineRead = 5;   // after the probe, file header, info header and palette
     constexpr int kFirstLineWrite = 4;  // after the file header, info header and palette
@@ -104,8 +104,11 @@ TEST(LiteralRunTest, RunsEndingMidPictureEndWhereALineByLineRunDoes)
             state.settings.sourcePath = "depth.bmp";
             state.settings.destinationPath = destination;
             state.settings.guideDots = true;
-            const testing::RunRecord record = testing::RunInMemory(state, files, nullptr, synthesis);
+            // The engine in batches, whatever the machine; the model line by line.
+            const testing::RunRecord record =
+                testing::RunInMemory(state, files, nullptr, synthesis, LineScheduling::Batches);
             EXPECT_EQ(record.outcome, JobOutcome::Failed);
+            EXPECT_EQ(record.linesWent, synthesis == nullptr ? LineScheduling::Batches : LineScheduling::LineByLine);
             return std::tuple(record.messages, record.progress, *files.Get(destination), state.random.state());
         };
         testing::LiteralLineSynthesis literal;

@@ -35,13 +35,15 @@ TemporaryDirectory::~TemporaryDirectory()
 }
 
 RunRecord RunInMemory(ProgramState& state, MemoryFileSystem& files, BufferAllocator* allocator,
-                      LineSynthesis* synthesis)
+                      LineSynthesis* synthesis, LineScheduling scheduling)
 {
     RecordingMessages messages;
     RecordingProgress progress;
-    JobEnvironment environment{files, messages, progress, allocator, synthesis};
+    LineScheduling taken = LineScheduling::Automatic;
+    JobEnvironment environment{files, messages, progress, allocator, synthesis, scheduling, &taken};
     RunRecord record;
     record.outcome = GenerateStereogram(state, environment);
+    if (taken != LineScheduling::Automatic) record.linesWent = taken;
     record.messages = messages.messages;
     record.progress = progress.events;
     return record;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,10 @@ struct RunRecord {
     JobOutcome outcome = JobOutcome::Failed;
     std::vector<Message> messages;
     std::vector<std::string> progress;
+    std::optional<LineScheduling> linesWent;  // unset: the run stopped before its lines
 };
 
 RunRecord RunInMemory(ProgramState& state, MemoryFileSystem& files, BufferAllocator* allocator = nullptr,
-                      LineSynthesis* synthesis = nullptr);
+                      LineSynthesis* synthesis = nullptr, LineScheduling scheduling = LineScheduling::Automatic);
 
 }  // namespace miragedots::testing
