@@ -12,6 +12,7 @@
 #include "reveal/RevealDepth.h"
 #include "reveal/SeparationLevels.h"
 #include "reveal/StereogramFile.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots::cli {
 
@@ -107,15 +108,15 @@ int RevealAndVerify(StereogramFile& stereogram, const RevealRequest& reveal, con
 {
     PosixFileOpener files;
     const auto sourceFile = files.OpenForReading(sourcePath);
-    if (!sourceFile) return Fail(Status::Fail(FailureKind::IoFailed, "Error Message", "Unable to open source file"));
+    if (!sourceFile) return Fail(Status::Fail(FailureKind::IoFailed, messages::kRunStep, messages::kCannotOpenSource));
     const GenerationSettings& settings = *reveal.settings;
     const SourceReadOptions options{settings.depthMapping, settings.depthChannel, 0};
     std::vector<uint8_t> lineBytes(kSourceLineBytes);
     std::unique_ptr<SourceReader> source;
     if (Status opened = OpenSourceReader(*sourceFile, options, lineBytes.data(), source); !opened) return Fail(opened);
     if (source->Info().width != stereogram.width() || source->Info().height != stereogram.height()) {
-        return Fail(Status::Fail(FailureKind::Refused, "Error Message",
-                                 "The source and the stereogram differ in size."));
+        return Fail(Status::Fail(FailureKind::Refused, messages::kRunStep,
+                                 messages::kSourceAndStereogramSize));
     }
     stereogram.ReadInStoredOrder();
     VerifiedRows rows(*source, settings, stereogram.width());
@@ -177,11 +178,11 @@ int RunReveal(const std::vector<std::string>& arguments)
 
     PosixFileOpener files;
     const auto input = files.OpenForReading(stereogramPath);
-    if (!input) return Fail(Status::Fail(FailureKind::IoFailed, "Error Message", "Unable to open the stereogram."));
+    if (!input) return Fail(Status::Fail(FailureKind::IoFailed, messages::kRunStep, messages::kCannotOpenStereogram));
     StereogramFile stereogram;
     if (Status opened = stereogram.Open(*input); !opened) return Fail(opened);
     const auto output = files.CreateForWriting(depthMapPath);
-    if (!output) return Fail(Status::Fail(FailureKind::IoFailed, "Error Message", "Unable to create the depth map."));
+    if (!output) return Fail(Status::Fail(FailureKind::IoFailed, messages::kRunStep, messages::kCannotCreateDepthMap));
     DepthMapFile depthMap;
     if (Status begun = depthMap.Begin(*output, stereogram.width(), stereogram.height(), EndsWithPng(depthMapPath));
         !begun) {

@@ -1,4 +1,5 @@
 #include "ColorFileWriter.h"
+#include "engine/MessageTexts.h"
 
 #include <memory>
 
@@ -68,20 +69,20 @@ Status WriteColorFile(FileOpener& files, const std::string& path, const std::vec
     std::vector<BaseColor> colors;
     for (const std::string& name : colorNames) {
         const std::optional<BaseColor> color = BaseColorNamed(name);
-        if (!color) return DialogFailure(FailureKind::Malformed, "Unable to read color entries");
+        if (!color) return DialogFailure(FailureKind::Malformed, messages::kReadingColorEntries);
         colors.push_back(*color);
     }
 
     const std::unique_ptr<ByteFile> file = files.CreateForWriting(path);
-    if (!file) return DialogFailure(FailureKind::IoFailed, "Unable to open color file");
+    if (!file) return DialogFailure(FailureKind::IoFailed, messages::kCannotOpenColorFile);
     // A short write would leave a file that loads as a different palette.
-    const Status writeFailed = DialogFailure(FailureKind::IoFailed, "Unable to write color file");
+    const Status writeFailed = DialogFailure(FailureKind::IoFailed, messages::kWritingColorFile);
     if (!WriteText(*file, GradientLines(colors))) return writeFailed;
 
     ColorTriple background{0, 0, 0};
     if (backgroundName) {
         const std::optional<BaseColor> color = BaseColorNamed(*backgroundName);
-        if (!color) return DialogFailure(FailureKind::Malformed, "Unable to read background color");
+        if (!color) return DialogFailure(FailureKind::Malformed, messages::kReadingBackgroundColor);
         backgroundChoice = *color;
         background = InfoOf(*color).percent;
     }

@@ -7,6 +7,7 @@
 #include "colorfiles/BaseColors.h"
 #include "engine/Status.h"
 #include "io/ByteFile.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 
@@ -16,8 +17,8 @@ inline constexpr char kColorDialogCaption[] = "";
 
 // An empty list has no colour to write; the dialog refuses it under its
 // own title before asking for a file name.
-inline constexpr char kEmptyColorListCaption[] = "Create Color File";
-inline constexpr char kEmptyColorListText[] = "Add at least one color";
+inline constexpr const char* kEmptyColorListCaption = messages::kCreateColorFile;
+inline constexpr const char* kEmptyColorListText = messages::kNoColorsListed;
 
 // Writes a colour definition file from the dialog's list of base-colour
 // names (the first is the top of the picture) and its background choice
@@ -31,10 +32,10 @@ inline constexpr char kEmptyColorListText[] = "Add at least one color";
 // the file ends in "BLACK 0 0 0" and `backgroundChoice` stays as it is.
 //
 // Failures: an empty list (kEmptyColorListText) or an
-// unknown colour name ("Unable to read color entries"), both before the
-// file is touched; the file cannot be created ("Unable to open color file")
-// or written ("Unable to write color file"); an unknown background name
-// ("Unable to read background color"), after the colour lines are written.
+// unknown colour name (messages::kReadingColorEntries), both before the
+// file is touched; the file cannot be created (messages::kCannotOpenColorFile)
+// or written (messages::kWritingColorFile); an unknown background name
+// (messages::kReadingBackgroundColor), after the colour lines are written.
 Status WriteColorFile(FileOpener& files, const std::string& path, const std::vector<std::string>& colorNames,
                       const std::optional<std::string>& backgroundName, BaseColor& backgroundChoice);
 

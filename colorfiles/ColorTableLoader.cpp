@@ -6,11 +6,12 @@
 #include "colorfiles/ColorGradient.h"
 #include "colorfiles/RandomColorFill.h"
 #include "imagefiles/TargaFormat.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 namespace {
 
-const char kCaption[] = "Color File Error";
+constexpr const char* kCaption = messages::kColorFileError;
 
 Status ColorFileFailure(FailureKind kind, const char* text) { return Status::Fail(kind, kCaption, text); }
 
@@ -44,7 +45,7 @@ std::array<uint16_t, 256>& TableOf(ColorLineKind kind, ColorTables& tables)
 Status LoadColorFile(FileOpener& files, const std::string& path, GradientOrder order, ColorTables& tables)
 {
     const std::unique_ptr<ByteFile> file = files.OpenForReading(path);
-    if (!file) return ColorFileFailure(FailureKind::IoFailed, "Unable to open color file");
+    if (!file) return ColorFileFailure(FailureKind::IoFailed, messages::kCannotOpenColorFile);
 
     ColorFileLineReader reader(*file);
     ColorLine lastRead;
@@ -54,15 +55,15 @@ Status LoadColorFile(FileOpener& files, const std::string& path, GradientOrder o
         // A failed read is not the end of the file: the tables would be
         // incomplete, so the run must not go on as if they were.
         if (result == ColorFileLineReader::Result::ReadFailed)
-            return ColorFileFailure(FailureKind::IoFailed, "Unable to read color file");
+            return ColorFileFailure(FailureKind::IoFailed, messages::kReadingColorFile);
         if (result == ColorFileLineReader::Result::EndOfFile) break;
 
         lastRead = ParseColorLine(text);
         if (lastRead.kind == ColorLineKind::NoKeyword) break;
         if (!NumbersInRange(lastRead))
-            return ColorFileFailure(FailureKind::Malformed, "Color file values out of range");
+            return ColorFileFailure(FailureKind::Malformed, messages::kColorValuesOutOfRange);
         if (lastRead.startLine >= lastRead.endLine)
-            return ColorFileFailure(FailureKind::Malformed, "End line must be larger than Start line");
+            return ColorFileFailure(FailureKind::Malformed, messages::kEndLineBeforeStart);
         if (lastRead.IsGradient()) ApplyGradient(lastRead, order, TableOf(lastRead.kind, tables));
     }
 
@@ -84,7 +85,7 @@ Status LoadColorTables(FileOpener& files, const std::string& colorFilePath, cons
         FillRandomColorTables(random, ColorFavour{context.backgroundChoice, context.backgroundChoiceActive}, tables);
         return Status::Ok();
     default:
-        return ColorFileFailure(FailureKind::Refused, "Not RANDOM or COLORFILE mode");
+        return ColorFileFailure(FailureKind::Refused, messages::kNotAColorStyle);
     }
 }
 

@@ -9,12 +9,13 @@
 #include "imagefiles/SourceLimits.h"
 #include "imagefiles/TargaFormat.h"
 #include "imagefiles/TargaHeader.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 namespace {
 
-const char kCaption[] = "Background File Error";
-const char kNotSupported[] = "Background file must be a BMP of 1, 4, 8 or 24 bits or a Targa of type 1, 2 or 3";
+constexpr const char* kCaption = messages::kBackgroundFileError;
+constexpr const char* kNotSupported = messages::kBackgroundKind;
 
 Status Fail(FailureKind kind, const std::string& text) { return Status::Fail(kind, kCaption, text); }
 Status ReadFailure(const char* text) { return Fail(FailureKind::IoFailed, text); }
@@ -23,8 +24,8 @@ Status ReadFailure(const char* text) { return Fail(FailureKind::IoFailed, text);
 // length is computed or any buffer sized from them.
 Status CheckSize(int64_t width, int64_t height)
 {
-    if (width < 1 || height < 1) return Fail(FailureKind::Malformed, "Background image has no pixels");
-    if (width > kMaxSourceWidth || height > kMaxSourceHeight) return ImageTooLarge("Background image too large...", kCaption);
+    if (width < 1 || height < 1) return Fail(FailureKind::Malformed, messages::kBackgroundNoPixels);
+    if (width > kMaxSourceWidth || height > kMaxSourceHeight) return ImageTooLarge(messages::kBackgroundTooLarge, kCaption);
     return Status::Ok();
 }
 
@@ -43,10 +44,10 @@ Status ReadBmpBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
 {
     std::array<uint8_t, bmp::kHeadersSize> headers{};
     if (!file.SeekToStart() || !ReadRecord(file, headers.data(), headers.size()))
-        return ReadFailure("Unable to read background header");
+        return ReadFailure(messages::kReadingBackgroundHeaderBytes);
     const BmpHeader header = ParseBmpHeader(headers.data(), headers.data() + bmp::kFileHeaderSize);
     const uint32_t infoSize = header.biSize;
-    if (infoSize < bmp::kInfoHeaderSize) return Fail(FailureKind::Unsupported, "Unsupported background BMP header");
+    if (infoSize < bmp::kInfoHeaderSize) return Fail(FailureKind::Unsupported, messages::kUnsupportedBackgroundBmpHeader);
 
     const int64_t width = header.biWidth;
     const int64_t signedHeight = header.biHeight;
@@ -58,7 +59,7 @@ Status ReadBmpBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
     const int bits = header.biBitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return Fail(FailureKind::Unsupported, kNotSupported);
     if (header.biCompression != 0)
-        return Fail(FailureKind::Unsupported, "Background file must be uncompressed");
+        return Fail(FailureKind::Unsupported, messages::kBackgroundMustBeUncompressed);
     info.kind = SourceKind::Bmp;
     info.bitsPerPixel = bits;
     info.pixels = bits == 24 ? BackgroundPixels::TrueColor : BackgroundPixels::Indexed;
@@ -74,7 +75,7 @@ Status ReadBmpBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
         std::array<uint8_t, 256 * bmp::kRgbQuadSize> quads{};
         const size_t paletteBytes = static_cast<size_t>(info.paletteEntries) * bmp::kRgbQuadSize;
         if (!file.SeekTo(paletteEnd) || !ReadRecord(file, quads.data(), paletteBytes))
-            return ReadFailure("Unable to read background palette");
+            return ReadFailure(messages::kReadingBackgroundPalette);
         for (int i = 0; i < info.paletteEntries; ++i) {
             const uint8_t* quad = &quads[static_cast<size_t>(i) * bmp::kRgbQuadSize];
             info.palette[static_cast<size_t>(i)] = Rgb{quad[2], quad[1], quad[0]};
@@ -89,7 +90,7 @@ Status ReadTargaBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
 {
     std::array<uint8_t, kTargaHeaderSize> bytes{};
     if (!file.SeekToStart() || !ReadRecord(file, bytes.data(), bytes.size()))
-        return ReadFailure("Unable to read background header");
+        return ReadFailure(messages::kReadingBackgroundHeaderBytes);
     const TargaHeader header = ParseTargaHeader(bytes.data());
     const int width = header.width;
     const int height = header.height;
@@ -97,7 +98,7 @@ Status ReadTargaBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
 
     const uint8_t type = header.imageType;
     const int depth = header.pixelDepth;
-    if (type >= 9 && type <= 11) return Fail(FailureKind::Unsupported, "Background file must be uncompressed");
+    if (type >= 9 && type <= 11) return Fail(FailureKind::Unsupported, messages::kBackgroundMustBeUncompressed);
     const bool knownType =
         type == targa::kColorMappedImage || type == targa::kTrueColorImage || type == targa::kGreyImage;
     if (!knownType || !targa::IsSupportedPixelDepth(type, static_cast<uint8_t>(depth)))
@@ -131,13 +132,13 @@ Status ReadTargaBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
     // Pixel values count from colorMapFirstEntry; the palette is kept by
     // pixel value, so the stored values keep their colours.
     if (header.colorMapType == 0 || length == 0)
-        return Fail(FailureKind::Malformed, "Background color map is missing");
-    if (first + length > 256) return Fail(FailureKind::Unsupported, "Background color map has more than 256 colors");
+        return Fail(FailureKind::Malformed, messages::kBackgroundMapMissing);
+    if (first + length > 256) return Fail(FailureKind::Unsupported, messages::kBackgroundMapTooLong);
     if (!targa::IsSupportedEntrySize(static_cast<uint8_t>(entryBits)))
-        return Fail(FailureKind::Unsupported, "Background color map entry size not supported");
+        return Fail(FailureKind::Unsupported, messages::kBackgroundMapEntrySize);
     Rgb* colors = info.palette.data() + first;
     if (!file.SeekTo(mapOffset) || !ReadTargaColorMap(file, header, colors))
-        return ReadFailure("Unable to read background palette");
+        return ReadFailure(messages::kReadingBackgroundPalette);
     for (int i = 0; i < length; ++i) colors[i] = Expanded(colors[i], entryBytes);
     info.paletteEntries = first + length;
     return Status::Ok();
@@ -149,7 +150,7 @@ Status ReadBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
 {
     info = BackgroundImageInfo{};
     SniffBytes start{};
-    if (!ReadSniffBytes(file, start)) return ReadFailure("Unable to read background header");
+    if (!ReadSniffBytes(file, start)) return ReadFailure(messages::kReadingBackgroundHeaderBytes);
     // PNG backgrounds are not read yet; the sniff never names one.
     if (SniffImageKind(start) == SourceKind::Bmp) return ReadBmpBackgroundHeader(file, info);
     return ReadTargaBackgroundHeader(file, info);
@@ -161,7 +162,7 @@ Status ReadBackgroundRow(ByteFile& file, const BackgroundImageInfo& info, int ro
     const int stored = info.topDown ? rowFromTop : info.height - 1 - rowFromTop;
     const uint64_t offset = info.pixelOffset + uint64_t(stored) * uint64_t(info.rowBytes);
     if (!file.SeekTo(offset) || !ReadRecord(file, raw, static_cast<size_t>(info.rowBytes)))
-        return ReadFailure("Unable to read background image line");
+        return ReadFailure(messages::kReadingBackgroundLine);
 
     const int w = info.width;
     if (info.kind == SourceKind::Bmp && info.bitsPerPixel < 8) {

@@ -6,6 +6,7 @@
 #include "imagefiles/BmpFormat.h"
 #include "imagefiles/BmpHeader.h"
 #include "imagefiles/SourceLimits.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 namespace {
@@ -62,9 +63,9 @@ Status ReadBmpHeader(ByteFile& file, const SourceReadOptions& options, SourceIma
     std::array<uint8_t, bmp::kFileHeaderSize> fileHeader{};
     std::array<uint8_t, bmp::kInfoHeaderSize> infoHeader{};
     if (!file.SeekToStart() || !ReadRecord(file, fileHeader.data(), fileHeader.size()))
-        return ReadFailure("Unable to read source BITMAPFILEHEADER");
+        return ReadFailure(messages::kReadingBmpFileHeader);
     if (!ReadRecord(file, infoHeader.data(), infoHeader.size()))
-        return ReadFailure("Unable to read source BITMAPINFOHEADER");
+        return ReadFailure(messages::kReadingBmpInfoHeader);
 
     const BmpHeader header = ParseBmpHeader(fileHeader.data(), infoHeader.data());
 
@@ -72,7 +73,7 @@ Status ReadBmpHeader(ByteFile& file, const SourceReadOptions& options, SourceIma
     // 12-byte core header has other fields at these offsets.
     const uint32_t infoSize = header.biSize;
     if (infoSize < bmp::kInfoHeaderSize)
-        return Status::Fail(FailureKind::Unsupported, kSourceFileCaption, "Unsupported BMP header");
+        return Status::Fail(FailureKind::Unsupported, kSourceFileCaption, messages::kUnsupportedBmpHeader);
 
     // Only the low 16 bits count; a top-down file's negative height reads as
     // a number above the limit.
@@ -80,28 +81,28 @@ Status ReadBmpHeader(ByteFile& file, const SourceReadOptions& options, SourceIma
     const uint16_t height = static_cast<uint16_t>(header.biHeight);
     info.width = width;
     info.height = height;
-    if (width > kMaxSourceWidth || height > kMaxSourceHeight) return ImageTooLarge("Image to large...");
+    if (width > kMaxSourceWidth || height > kMaxSourceHeight) return ImageTooLarge(messages::kBmpTooLarge);
 
     if (header.biBitCount != 4)
-        return Status::Fail(FailureKind::Unsupported, kSourceFileCaption, "Source file must be 16-color");
+        return Status::Fail(FailureKind::Unsupported, kSourceFileCaption, messages::kSourceMustBe16Color);
     if (header.biCompression != 0)
-        return Status::Fail(FailureKind::Unsupported, kSourceFileCaption, "Source file must be uncompressed");
+        return Status::Fail(FailureKind::Unsupported, kSourceFileCaption, messages::kSourceMustBeUncompressed);
 
     // The palette follows the whole info header; it may be shorter than 16
     // entries (the missing ones are black), and the rows may start further on.
     if (infoSize > bmp::kInfoHeaderSize && !file.SeekTo(uint64_t{bmp::kFileHeaderSize} + infoSize))
-        return ReadFailure("Unable to read source palette");
+        return ReadFailure(messages::kReadingBmpPalette);
     const uint32_t colorsUsed = header.biClrUsed;
     const uint32_t entries = colorsUsed >= 1 && colorsUsed <= bmp::kSourcePaletteEntries
                                  ? colorsUsed
                                  : static_cast<uint32_t>(bmp::kSourcePaletteEntries);
     std::array<uint8_t, bmp::kSourcePaletteEntries * bmp::kRgbQuadSize> palette{};
     if (!ReadRecord(file, palette.data(), entries * bmp::kRgbQuadSize))
-        return ReadFailure("Unable to read source palette");
+        return ReadFailure(messages::kReadingBmpPalette);
 
     const uint64_t paletteEnd = uint64_t{bmp::kFileHeaderSize} + infoSize + entries * bmp::kRgbQuadSize;
     if (header.bfOffBits > paletteEnd && !file.SeekTo(header.bfOffBits))
-        return ReadFailure("Unable to read source palette");
+        return ReadFailure(messages::kReadingBmpPalette);
 
     info.depthTable.fill(0);
     BuildDepthTable(palette.data(), options.depthMapping, info.depthTable.data());
@@ -112,7 +113,7 @@ Status ReadBmpLine(ByteFile& file, const SourceImageInfo& info, const SourceRead
                    uint8_t* depthLine)
 {
     const int rowBytes = bmp::SourceRowBytes(info.width);
-    if (file.Read(rawRow, static_cast<size_t>(rowBytes)) < 0) return ReadFailure("Unable to read source image line");
+    if (file.Read(rawRow, static_cast<size_t>(rowBytes)) < 0) return ReadFailure(messages::kReadingSourceLine);
 
     const uint8_t* levels = info.depthTable.data();
     const uint8_t firstLevel = levels[rawRow[0] >> 4];

@@ -6,11 +6,12 @@
 
 #include "imagefiles/BmpFormat.h"
 #include "imagefiles/LittleEndian.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 namespace {
 
-const char kCaption[] = "Destination File Error";
+constexpr const char* kCaption = messages::kDestinationFileError;
 
 struct BmpLayout {
     int bitCount;
@@ -83,11 +84,11 @@ Status WriteBmpHeader(ByteFile& file, const DestinationFormat& format)
     WriteU16(infoHeader.data() + bmp::info_header::biBitCount, static_cast<uint32_t>(layout.bitCount));
 
     if (!file.SeekToStart() || !file.Write(fileHeader.data(), fileHeader.size()))
-        return WriteFailure("Unable to write destination BITMAPFILEHEADER");
+        return WriteFailure(messages::kWritingBmpFileHeader);
     if (!file.Write(infoHeader.data(), infoHeader.size()))
-        return WriteFailure("Unable to write destination BITMAPINFOHEADER");
+        return WriteFailure(messages::kWritingBmpInfoHeader);
     const std::vector<uint8_t> palette = PaletteOf(format, layout);
-    if (!file.Write(palette.data(), palette.size())) return WriteFailure("Unable to write destination palette");
+    if (!file.Write(palette.data(), palette.size())) return WriteFailure(messages::kWritingBmpPalette);
     return Status::Ok();
 }
 
@@ -109,7 +110,7 @@ Status WriteBmpLine(ByteFile& file, const DestinationFormat& format, const uint8
         std::memcpy(rowBytes, values, static_cast<size_t>(layout.rowBytes));
     }
     if (!file.Write(rowBytes, static_cast<size_t>(layout.rowBytes)))
-        return WriteFailure("Unable to write destination image line");
+        return WriteFailure(messages::kWritingDestinationImageLine);
     return Status::Ok();
 }
 

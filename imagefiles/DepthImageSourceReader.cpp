@@ -7,6 +7,7 @@
 #include "imagefiles/SourceLimits.h"
 #include "imagefiles/TargaFormat.h"
 #include "imagefiles/WideSource.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 
@@ -29,7 +30,7 @@ Status DepthImageSourceReader::ReadHeader()
 
     sixteenBit_ = !reader_->levelsAreBytes();
     levels_.reset(new (std::nothrow) uint16_t[static_cast<size_t>(info_.width) + 1]());
-    if (!levels_) return SourceReadFailure("Unable to read source image line");
+    if (!levels_) return SourceReadFailure(messages::kReadingSourceLine);
     return Status::Ok();
 }
 

@@ -8,6 +8,7 @@
 
 #include "imagefiles/BufferedInput.h"
 #include "imagefiles/SourceLimits.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 namespace {
@@ -17,8 +18,8 @@ namespace {
 constexpr size_t kHeaderBlock = 256;
 constexpr size_t kMaxToken = 64;
 
-Status HeaderFailure() { return Status::Fail(FailureKind::Malformed, kSourceFileCaption, "Unable to read source PFM header"); }
-Status LineFailure() { return SourceReadFailure("Unable to read source image line"); }
+Status HeaderFailure() { return Status::Fail(FailureKind::Malformed, kSourceFileCaption, messages::kReadingPfmHeader); }
+Status LineFailure() { return SourceReadFailure(messages::kReadingSourceLine); }
 
 bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -65,7 +66,7 @@ Status PfmReader::ReadHeader()
     BufferedInput in(*file_, kHeaderBlock);
     const int p = in.Get();
     const int kind = in.Get();
-    if (in.failed()) return SourceReadFailure("Unable to read source PFM header");
+    if (in.failed()) return SourceReadFailure(messages::kReadingPfmHeader);
     if (p != 'P' || (kind != 'F' && kind != 'f')) return HeaderFailure();
     samplesPerPixel_ = kind == 'F' ? 3 : 1;
 
@@ -74,7 +75,7 @@ Status PfmReader::ReadHeader()
     if (!ParseCount(ReadToken(in), width) || !ParseCount(ReadToken(in), height)) return HeaderFailure();
     width_ = static_cast<int>(std::min<long>(width, kMaxSourceWidth + 1));
     height_ = static_cast<int>(std::min<long>(height, kMaxSourceHeight + 1));
-    if (width > kMaxSourceWidth || height > kMaxSourceHeight) return ImageTooLarge("Image too large...");
+    if (width > kMaxSourceWidth || height > kMaxSourceHeight) return ImageTooLarge(messages::kTargaTooLarge);
 
     const std::string scaleText = ReadToken(in);
     double scale = 0;
@@ -117,7 +118,7 @@ Status PfmReader::FindRange(float& low, float& high)
 Status PfmReader::Open(ByteFile& file, const DepthReadOptions& options)
 {
     file_ = &file;
-    if (!file.SeekToStart()) return SourceReadFailure("Unable to read source PFM header");
+    if (!file.SeekToStart()) return SourceReadFailure(messages::kReadingPfmHeader);
     const Status header = ReadHeader();
     if (!header) return header;
 

@@ -4,11 +4,12 @@
 #include <new>
 
 #include "imagefiles/TargaFormat.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 namespace {
 
-const char kCaption[] = "Destination File Error";
+constexpr const char* kCaption = messages::kDestinationFileError;
 
 std::vector<Rgb> TablePalette(const ColorTables* tables, int entries)
 {
@@ -86,7 +87,7 @@ Status PngDestination::Begin(ByteFile& file, const DestinationFormat& format, bo
     row_.reset(new (std::nothrow) uint8_t[rowValues_ + 1]);
     if (fromBottom_) held_.reset(new (std::nothrow) uint8_t[rowValues_ * static_cast<size_t>(format.height) + 1]);
     if (!row_ || (fromBottom_ && !held_))
-        return Status::Fail(FailureKind::OutOfMemory, kCaption, "Not enough memory to turn the lines of a PNG destination");
+        return Status::Fail(FailureKind::OutOfMemory, kCaption, messages::kNoMemoryForPngLines);
     return writer_.Begin(file, layout_);
 }
 

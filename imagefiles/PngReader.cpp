@@ -7,6 +7,7 @@
 #include <new>
 
 #include "imagefiles/SourceLimits.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 namespace {
@@ -18,8 +19,8 @@ constexpr size_t kChunkCacheLimit = 4u << 20;
 // The largest chunk length a PNG may declare.
 constexpr size_t kChunkSizeLimit = 0x7FFFFFFF;
 
-Status HeaderFailure() { return Status::Fail(FailureKind::Malformed, kSourceFileCaption, "Unable to read source PNG header"); }
-Status LineFailure() { return SourceReadFailure("Unable to read source image line"); }
+Status HeaderFailure() { return Status::Fail(FailureKind::Malformed, kSourceFileCaption, messages::kReadingPngHeader); }
+Status LineFailure() { return SourceReadFailure(messages::kReadingSourceLine); }
 
 int SamplesPerPixel(int colorType)
 {
@@ -69,7 +70,7 @@ Status PngReader::Start()
 {
     if (context_ != nullptr) spng_ctx_free(context_);
     context_ = spng_ctx_new(0);
-    if (context_ == nullptr || !stream_->file->SeekToStart()) return SourceReadFailure("Unable to read source PNG header");
+    if (context_ == nullptr || !stream_->file->SeekToStart()) return SourceReadFailure(messages::kReadingPngHeader);
     spng_set_png_stream(context_, &Stream::Read, stream_.get());
     spng_set_image_limits(context_, kMaxSourceWidth, kMaxSourceHeight);
     spng_set_chunk_limits(context_, kChunkSizeLimit, kChunkCacheLimit);
@@ -85,9 +86,9 @@ Status PngReader::ReadHeader()
         // The limits refuse the header before the size reaches us; the
         // message names what the file asks for only by being refused.
         width_ = kMaxSourceWidth + 1;
-        return ImageTooLarge("Image too large...");
+        return ImageTooLarge(messages::kTargaTooLarge);
     }
-    if (error == SPNG_IO_ERROR) return SourceReadFailure("Unable to read source PNG header");
+    if (error == SPNG_IO_ERROR) return SourceReadFailure(messages::kReadingPngHeader);
     if (error != 0) return HeaderFailure();
     width_ = static_cast<int>(ihdr.width);
     height_ = static_cast<int>(ihdr.height);
@@ -106,7 +107,7 @@ Status PngReader::DecodeWhole()
     wholeImage_.reset(new (std::nothrow) uint8_t[size]());
     if (!wholeImage_) {
         return Status::Fail(FailureKind::OutOfMemory, kSourceFileCaption,
-                            "Not enough memory for an interlaced source image");
+                            messages::kNoMemoryForInterlaced);
     }
     if (spng_decode_image(context_, wholeImage_.get(), size, SPNG_FMT_RAW, 0) != 0 || spng_decode_chunks(context_) != 0)
         return LineFailure();

@@ -1,4 +1,5 @@
 #include "PngWriter.h"
+#include "engine/MessageTexts.h"
 
 #include <spng.h>
 
@@ -8,7 +9,7 @@
 namespace miragedots {
 namespace {
 
-const char kCaption[] = "Destination File Error";
+constexpr const char* kCaption = messages::kDestinationFileError;
 
 // Stereograms are noise with a period: the same dots come back one
 // separation (at most a few thousand bytes) to the left. Filters predict
@@ -45,7 +46,7 @@ PngWriter::~PngWriter()
 
 Status PngWriter::Begin(ByteFile& file, const PngLayout& layout)
 {
-    const Status failed = WriteFailure("Unable to write destination PNG header");
+    const Status failed = WriteFailure(messages::kWritingPngHeader);
     layout_ = layout;
     rowsWritten_ = 0;
     sink_->file = &file;
@@ -101,11 +102,11 @@ void PngWriter::Pack(const uint8_t* values)
 Status PngWriter::WriteRow(const uint8_t* values)
 {
     if (context_ == nullptr || rowsWritten_ >= layout_.height)
-        return WriteFailure("Unable to write destination image line");
+        return WriteFailure(messages::kWritingDestinationImageLine);
     Pack(values);
     // The last row's call answers SPNG_EOI: the file is complete.
     const int error = spng_encode_row(context_, row_.data(), row_.size());
-    if (error != 0 && error != SPNG_EOI) return WriteFailure("Unable to write destination image line");
+    if (error != 0 && error != SPNG_EOI) return WriteFailure(messages::kWritingDestinationImageLine);
     ++rowsWritten_;
     return Status::Ok();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "imagefiles/SourceLimits.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 namespace {
@@ -12,8 +13,8 @@ constexpr int kMaxMaxval = 65535;
 // needs more digits.
 constexpr int kMaxDigits = 9;
 
-Status HeaderFailure() { return Status::Fail(FailureKind::Malformed, kSourceFileCaption, "Unable to read source PGM/PPM header"); }
-Status LineFailure() { return SourceReadFailure("Unable to read source image line"); }
+Status HeaderFailure() { return Status::Fail(FailureKind::Malformed, kSourceFileCaption, messages::kReadingPnmHeader); }
+Status LineFailure() { return SourceReadFailure(messages::kReadingSourceLine); }
 
 bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -56,7 +57,7 @@ Status PnmReader::ReadHeader()
     BufferedInput& in = *input_;
     const int p = in.Get();
     const int kind = in.Get();
-    if (in.failed()) return SourceReadFailure("Unable to read source PGM/PPM header");
+    if (in.failed()) return SourceReadFailure(messages::kReadingPnmHeader);
     if (p != 'P' || (kind != '2' && kind != '3' && kind != '5' && kind != '6')) return HeaderFailure();
     plain_ = kind == '2' || kind == '3';
     samplesPerPixel_ = (kind == '3' || kind == '6') ? 3 : 1;
@@ -66,12 +67,12 @@ Status PnmReader::ReadHeader()
     if (width < 0 || height < 0) return HeaderFailure();
     width_ = static_cast<int>(std::min<long>(width, kMaxSourceWidth + 1));
     height_ = static_cast<int>(std::min<long>(height, kMaxSourceHeight + 1));
-    if (width > kMaxSourceWidth || height > kMaxSourceHeight) return ImageTooLarge("Image too large...");
+    if (width > kMaxSourceWidth || height > kMaxSourceHeight) return ImageTooLarge(messages::kTargaTooLarge);
 
     const long maxval = ReadNumber(in);
     if (maxval < 0) return HeaderFailure();
     if (maxval < 1 || maxval > kMaxMaxval) {
-        return Status::Fail(FailureKind::Unsupported, kSourceFileCaption, "PGM/PPM Source maxval must be 1 to 65535");
+        return Status::Fail(FailureKind::Unsupported, kSourceFileCaption, messages::kPnmMaxval);
     }
     maxval_ = static_cast<int>(maxval);
     // Exactly one white-space byte ends the header of a binary file.
@@ -126,7 +127,7 @@ Status PnmReader::FindRange(uint16_t& low, uint16_t& high)
 
 Status PnmReader::Open(ByteFile& file, const DepthReadOptions& options)
 {
-    if (!file.SeekToStart()) return SourceReadFailure("Unable to read source PGM/PPM header");
+    if (!file.SeekToStart()) return SourceReadFailure(messages::kReadingPnmHeader);
     input_ = std::make_unique<BufferedInput>(file);
     const Status header = ReadHeader();
     if (!header) return header;

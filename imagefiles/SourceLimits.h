@@ -4,10 +4,11 @@
 
 #include "engine/Status.h"
 #include "imagefiles/SourceImageInfo.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 
-inline constexpr char kSourceFileCaption[] = "Source File Error";
+inline constexpr const char* kSourceFileCaption = messages::kSourceFileError;
 
 // A failed read of the source readers.
 inline Status SourceReadFailure(const char* text) { return Status::Fail(FailureKind::IoFailed, kSourceFileCaption, text); }

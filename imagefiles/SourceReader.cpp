@@ -6,6 +6,7 @@
 #include "imagefiles/SourceLimits.h"
 #include "imagefiles/TargaReader.h"
 #include "imagefiles/WideSource.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 namespace {
@@ -15,7 +16,7 @@ Status SniffSource(ByteFile& file, SourceImageInfo& info)
 {
     SniffBytes start{};
     // The format is not known yet, so a Targa file gets this text too.
-    if (!ReadSniffBytes(file, start)) return SourceReadFailure("Unable to read source BITMAPFILEHEADER");
+    if (!ReadSniffBytes(file, start)) return SourceReadFailure(messages::kReadingBmpFileHeader);
     // PNG, PGM/PPM and PFM files by their signatures first.
     info.kind = WideSourceKindOf(start.data(), start.size());
     if (!IsWideSource(info.kind)) info.kind = SniffImageKind(start);

@@ -6,6 +6,7 @@
 #include "imagefiles/SourceLimits.h"
 #include "imagefiles/TargaFormat.h"
 #include "imagefiles/TargaHeader.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 namespace {
@@ -36,37 +37,37 @@ Status ReadTargaHeader(ByteFile& file, SourceImageInfo& info)
 {
     std::array<uint8_t, kTargaHeaderSize> bytes{};
     if (!file.SeekToStart() || !ReadRecord(file, bytes.data(), bytes.size()))
-        return ReadFailure("Unable to read source TARGAFILEHEADER");
+        return ReadFailure(messages::kReadingTargaHeader);
     info.targaHeader = bytes;
     const TargaHeader header = ParseTargaHeader(bytes.data());
 
     info.width = header.width;
     info.height = header.height;
-    if (header.width > kMaxSourceWidth || header.height > kMaxSourceHeight) return ImageTooLarge("Image too large...");
+    if (header.width > kMaxSourceWidth || header.height > kMaxSourceHeight) return ImageTooLarge(messages::kTargaTooLarge);
 
     // Run-length encoded files (types 9 to 11) end here.
     const uint8_t imageType = header.imageType;
     if (imageType != targa::kColorMappedImage && imageType != targa::kTrueColorImage && imageType != targa::kGreyImage)
-        return Unsupported("Targa Source file must be Type 1, 2 or 3");
+        return Unsupported(messages::kTargaType);
     if (!targa::IsSupportedPixelDepth(imageType, header.pixelDepth))
-        return Unsupported("Targa Source pixel depth not supported");
+        return Unsupported(messages::kTargaPixelDepth);
 
     if (header.idLength != 0) {
         std::array<uint8_t, targa::kMaxImageIdLength> imageId{};
-        if (file.Read(imageId.data(), header.idLength) < 0) return ReadFailure("Unable to read Image ID Field");
+        if (file.Read(imageId.data(), header.idLength) < 0) return ReadFailure(messages::kReadingImageId);
     }
 
     if (imageType != targa::kColorMappedImage) {
-        if (header.colorMapType != 0) return Unsupported("Can only handle Type 1 color mapping.");
+        if (header.colorMapType != 0) return Unsupported(messages::kTargaMapType);
         return Status::Ok();
     }
     // A colour-mapped file: colorMapType is not examined.
-    if (header.colorMapLength > targa::kMaxColorMapEntries) return Unsupported("Can't handle more than 256 colors.");
+    if (header.colorMapLength > targa::kMaxColorMapEntries) return Unsupported(messages::kTargaMapTooLong);
     if (!targa::IsSupportedEntrySize(header.colorMapEntrySize))
-        return Unsupported("Targa Source color map entry size not supported");
+        return Unsupported(messages::kTargaMapEntrySize);
     // Entries are numbered from the first stored one, whatever
     // colorMapFirstEntry says.
-    if (!ReadTargaColorMap(file, header, info.colorMap.data())) return ReadFailure("Unable to read source Palette data");
+    if (!ReadTargaColorMap(file, header, info.colorMap.data())) return ReadFailure(messages::kReadingTargaPalette);
     return Status::Ok();
 }
 
@@ -79,7 +80,7 @@ Status ReadTargaLine(ByteFile& file, const SourceImageInfo& info, const SourceRe
     // Only the bytes delivered are replaced: a line missing at the end of
     // the file repeats the one before.
     if (file.Read(rawLine, static_cast<size_t>(pixelBytes) * static_cast<size_t>(info.width)) < 0)
-        return ReadFailure("Unable to read source image line");
+        return ReadFailure(messages::kReadingSourceLine);
 
     uint8_t* levels = depthLine + options.depthMargin;
     const size_t width = static_cast<size_t>(info.width);

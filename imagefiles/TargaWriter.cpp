@@ -6,12 +6,13 @@
 
 #include "imagefiles/LittleEndian.h"
 #include "imagefiles/TargaFormat.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 namespace {
 
-const char kCaption[] = "Destination File Error";
-const char kHeaderFailure[] = "Unable to write destination TARGAFILEHEADER";
+constexpr const char* kCaption = messages::kDestinationFileError;
+constexpr const char* kHeaderFailure = messages::kWritingTargaHeader;
 
 // How a destination's pixels are stored.
 enum class TargaPixelFormat {
@@ -158,7 +159,7 @@ Status WriteTargaHeader(ByteFile& file, const DestinationFormat& format)
 Status WriteTargaLine(ByteFile& file, const DestinationFormat& format, const uint8_t* values)
 {
     const std::optional<TargaLayout> layout = LayoutOf(format);
-    const char kLineFailure[] = "Unable to write destination image line";
+    constexpr const char* kLineFailure = messages::kWritingDestinationImageLine;
     if (!layout) return Status::Fail(FailureKind::Unsupported, kCaption, kLineFailure);
 
     // Lines have no filler, and the values are the line's bytes already: one

@@ -1,11 +1,12 @@
 #include "GenerateRequest.h"
 
 #include "io/FileNames.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 namespace {
 
-const char kCaption[] = "MIRAGEDOTS";
+constexpr const char* kCaption = messages::kProgram;
 
 bool SameFile(const std::string& first, const std::string& second)
 {
@@ -38,13 +39,13 @@ std::optional<Message> CheckGenerateRequest(const GenerationSettings& settings)
     if (SameFile(settings.sourcePath, settings.destinationPath) ||
         SameFile(settings.sourcePath, settings.backgroundPath) ||
         SameFile(settings.destinationPath, settings.backgroundPath)) {
-        return Message{kCaption, "Source, Destination, and Background files must be different"};
+        return Message{kCaption, messages::kFilesMustDiffer};
     }
     // The colour file is read before the destination is created, so naming
     // it as the destination would silently replace it with the stereogram.
     if (settings.outputStyle == OutputStyle::CustomColorRds &&
         SameFile(settings.destinationPath, settings.colorFilePath)) {
-        return Message{kCaption, "Destination and Color files must be different"};
+        return Message{kCaption, messages::kColorFileMustDiffer};
     }
     if (settings.outputStyle == OutputStyle::DualImageStereogram) {
         if (!DestinationSuitsBackground(settings)) return Message{kCaption, kDestinationLikeBackground};

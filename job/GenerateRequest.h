@@ -4,6 +4,7 @@
 
 #include "engine/GenerationSettings.h"
 #include "engine/Status.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 
@@ -14,14 +15,8 @@ namespace miragedots {
 // destination suits the source (the background in the dual-image style). The refusal to show, if any.
 // The refusals of a destination of the wrong kind: their first lines are
 // the program's old ones, the second names the kinds that go together.
-inline constexpr char kDestinationLikeSource[] =
-    "Destination file must be same type as Source.\n"
-    "A BMP source makes BMP or PNG files, a Targa source Targa or PNG files, "
-    "a PNG, PGM, PPM or PFM source PNG or Targa files.";
-inline constexpr char kDestinationLikeBackground[] =
-    "Destination file must be same type as Background.\n"
-    "A BMP background goes with BMP or PNG files, a Targa background with Targa or PNG files, "
-    "a PNG background with PNG files.";
+inline constexpr const char* kDestinationLikeSource = messages::kTypeAsSource;
+inline constexpr const char* kDestinationLikeBackground = messages::kTypeAsBackground;
 
 bool DestinationSuitsSource(const GenerationSettings& settings);
 bool DestinationSuitsBackground(const GenerationSettings& settings);

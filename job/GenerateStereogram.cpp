@@ -18,11 +18,12 @@
 #include "imagefiles/SourceLimits.h"
 #include "imagefiles/SourceReader.h"
 #include "imagefiles/TargaFormat.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 namespace {
 
-const char kJobCaption[] = "Error Message";
+constexpr const char* kJobCaption = messages::kRunStep;
 
 // Buffer sizes. The depth line holds the left margin (at most half the
 // widest pattern), the widest line and the filler nibbles of its last byte
@@ -168,11 +169,11 @@ DestinationFormat Run::Format() const
 bool Run::AllocateBuffers()
 {
     imageLine_ = allocator().Allocate(kImageLineBytes);
-    if (!imageLine_) return Fail("Error trying to allocate memory for Image line");
+    if (!imageLine_) return Fail(messages::kNoMemoryForImageLine);
     outputLine_ = allocator().Allocate(kOutputLineEntries);
-    if (!outputLine_) return Fail("Error trying to allocate memory for Line array");
+    if (!outputLine_) return Fail(messages::kNoMemoryForLineArray);
     depthLine_ = allocator().Allocate(kDepthLineEntries);
-    if (!depthLine_) return Fail("Error trying to allocate memory for overlay array");
+    if (!depthLine_) return Fail(messages::kNoMemoryForOverlay);
     return true;
 }
 
@@ -181,34 +182,33 @@ bool Run::AllocateBuffers()
 bool Run::ReadHeaders()
 {
     const Status header = OpenSourceReader(*source_, ReadOptions(), imageLine_.get(), reader_);
-    if (!header) return Fail(header, "Error trying to read Source File header");
+    if (!header) return Fail(header, messages::kReadingSourceHeader);
     smoothDepth_ = settings_.filterEnabled && reader_->HasGradedDepth();
     if (auto* deep = dynamic_cast<DepthImageSourceReader*>(reader_.get()); deep != nullptr && deep->sixteenBit()) {
         sixteenBit_ = deep;
         wideTable_ = BuildWideSeparationTable(settings_);
         if (!wideTable_.inRange) {
-            return Fail("Separation out of range for these settings.\n"
-                        "Lower the depth factor or the pattern width, or raise the dots/inch.");
+            return Fail(messages::kSeparationOutOfRange);
         }
         wideDepth_.reset(new (std::nothrow) uint16_t[kDepthLineEntries]());
-        if (!wideDepth_) return Fail("Error trying to allocate memory for overlay array");
+        if (!wideDepth_) return Fail(messages::kNoMemoryForOverlay);
     }
     if (!dual()) return true;
     // A dual-image line starts from its two middle pixels.
     if (info().width < 2) {
         return Fail(Status::Fail(FailureKind::Unsupported, kSourceFileCaption,
-                                 "Source file must be at least 2 pixels wide for a Dual-Image Stereogram"),
-                    "Error trying to read Source File header");
+                                 messages::kSourceTooNarrowForDual),
+                    messages::kReadingSourceHeader);
     }
     return OpenBackground();
 }
 
 bool Run::OpenBackground()
 {
-    const char kJobText[] = "Error trying to read Background File header";
+    constexpr const char* kJobText = messages::kReadingBackgroundHeader;
     background_ = env_.files.OpenForReading(settings_.backgroundPath);
     if (!background_) {
-        return Fail(Status::Fail(FailureKind::IoFailed, "Background File Error", "Unable to open background file"),
+        return Fail(Status::Fail(FailureKind::IoFailed, messages::kBackgroundFileError, messages::kCannotOpenBackground),
                     kJobText);
     }
     const Status header = ReadBackgroundHeader(*background_, backgroundInfo_);
@@ -228,13 +228,13 @@ bool Run::PrepareDestination()
                                        state_.backgroundChoice, state_.backgroundChoiceActive};
         const Status loaded =
             LoadColorTables(env_.files, settings_.colorFilePath, context, state_.random, state_.colorTables);
-        if (!loaded) return Fail(loaded, "Error trying to set up color arrays");
+        if (!loaded) return Fail(loaded, messages::kSettingUpColors);
     }
 
     destination_ = env_.files.CreateForWriting(settings_.destinationPath);
     if (!destination_) {
-        return Fail(Status::Fail(FailureKind::IoFailed, "Destination File Error", "Unable to open destination file"),
-                    "Error trying to open Destination File");
+        return Fail(Status::Fail(FailureKind::IoFailed, messages::kDestinationFileError, messages::kCannotOpenDestination),
+                    messages::kOpeningDestination);
     }
     const DestinationKind kind = settings_.destinationIsPng     ? DestinationKind::Png
                                  : settings_.destinationIsTarga ? DestinationKind::Targa
@@ -242,7 +242,7 @@ bool Run::PrepareDestination()
     writer_ = MakeDestinationWriter(kind, *destination_, imageLine_.get() + kDestinationOffset);
     guideDotSize_ = GuideDotSizeOf(info().height);
     const Status written = writer_->WriteHeader(Format());
-    if (!written) return Fail(written, "Error trying to write to Destination File");
+    if (!written) return Fail(written, messages::kWritingDestination);
 
     ResetColorTables(state_.colorTables);
     return true;
@@ -297,7 +297,7 @@ bool Run::WriteLine(int lineIndex, uint8_t* values)
     if (settings_.guideDots && !dual() && lineIndex < guideDotSize_)
         AddGuideDots(values, info().width, info().halfWidth, settings_.patternWidth, guideDotSize_);
     const Status written = writer_->WriteLine(values);
-    if (!written) return Fail(written, "Error in writing Destination Line");
+    if (!written) return Fail(written, messages::kWritingDestinationLine);
     env_.progress.ShowProgress(lineIndex, info().height);
     return true;
 }
@@ -306,7 +306,7 @@ bool Run::WriteLine(int lineIndex, uint8_t* values)
 bool Run::FinishDestination()
 {
     const Status finished = writer_->Finish();
-    if (!finished) return Fail(finished, "Error trying to write to Destination File");
+    if (!finished) return Fail(finished, messages::kWritingDestination);
     return true;
 }
 
@@ -430,8 +430,8 @@ JobOutcome Run::Execute()
 {
     source_ = env_.files.OpenForReading(settings_.sourcePath);
     if (!source_) {
-        Fail(Status::Fail(FailureKind::IoFailed, kSourceFileCaption, "Unable to open source file"),
-             "Error opening Source File");
+        Fail(Status::Fail(FailureKind::IoFailed, kSourceFileCaption, messages::kCannotOpenSource),
+             messages::kOpeningSource);
         return JobOutcome::Failed;
     }
     if (!AllocateBuffers()) return JobOutcome::Failed;
@@ -440,11 +440,7 @@ JobOutcome Run::Execute()
     if (!table_.inRange) {
         // The depth factor applies to Targa sources only; a BMP source's
         // advice names what the user can change for it.
-        Fail(settings_.sourceIsTarga ? "Separation out of range for these settings.\n"
-                                       "Lower the depth factor or the pattern width, or raise the dots/inch."
-                                     : "Separation out of range for these settings.\n"
-                                       "Lower the pattern width, raise the dots/inch, or choose another depth "
-                                       "mapping.");
+        Fail(settings_.sourceIsTarga ? messages::kSeparationOutOfRange : messages::kSeparationOutOfRangeBmp);
         return JobOutcome::Failed;
     }
     if (!ReadHeaders() || !PrepareDestination()) return JobOutcome::Failed;

@@ -7,6 +7,7 @@
 
 #include "reveal/RepeatEstimate.h"
 #include "reveal/SeparationLevels.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 
@@ -16,7 +17,7 @@ constexpr int kEstimateRows = 8;  // rows the first columns' repeat is measured 
 
 Status Refuse(const char* text)
 {
-    return Status::Fail(FailureKind::Refused, "Error Message", text);
+    return Status::Fail(FailureKind::Refused, messages::kRunStep, text);
 }
 
 // Rows of the picture around the one being searched, in a ring.
@@ -170,7 +171,7 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
     summary = RevealSummary{};
     const int width = picture.width();
     const int height = picture.height();
-    if (width <= 0 || height <= 0) return Refuse("The picture has no pixels to reveal a depth from.");
+    if (width <= 0 || height <= 0) return Refuse(messages::kNoPixelsToReveal);
     summary.pixels = static_cast<long long>(width) * height;
     if (width < 2) return WriteFlat(picture, levels);
 

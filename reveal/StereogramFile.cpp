@@ -6,6 +6,7 @@
 #include <string>
 
 #include "imagefiles/PngWriter.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots {
 
@@ -20,10 +21,10 @@ uint32_t Little32(const uint8_t* p) { return Little16(p) | Little16(p + 2) << 16
 
 Status Fail(FailureKind kind, const std::string& text)
 {
-    return Status::Fail(kind, "Error Message", text);
+    return Status::Fail(kind, messages::kRunStep, text);
 }
 
-Status Unsupported() { return Fail(FailureKind::Unsupported, "The stereogram is not a BMP or Targa picture this program reads."); }
+Status Unsupported() { return Fail(FailureKind::Unsupported, messages::kStereogramKind); }
 
 }  // namespace
 
@@ -35,7 +36,7 @@ Status Unsupported() { return Fail(FailureKind::Unsupported, "The stereogram is 
 //        header; rows padded to 4 bytes.
 Status StereogramFile::OpenBmp(const uint8_t* header, size_t size)
 {
-    if (size < 54) return Fail(FailureKind::Malformed, "The stereogram's BMP header is cut short.");
+    if (size < 54) return Fail(FailureKind::Malformed, messages::kStereogramBmpHeaderShort);
     const uint32_t infoSize = Little32(header + 14);
     const int32_t width = static_cast<int32_t>(Little32(header + 18));
     const int32_t height = static_cast<int32_t>(Little32(header + 22));
@@ -47,7 +48,7 @@ Status StereogramFile::OpenBmp(const uint8_t* header, size_t size)
         return Unsupported();
     }
     if (height == INT32_MIN || width <= 0 || width > kLargestSide || std::abs(height) > kLargestSide || height == 0) {
-        return Fail(FailureKind::TooLarge, "The stereogram's size is not one this program reads.");
+        return Fail(FailureKind::TooLarge, messages::kStereogramSize);
     }
     width_ = width;
     height_ = std::abs(height);
@@ -70,7 +71,7 @@ Status StereogramFile::OpenBmp(const uint8_t* header, size_t size)
 //        image id, the colour map (blue, green, red [, alpha]) and the rows.
 Status StereogramFile::OpenTarga(const uint8_t* header, size_t size)
 {
-    if (size < 18) return Fail(FailureKind::Malformed, "The stereogram's Targa header is cut short.");
+    if (size < 18) return Fail(FailureKind::Malformed, messages::kStereogramTargaHeaderShort);
     const int imageType = header[2];
     const int mapLength = static_cast<int>(Little16(header + 5));
     const int mapEntryBits = header[7];
@@ -78,7 +79,7 @@ Status StereogramFile::OpenTarga(const uint8_t* header, size_t size)
     height_ = static_cast<int>(Little16(header + 14));
     bitsPerPixel_ = header[16];
     topDown_ = (header[17] & 0x20) != 0;
-    if (width_ == 0 || height_ == 0) return Fail(FailureKind::Malformed, "The stereogram has no pixels.");
+    if (width_ == 0 || height_ == 0) return Fail(FailureKind::Malformed, messages::kStereogramNoPixels);
     const uint64_t mapOffset = 18u + header[0];
     const int mapEntryBytes = (mapEntryBits + 7) / 8;
     dataOffset_ = mapOffset + (header[1] != 0 ? static_cast<uint64_t>(mapLength) * static_cast<uint64_t>(mapEntryBytes) : 0);
@@ -103,7 +104,7 @@ Status StereogramFile::ReadPalette(uint64_t offset, int count, int bytesPerEntry
 {
     std::vector<uint8_t> entries(static_cast<size_t>(count) * static_cast<size_t>(bytesPerEntry));
     if (!file_->SeekTo(offset) || !ReadRecord(*file_, entries.data(), entries.size())) {
-        return Fail(FailureKind::IoFailed, "Unable to read the stereogram's palette.");
+        return Fail(FailureKind::IoFailed, messages::kReadingStereogramPalette);
     }
     for (int i = 0; i < count; ++i) {
         const uint8_t* entry = &entries[static_cast<size_t>(i * bytesPerEntry)];
@@ -117,7 +118,7 @@ Status StereogramFile::Open(ByteFile& file)
     file_ = &file;
     uint8_t header[54] = {};
     const long long size = file.SeekToStart() ? file.Read(header, sizeof header) : -1;
-    if (size < 0) return Fail(FailureKind::IoFailed, "Unable to read the stereogram.");
+    if (size < 0) return Fail(FailureKind::IoFailed, messages::kReadingStereogram);
     Status opened = size >= 2 && header[0] == 'B' && header[1] == 'M' ? OpenBmp(header, static_cast<size_t>(size))
                                                                       : OpenTarga(header, static_cast<size_t>(size));
     if (!opened) return opened;
@@ -133,13 +134,13 @@ Status StereogramFile::Restart()
 
 Status StereogramFile::ReadRow(uint8_t* rgb)
 {
-    if (nextRow_ >= height_) return Fail(FailureKind::Refused, "The stereogram has no more rows.");
+    if (nextRow_ >= height_) return Fail(FailureKind::Refused, messages::kStereogramNoMoreRows);
     const int fileRow = topDown_ || storedOrder_ ? nextRow_ : height_ - 1 - nextRow_;
     ++nextRow_;
     // A short file reads as black from where it ends.
     if (!file_->SeekTo(dataOffset_ + static_cast<uint64_t>(fileRow) * stride_) ||
         !ReadRecord(*file_, raw_.data(), raw_.size())) {
-        return Fail(FailureKind::IoFailed, "Unable to read a stereogram row.");
+        return Fail(FailureKind::IoFailed, messages::kReadingStereogramRow);
     }
     for (int x = 0; x < width_; ++x) {
         uint8_t* out = rgb + 3 * x;
@@ -181,7 +182,7 @@ Status DepthMapFile::Begin(ByteFile& file, int width, int height, bool png)
     }
     const std::string header = "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
     if (!file.Write(reinterpret_cast<const uint8_t*>(header.data()), header.size())) {
-        return Fail(FailureKind::IoFailed, "Unable to write the depth map.");
+        return Fail(FailureKind::IoFailed, messages::kWritingDepthMap);
     }
     return Status::Ok();
 }
@@ -189,7 +190,7 @@ Status DepthMapFile::Begin(ByteFile& file, int width, int height, bool png)
 Status DepthMapFile::WriteRow(const uint8_t* greys)
 {
     if (png_) return png_->WriteRow(greys);
-    if (!file_->Write(greys, static_cast<size_t>(width_))) return Fail(FailureKind::IoFailed, "Unable to write the depth map.");
+    if (!file_->Write(greys, static_cast<size_t>(width_))) return Fail(FailureKind::IoFailed, messages::kWritingDepthMap);
     return Status::Ok();
 }
 

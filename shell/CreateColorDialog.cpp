@@ -22,6 +22,7 @@
 #include "shell/PathText.h"
 #include "shell/SimpleComboBox.h"
 #include "shell/SwatchDrawing.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots::shell {
 namespace {
@@ -194,12 +195,12 @@ bool CreateColorDialog::writeFile(const std::string& path)
         background = background_->itemText(*index).toStdString();
 
     const std::optional<std::string> temporary = MakeTemporaryBeside(path);
-    Status status = Status::Fail(FailureKind::IoFailed, kColorDialogCaption, "Unable to open color file");
+    Status status = Status::Fail(FailureKind::IoFailed, kColorDialogCaption, messages::kCannotOpenColorFile);
     if (temporary) {
         PosixFileOpener files;
         status = WriteColorFile(files, *temporary, names, background, backgroundChoice_);
         if (status && std::rename(temporary->c_str(), path.c_str()) != 0)
-            status = Status::Fail(FailureKind::IoFailed, kColorDialogCaption, "Unable to write color file");
+            status = Status::Fail(FailureKind::IoFailed, kColorDialogCaption, messages::kWritingColorFile);
         if (!status) ::unlink(temporary->c_str());
     }
     if (!status) {

@@ -1,4 +1,5 @@
 #include "shell/FileChoosers.h"
+#include "engine/MessageTexts.h"
 
 #include <QFileInfo>
 
@@ -77,7 +78,7 @@ FileDialogRequest BrowseChooser()
 
 Message FileNotFoundMessage(const FileDialogRequest& chooser, const QString& path)
 {
-    const QString text = QStringLiteral("%1\nFile not found.\nPlease verify the correct file name was given.").arg(path);
+    const QString text = path + QLatin1Char('\n') + QString::fromLatin1(messages::kFileNotFound);
     return Message{chooser.title.toStdString(), text.toStdString()};
 }
 

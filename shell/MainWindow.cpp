@@ -24,12 +24,13 @@
 #include "shell/PathText.h"
 #include "shell/PreferencesDialog.h"
 #include "shell/StyleIcons.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots::shell {
 namespace {
 
-constexpr char kProgramName[] = "MIRAGEDOTS";
-constexpr char kViewErrorCaption[] = "View Error";
+constexpr const char* kProgramName = messages::kProgram;
+constexpr const char* kViewErrorCaption = messages::kViewError;
 
 // The menu bar: items in order, a null text for a separator.
 struct MenuItem {
@@ -353,14 +354,14 @@ void MainWindow::openHelpSearch()
 void MainWindow::viewImage(const std::string& path)
 {
     if (path.empty()) {
-        reportError(Message{kProgramName, "Image File Name missing"});
+        reportError(Message{kProgramName, messages::kImageFileNameMissing});
         return;
     }
     // Read afresh each time, so a viewer saved in the preferences applies at once.
     const std::string viewer = ReadProfileString(shell_.location.settingsPath, "files", "viewer", kDefaultViewer);
     // Started without a shell, a viewer that is missing would otherwise fail unseen.
     if (!platform_.StartProgram(PathText(viewer), QStringList{PathText(path)}))
-        reportError(Message{kViewErrorCaption, "Unable to start viewer\n" + viewer});
+        reportError(Message{kViewErrorCaption, messages::kCannotStartViewer + std::string("\n") + viewer});
 }
 
 void MainWindow::browseImage()

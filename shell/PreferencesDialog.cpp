@@ -15,6 +15,7 @@
 #include "shell/PanelDrawing.h"
 #include "shell/PanelFonts.h"
 #include "shell/PathText.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots::shell {
 namespace {
@@ -40,7 +41,7 @@ constexpr std::array<DirectoryRow, 4> kDirectoryRows{{
     {"Color", {14, 105, 50, 8}, {67, 104, 157, 10}, &ShellSettings::colorDirectory},
 }};
 
-constexpr char kWriteFailureCaption[] = "MIRAGEDOTS";
+constexpr const char* kWriteFailureCaption = messages::kProgram;
 
 QLineEdit* AddDirectoryField(QWidget& parent, const DialogPlace& place)
 {
@@ -132,7 +133,7 @@ void PreferencesDialog::save()
     }
     if (!SaveSettings(location_, settings_)) {
         platform_.ShowStopMessage(this, QString::fromLatin1(kWriteFailureCaption),
-                                  QStringLiteral("Unable to write settings file\n") + PathText(location_.settingsPath));
+                                  QString::fromLatin1(messages::kCannotWriteSettings) + QLatin1Char('\n') + PathText(location_.settingsPath));
         return;
     }
     done(0);

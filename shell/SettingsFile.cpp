@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "shell/ProfileText.h"
+#include "engine/MessageTexts.h"
 
 namespace miragedots::shell {
 namespace {
@@ -105,10 +106,10 @@ ShellSettings LoadSettings(const SettingsLocation& location)
 std::optional<Message> FirstInvalidDirectory(const ShellSettings& settings)
 {
     const std::pair<const std::string*, const char*> rows[] = {
-        {&settings.sourceDirectory, "INVALID SOURCE DIRECTORY"},
-        {&settings.destinationDirectory, "INVALID DESTINATION DIRECTORY"},
-        {&settings.backgroundDirectory, "INVALID BACKGROUND DIRECTORY"},
-        {&settings.colorDirectory, "INVALID COLORFILE DIRECTORY"},
+        {&settings.sourceDirectory, messages::kInvalidSourceDirectory},
+        {&settings.destinationDirectory, messages::kInvalidDestinationDirectory},
+        {&settings.backgroundDirectory, messages::kInvalidBackgroundDirectory},
+        {&settings.colorDirectory, messages::kInvalidColorFileDirectory},
     };
     for (const auto& [directory, caption] : rows)
         if (!CanEnter(*directory)) return Message{caption, *directory};

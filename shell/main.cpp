@@ -17,6 +17,7 @@
 #include "shell/ProgramStart.h"
 #include "shell/QtPlatform.h"
 #include "shell/SingleInstance.h"
+#include "engine/MessageTexts.h"
 
 using namespace miragedots::shell;
 
@@ -41,7 +42,8 @@ int main(int argc, char** argv)
     case SingleInstance::Outcome::Forwarded:
         return 0;
     case SingleInstance::Outcome::Unreachable:
-        platform.ShowStopMessage(nullptr, QStringLiteral("MIRAGEDOTS"), QStringLiteral("MIRAGEDOTS is already running"));
+        platform.ShowStopMessage(nullptr, QString::fromLatin1(miragedots::messages::kProgram),
+                                 QString::fromLatin1(miragedots::messages::kAlreadyRunning));
         return 0;
     }
 

@@ -1,4 +1,5 @@
 #include <set>
+#include <string_view>
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
+#include "engine/MessageTexts.h"
 #include "shell/HelpIndex.h"
 #include "shell/HelpWindow.h"
 #include "tests/shell/support/ShellFixture.h"
@@ -101,15 +103,27 @@ TEST_F(HelpWindowTest, SearchFocusesTheFieldAndFindsPagesByKeyword)
     EXPECT_EQ(help_.browser()->source().toString(), "qrc:/help/settings.html");
 }
 
-TEST_F(HelpWindowTest, EveryErrorMessageOfTheWindowIsExplained)
+// Every caption and every text the program can show in a message box, from
+// the list the code reports them from, line by line.
+TEST(HelpPagesTest, EveryMessageIsExplained)
 {
-    const QString messages = ReadPage(QStringLiteral("messages.html"));
-    for (const char* text : {"Source, Destination, and Background files must be different",
-                             "Destination file must be same type as Source.",
-                             "Destination file must be same type as Background.", "Image File Name missing",
-                             "MIRAGEDOTS is already running"}) {
-        EXPECT_TRUE(messages.contains(QString::fromLatin1(text))) << text;
+    // Line breaks of the page's source count as spaces.
+    const QString messages = ReadPage(QStringLiteral("messages.html")).simplified();
+    int lines = 0;
+    for (const std::string_view caption : messages::kCaptions) {
+        ASSERT_FALSE(caption.empty());
+        EXPECT_TRUE(messages.contains(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()))))
+            << "caption " << caption;
     }
+    for (const std::string_view text : messages::kTexts) {
+        ASSERT_FALSE(text.empty());
+        for (const QString& line :
+             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).split(QLatin1Char('\n'))) {
+            EXPECT_TRUE(messages.contains(line)) << line.toStdString();
+            ++lines;
+        }
+    }
+    EXPECT_GT(lines, 60);
 }
 
 }  // namespace

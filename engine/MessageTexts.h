@@ -1,0 +1,180 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// Every caption and text of the message boxes the program shows, in one
+// list: the code reports these, and the help's page of messages is checked
+// against the list, so a new message cannot go unexplained.
+namespace miragedots::messages {
+
+// Captions.
+inline constexpr char kProgram[] = "MIRAGEDOTS";
+inline constexpr char kRunStep[] = "Error Message";
+inline constexpr char kSourceFileError[] = "Source File Error";
+inline constexpr char kDestinationFileError[] = "Destination File Error";
+inline constexpr char kBackgroundFileError[] = "Background File Error";
+inline constexpr char kColorFileError[] = "Color File Error";
+inline constexpr char kViewError[] = "View Error";
+inline constexpr char kCreateColorFile[] = "Create Color File";
+// The Preferences dialog's refusal of a folder, the folder itself as text.
+inline constexpr char kInvalidSourceDirectory[] = "INVALID SOURCE DIRECTORY";
+inline constexpr char kInvalidDestinationDirectory[] = "INVALID DESTINATION DIRECTORY";
+inline constexpr char kInvalidBackgroundDirectory[] = "INVALID BACKGROUND DIRECTORY";
+inline constexpr char kInvalidColorFileDirectory[] = "INVALID COLORFILE DIRECTORY";
+
+// Before a run, and the window's own (caption kProgram).
+inline constexpr char kFilesMustDiffer[] = "Source, Destination, and Background files must be different";
+inline constexpr char kColorFileMustDiffer[] = "Destination and Color files must be different";
+// The first line of each is the program's old text, the second names the
+// kinds that go together.
+inline constexpr char kTypeAsBackground[] =
+    "Destination file must be same type as Background.\n"
+    "A BMP background goes with BMP or PNG files, a Targa background with Targa or PNG files, "
+    "a PNG background with PNG files.";
+inline constexpr char kTypeAsSource[] =
+    "Destination file must be same type as Source.\n"
+    "A BMP source makes BMP or PNG files, a Targa source Targa or PNG files, "
+    "a PNG, PGM, PPM or PFM source PNG or Targa files.";
+inline constexpr char kImageFileNameMissing[] = "Image File Name missing";
+inline constexpr char kAlreadyRunning[] = "MIRAGEDOTS is already running";
+// After the file's path, under the chooser's title as caption.
+inline constexpr char kFileNotFound[] = "File not found.\nPlease verify the correct file name was given.";
+// Followed by the viewer's name (caption kViewError).
+inline constexpr char kCannotStartViewer[] = "Unable to start viewer";
+// Followed by the settings file's path (caption kProgram).
+inline constexpr char kCannotWriteSettings[] = "Unable to write settings file";
+
+// The run's steps (caption kRunStep).
+inline constexpr char kNoMemoryForImageLine[] = "Error trying to allocate memory for Image line";
+inline constexpr char kNoMemoryForLineArray[] = "Error trying to allocate memory for Line array";
+inline constexpr char kNoMemoryForOverlay[] = "Error trying to allocate memory for overlay array";
+inline constexpr char kOpeningSource[] = "Error opening Source File";
+inline constexpr char kReadingSourceHeader[] = "Error trying to read Source File header";
+inline constexpr char kReadingBackgroundHeader[] = "Error trying to read Background File header";
+inline constexpr char kSettingUpColors[] = "Error trying to set up color arrays";
+inline constexpr char kOpeningDestination[] = "Error trying to open Destination File";
+inline constexpr char kWritingDestination[] = "Error trying to write to Destination File";
+inline constexpr char kWritingDestinationLine[] = "Error in writing Destination Line";
+inline constexpr char kSeparationOutOfRange[] =
+    "Separation out of range for these settings.\n"
+    "Lower the depth factor or the pattern width, or raise the dots/inch.";
+// A BMP source has no depth factor; its advice names what it does have.
+inline constexpr char kSeparationOutOfRangeBmp[] =
+    "Separation out of range for these settings.\n"
+    "Lower the pattern width, raise the dots/inch, or choose another depth mapping.";
+
+// Source files (caption kSourceFileError). The "too large" texts go on with
+// the largest width and height.
+inline constexpr char kCannotOpenSource[] = "Unable to open source file";
+inline constexpr char kSourceTooNarrowForDual[] =
+    "Source file must be at least 2 pixels wide for a Dual-Image Stereogram";
+inline constexpr char kReadingBmpFileHeader[] = "Unable to read source BITMAPFILEHEADER";
+inline constexpr char kReadingBmpInfoHeader[] = "Unable to read source BITMAPINFOHEADER";
+inline constexpr char kUnsupportedBmpHeader[] = "Unsupported BMP header";
+inline constexpr char kBmpTooLarge[] = "Image to large...";
+inline constexpr char kSourceMustBe16Color[] = "Source file must be 16-color";
+inline constexpr char kSourceMustBeUncompressed[] = "Source file must be uncompressed";
+inline constexpr char kReadingBmpPalette[] = "Unable to read source palette";
+inline constexpr char kReadingSourceLine[] = "Unable to read source image line";
+inline constexpr char kReadingTargaHeader[] = "Unable to read source TARGAFILEHEADER";
+inline constexpr char kTargaTooLarge[] = "Image too large...";
+inline constexpr char kTargaType[] = "Targa Source file must be Type 1, 2 or 3";
+inline constexpr char kTargaPixelDepth[] = "Targa Source pixel depth not supported";
+inline constexpr char kReadingImageId[] = "Unable to read Image ID Field";
+inline constexpr char kTargaMapType[] = "Can only handle Type 1 color mapping.";
+inline constexpr char kTargaMapTooLong[] = "Can't handle more than 256 colors.";
+inline constexpr char kTargaMapEntrySize[] = "Targa Source color map entry size not supported";
+inline constexpr char kReadingTargaPalette[] = "Unable to read source Palette data";
+inline constexpr char kReadingPngHeader[] = "Unable to read source PNG header";
+inline constexpr char kNoMemoryForInterlaced[] = "Not enough memory for an interlaced source image";
+inline constexpr char kReadingPnmHeader[] = "Unable to read source PGM/PPM header";
+inline constexpr char kPnmMaxval[] = "PGM/PPM Source maxval must be 1 to 65535";
+inline constexpr char kReadingPfmHeader[] = "Unable to read source PFM header";
+
+// Destination files (caption kDestinationFileError).
+inline constexpr char kCannotOpenDestination[] = "Unable to open destination file";
+inline constexpr char kWritingBmpFileHeader[] = "Unable to write destination BITMAPFILEHEADER";
+inline constexpr char kWritingBmpInfoHeader[] = "Unable to write destination BITMAPINFOHEADER";
+inline constexpr char kWritingBmpPalette[] = "Unable to write destination palette";
+inline constexpr char kWritingTargaHeader[] = "Unable to write destination TARGAFILEHEADER";
+inline constexpr char kWritingPngHeader[] = "Unable to write destination PNG header";
+inline constexpr char kNoMemoryForPngLines[] = "Not enough memory to turn the lines of a PNG destination";
+inline constexpr char kWritingDestinationImageLine[] = "Unable to write destination image line";
+
+// Background files (caption kBackgroundFileError).
+inline constexpr char kCannotOpenBackground[] = "Unable to open background file";
+inline constexpr char kBackgroundKind[] =
+    "Background file must be a BMP of 1, 4, 8 or 24 bits or a Targa of type 1, 2 or 3";
+inline constexpr char kBackgroundNoPixels[] = "Background image has no pixels";
+inline constexpr char kBackgroundTooLarge[] = "Background image too large...";
+inline constexpr char kReadingBackgroundHeaderBytes[] = "Unable to read background header";
+inline constexpr char kUnsupportedBackgroundBmpHeader[] = "Unsupported background BMP header";
+inline constexpr char kBackgroundMustBeUncompressed[] = "Background file must be uncompressed";
+inline constexpr char kReadingBackgroundPalette[] = "Unable to read background palette";
+inline constexpr char kBackgroundMapMissing[] = "Background color map is missing";
+inline constexpr char kBackgroundMapTooLong[] = "Background color map has more than 256 colors";
+inline constexpr char kBackgroundMapEntrySize[] = "Background color map entry size not supported";
+inline constexpr char kReadingBackgroundLine[] = "Unable to read background image line";
+
+// Colour files, read for a run (caption kColorFileError) and written by the
+// Create Color File dialog (caption kCreateColorFile for an empty list,
+// none for the others).
+inline constexpr char kCannotOpenColorFile[] = "Unable to open color file";
+inline constexpr char kReadingColorFile[] = "Unable to read color file";
+inline constexpr char kColorValuesOutOfRange[] = "Color file values out of range";
+inline constexpr char kEndLineBeforeStart[] = "End line must be larger than Start line";
+inline constexpr char kNotAColorStyle[] = "Not RANDOM or COLORFILE mode";
+inline constexpr char kNoColorsListed[] = "Add at least one color";
+inline constexpr char kReadingColorEntries[] = "Unable to read color entries";
+inline constexpr char kWritingColorFile[] = "Unable to write color file";
+inline constexpr char kReadingBackgroundColor[] = "Unable to read background color";
+
+// Revealing a depth map from a stereogram (miragedots-cli reveal, caption
+// kRunStep).
+inline constexpr char kSourceAndStereogramSize[] = "The source and the stereogram differ in size.";
+inline constexpr char kCannotOpenStereogram[] = "Unable to open the stereogram.";
+inline constexpr char kCannotCreateDepthMap[] = "Unable to create the depth map.";
+inline constexpr char kNoPixelsToReveal[] = "The picture has no pixels to reveal a depth from.";
+inline constexpr char kStereogramKind[] = "The stereogram is not a BMP or Targa picture this program reads.";
+inline constexpr char kStereogramBmpHeaderShort[] = "The stereogram's BMP header is cut short.";
+inline constexpr char kStereogramSize[] = "The stereogram's size is not one this program reads.";
+inline constexpr char kStereogramTargaHeaderShort[] = "The stereogram's Targa header is cut short.";
+inline constexpr char kStereogramNoPixels[] = "The stereogram has no pixels.";
+inline constexpr char kReadingStereogramPalette[] = "Unable to read the stereogram's palette.";
+inline constexpr char kReadingStereogram[] = "Unable to read the stereogram.";
+inline constexpr char kStereogramNoMoreRows[] = "The stereogram has no more rows.";
+inline constexpr char kReadingStereogramRow[] = "Unable to read a stereogram row.";
+inline constexpr char kWritingDepthMap[] = "Unable to write the depth map.";
+
+inline constexpr auto kCaptions = std::to_array<std::string_view>({
+    kProgram, kRunStep, kSourceFileError, kDestinationFileError, kBackgroundFileError, kColorFileError, kViewError,
+    kCreateColorFile,
+    kInvalidSourceDirectory, kInvalidDestinationDirectory, kInvalidBackgroundDirectory, kInvalidColorFileDirectory,
+});
+
+inline constexpr auto kTexts = std::to_array<std::string_view>({
+    kFilesMustDiffer, kColorFileMustDiffer, kTypeAsBackground, kTypeAsSource, kImageFileNameMissing,
+    kAlreadyRunning, kFileNotFound, kCannotStartViewer, kCannotWriteSettings,
+    kNoMemoryForImageLine, kNoMemoryForLineArray, kNoMemoryForOverlay, kOpeningSource, kReadingSourceHeader,
+    kReadingBackgroundHeader, kSettingUpColors, kOpeningDestination, kWritingDestination, kWritingDestinationLine,
+    kSeparationOutOfRange, kSeparationOutOfRangeBmp,
+    kCannotOpenSource, kSourceTooNarrowForDual, kReadingBmpFileHeader, kReadingBmpInfoHeader,
+    kUnsupportedBmpHeader, kBmpTooLarge, kSourceMustBe16Color, kSourceMustBeUncompressed, kReadingBmpPalette,
+    kReadingSourceLine, kReadingTargaHeader, kTargaTooLarge, kTargaType, kTargaPixelDepth, kReadingImageId,
+    kTargaMapType, kTargaMapTooLong, kTargaMapEntrySize, kReadingTargaPalette, kReadingPngHeader,
+    kNoMemoryForInterlaced, kReadingPnmHeader, kPnmMaxval, kReadingPfmHeader,
+    kCannotOpenDestination, kWritingBmpFileHeader, kWritingBmpInfoHeader, kWritingBmpPalette,
+    kWritingTargaHeader, kWritingPngHeader, kNoMemoryForPngLines, kWritingDestinationImageLine,
+    kCannotOpenBackground, kBackgroundKind, kBackgroundNoPixels, kBackgroundTooLarge,
+    kReadingBackgroundHeaderBytes, kUnsupportedBackgroundBmpHeader, kBackgroundMustBeUncompressed,
+    kReadingBackgroundPalette, kBackgroundMapMissing, kBackgroundMapTooLong, kBackgroundMapEntrySize,
+    kReadingBackgroundLine,
+    kCannotOpenColorFile, kReadingColorFile, kColorValuesOutOfRange, kEndLineBeforeStart, kNotAColorStyle,
+    kNoColorsListed, kReadingColorEntries, kWritingColorFile, kReadingBackgroundColor,
+    kSourceAndStereogramSize, kCannotOpenStereogram, kCannotCreateDepthMap, kNoPixelsToReveal, kStereogramKind,
+    kStereogramBmpHeaderShort, kStereogramSize, kStereogramTargaHeaderShort, kStereogramNoPixels,
+    kReadingStereogramPalette, kReadingStereogram, kStereogramNoMoreRows, kReadingStereogramRow, kWritingDepthMap,
+});
+
+}  // namespace miragedots::messages
