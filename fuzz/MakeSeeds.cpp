@@ -1,5 +1,7 @@
 // Writes the seed corpora of the fuzz targets: small, valid files of every
-// kind the readers take, each behind the option bytes of its target.
+// kind the readers take, and malformed ones that each end on another
+// refusal (cut short, too large, of a kind not taken, a broken palette or
+// colour line, a failing read), each behind the option bytes of its target.
 // Usage: make-fuzz-seeds FOLDER (one sub-folder per target is made).
 
 #include <algorithm>
@@ -118,6 +120,60 @@ struct NamedFile {
     Bytes bytes;
 };
 
+Bytes IndexedBmp(int bits, int width, int height, bool topDown);
+Bytes IndexedBmpSource(int bits) { return IndexedBmp(bits, 10, 4, false); }
+
+// A copy cut to its first `size` bytes.
+Bytes Cut(Bytes bytes, size_t size)
+{
+    bytes.resize(std::min(size, bytes.size()));
+    return bytes;
+}
+
+// A copy with a 16- or 32-bit field rewritten.
+Bytes With16(Bytes bytes, size_t at, uint32_t value)
+{
+    WriteU16(&bytes[at], value);
+    return bytes;
+}
+Bytes With32(Bytes bytes, size_t at, uint32_t value)
+{
+    WriteU32(&bytes[at], value);
+    return bytes;
+}
+
+std::vector<NamedFile> MalformedSources()
+{
+    const Bytes bmp = ShapesBmp(33, 7);
+    const Bytes grey = GreyTarga(12, 6).Build();
+    Targa rle = GreyTarga(12, 6);
+    rle.imageType = 11;
+    Targa eightBitRgb = TrueColorTarga(6, 4, 8);
+    Targa oddMap = MappedTarga(9, 4, 8, 20);
+    Targa mapWithoutEntries = MappedTarga(9, 4, 8, 24);
+    mapWithoutEntries.colorMapType = 0;
+    return {
+        {"bad-bmp-cut-in-header", Cut(bmp, 30)},
+        {"bad-bmp-cut-in-rows", Cut(bmp, bmp.size() - 20)},
+        {"bad-bmp-8192-wide", With32(bmp, kInfo + bmp::info_header::biWidth, 8192)},
+        {"bad-bmp-32768-high", With32(bmp, kInfo + bmp::info_header::biHeight, 32768)},
+        {"bad-bmp-top-down", With32(bmp, kInfo + bmp::info_header::biHeight, uint32_t(-7))},
+        {"bad-bmp-24-bit", IndexedBmpSource(24)},
+        {"bad-bmp-8-bit", IndexedBmpSource(8)},
+        {"bad-bmp-rle4", With32(bmp, kInfo + bmp::info_header::biCompression, 2)},
+        {"bad-bmp-core-header", With32(bmp, kInfo + bmp::info_header::biSize, 12)},
+        {"bad-not-an-image", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}},
+        {"bad-tga-cut-in-header", Cut(grey, 10)},
+        {"bad-tga-cut-in-pixels", Cut(grey, grey.size() - 7)},
+        {"bad-tga-8192-wide", With16(grey, tga::width, 8192)},
+        {"bad-tga-32768-high", With16(grey, tga::height, 32768)},
+        {"bad-tga-rle", rle.Build()},
+        {"bad-tga-rgb8", eightBitRgb.Build()},
+        {"bad-tga-map-entry20", oddMap.Build()},
+        {"bad-tga-mapped-without-map", mapWithoutEntries.Build()},
+    };
+}
+
 std::vector<NamedFile> Sources()
 {
     Targa withId = GreyTarga(9, 5, miragedots::targa::kTopDown);
@@ -167,6 +223,35 @@ Bytes IndexedBmp(int bits, int width, int height, bool topDown)
     return f;
 }
 
+std::vector<NamedFile> MalformedBackgrounds()
+{
+    const Bytes bmp8 = IndexedBmp(8, 10, 6, false);
+    const Bytes rgb = TrueColorTarga(7, 3, 24).Build();
+    Targa noMap = MappedTarga(6, 4, 8, 24);
+    noMap.colorMapType = 0;
+    noMap.map.clear();
+    Targa bigMap = MappedTarga(6, 4, 8, 24);
+    bigMap.mapLength = 300;
+    Targa oddEntries = MappedTarga(6, 4, 8, 20);
+    Targa rle = TrueColorTarga(7, 3, 24);
+    rle.imageType = 10;
+    return {
+        {"bad-bmp-cut-in-palette", Cut(bmp8, 54 + 100)},
+        {"bad-bmp-cut-in-rows", Cut(bmp8, bmp8.size() - 9)},
+        {"bad-bmp-no-pixels", With32(bmp8, kInfo + bmp::info_header::biWidth, 0)},
+        {"bad-bmp-8192-wide", With32(bmp8, kInfo + bmp::info_header::biWidth, 8192)},
+        {"bad-bmp-rle8", With32(bmp8, kInfo + bmp::info_header::biCompression, 1)},
+        {"bad-bmp-core-header", With32(bmp8, kInfo + bmp::info_header::biSize, 12)},
+        {"bad-bmp-16-bit", With16(bmp8, kInfo + bmp::info_header::biBitCount, 16)},
+        {"bad-tga-cut-in-header", Cut(rgb, 12)},
+        {"bad-tga-9000-wide", With16(rgb, tga::width, 9000)},
+        {"bad-tga-rle", rle.Build()},
+        {"bad-tga-mapped-without-map", noMap.Build()},
+        {"bad-tga-map-300-entries", bigMap.Build()},
+        {"bad-tga-map-entry20", oddEntries.Build()},
+    };
+}
+
 std::vector<NamedFile> Backgrounds()
 {
     Targa rightToLeft = TrueColorTarga(7, 3, 24);
@@ -205,6 +290,19 @@ std::vector<NamedFile> ColorFiles()
     };
 }
 
+std::vector<NamedFile> MalformedColorFiles()
+{
+    return {
+        {"bad-words-for-numbers", Text("RED a b c d\r\nBLACK x y z\r\n")},
+        {"bad-unknown-keyword", Text("PURPLE 0 100 0 100\nRED 0 100 0 100\n")},
+        {"bad-missing-numbers", Text("GREEN 10 20\nBLUE 5\nBLACK 1\n")},
+        {"bad-over-100", Text("RED 0 255 0 100\nBLACK 0 0 300\n")},
+        {"bad-start-after-end", Text("BLUE 0 100 90 10\n")},
+        {"bad-binary", Bytes{0x00, 0xFF, 0x0D, 0x0A, 'R', 'E', 'D', 0x00, '1', 0x80, 0x0A}},
+        {"bad-no-line-end-long", Text("RED 0 100 0 100" + std::string(400, '9'))},
+    };
+}
+
 // --- Option bytes --------------------------------------------------------
 
 void Write(const fs::path& folder, const std::string& name, const Bytes& bytes)
@@ -219,6 +317,7 @@ struct RunSettings {
     int patternWidth = 60, density = 50, depthFactor = 50, dpi = 80;
     int flags = 0;  // 1 converging, 2 filter, 4 guide dots, 8 Targa destination, 16 favour
     int mapping = 0, channel = 0, favoured = 0, seed = 875;
+    int fault = 0;  // 240 + n: the n-th read fails, 224 + n: the n-th write
 
     Bytes Encode(const Bytes& source, const Bytes& background, const Bytes& colors) const
     {
@@ -231,7 +330,7 @@ struct RunSettings {
         b.push_back(uint8_t(mapping | channel << 4));
         b.push_back(uint8_t(favoured));
         Append16(b, uint32_t(seed));
-        b.push_back(0);  // no failing call
+        b.push_back(uint8_t(fault));
         Append32(b, uint32_t(source.size()));
         Append32(b, uint32_t(background.size()));
         return Joined(Joined(Joined(b, source), background), colors);
@@ -248,13 +347,26 @@ void WriteSeeds(const fs::path& root)
         const Bytes options{uint8_t(i % 3), uint8_t(i % 3), uint8_t(i % 2 == 0 ? 30 : 0), 0, 0};
         Write(root / "source_reader", sources[i].name, Joined(options, sources[i].bytes));
     }
+    for (const NamedFile& bad : MalformedSources())
+        Write(root / "source_reader", bad.name, Joined(Bytes{0, 0, 0, 0, 0}, bad.bytes));
+    // The fourth read (the first line of a BMP) and the second (a header) fail.
+    Write(root / "source_reader", "bad-read-fails-in-rows", Joined(Bytes{0, 0, 0, 0, 243}, sources[2].bytes));
+    Write(root / "source_reader", "bad-read-fails-in-header", Joined(Bytes{1, 0, 0, 0, 241}, sources[6].bytes));
+
     for (size_t i = 0; i < backgrounds.size(); ++i)
         Write(root / "background_reader", backgrounds[i].name, Joined(Bytes{uint8_t(i % 4), 0}, backgrounds[i].bytes));
+    for (const NamedFile& bad : MalformedBackgrounds())
+        Write(root / "background_reader", bad.name, Joined(Bytes{0, 0}, bad.bytes));
+    Write(root / "background_reader", "bad-read-fails-in-rows", Joined(Bytes{1, 244}, backgrounds[1].bytes));
+
     for (size_t i = 0; i < colorFiles.size(); ++i) {
         const Bytes options{0, uint8_t(i % 2 == 0 ? 0 : 1 | 2 | 4), 0, 0x6B, 0x03};
         Write(root / "color_tables", colorFiles[i].name, Joined(options, colorFiles[i].bytes));
     }
     Write(root / "color_tables", "random-favour-grey", Bytes{6, 8 | (8 << 4), 0, 0x6B, 0x03});
+    for (const NamedFile& bad : MalformedColorFiles())
+        Write(root / "color_tables", bad.name, Joined(Bytes{0, 0, 0, 0x6B, 0x03}, bad.bytes));
+    Write(root / "color_tables", "bad-read-fails", Joined(Bytes{0, 0, 240 + 1, 0x6B, 0x03}, colorFiles[0].bytes));
 
     const fs::path runs = root / "generate";
     const Bytes& bmp = sources[3].bytes;        // 64 x 20
@@ -274,6 +386,26 @@ void WriteSeeds(const fs::path& root)
     Write(runs, "dual-tga-over-tga-rgb", RunSettings{3, 24, 50, 50, 80, 8 | 2}.Encode(rgb, backgrounds[7].bytes, {}));
     Write(runs, "dual-tga-over-grey-bmpdest", RunSettings{3, 16}.Encode(grey, backgrounds[4].bytes, {}));
     Write(runs, "bw-wide-pattern", RunSettings{0, 3000, 1, 1, 10}.Encode(sources[2].bytes, {}, {}));
+
+    // Runs that are refused or fail on the way.
+    const std::vector<NamedFile> badSources = MalformedSources();
+    const std::vector<NamedFile> badBackgrounds = MalformedBackgrounds();
+    const std::vector<NamedFile> badColors = MalformedColorFiles();
+    Write(runs, "bad-source-cut-in-rows", RunSettings{}.Encode(badSources[1].bytes, {}, {}));
+    Write(runs, "bad-source-24-bit", RunSettings{}.Encode(badSources[5].bytes, {}, {}));
+    Write(runs, "bad-source-tga-rle", RunSettings{0, 60, 50, 50, 80, 8}.Encode(badSources[14].bytes, {}, {}));
+    Write(runs, "bad-bmp-source-tga-destination", RunSettings{0, 60, 50, 50, 80, 8}.Encode(bmp, {}, {}));
+    Write(runs, "bad-separation-out-of-range", RunSettings{0, 10, 50, 100, 4000}.Encode(bmp, {}, {}));
+    Write(runs, "bad-dual-background-no-map", RunSettings{3, 24, 50, 50, 80, 8}.Encode(grey, badBackgrounds[10].bytes, {}));
+    Write(runs, "bad-dual-background-cut", RunSettings{3}.Encode(bmp, badBackgrounds[1].bytes, {}));
+    Write(runs, "bad-dual-source-one-pixel-wide", RunSettings{3}.Encode(ShapesBmp(1, 4), backgrounds[2].bytes, {}));
+    Write(runs, "bad-custom-color-file", RunSettings{2}.Encode(bmp, {}, badColors[3].bytes));
+    RunSettings readFails;
+    readFails.fault = 240 + 6;
+    Write(runs, "bad-read-fails-mid-picture", readFails.Encode(bmp, {}, {}));
+    RunSettings writeFails;
+    writeFails.fault = 224 + 5;
+    Write(runs, "bad-write-fails-mid-picture", writeFails.Encode(bmp, {}, {}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Writes the seed corpora of the PNG, PGM/PPM and PFM reader targets: small
-// valid files of every kind, each behind the target's option bytes.
+// valid files of every kind and malformed ones, each behind the target's
+// option bytes.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,5 +78,31 @@ int main(int argc, char** argv)
     Write(root / "pfm_reader", "pf-grey-little", plain, t::BuildPfm(false, 6, 3, -1.0f, greyFloats));
     Write(root / "pfm_reader", "pf-grey-big", automatic, t::BuildPfm(false, 6, 3, 1.0f, greyFloats));
     Write(root / "pfm_reader", "pf-color-little-top", between, t::BuildPfm(true, 6, 3, -1.0f, floats));
+
+    // Malformed files, each ending on another refusal.
+    const auto cut = [](Bytes bytes, size_t size) {
+        bytes.resize(std::min(size, bytes.size()));
+        return bytes;
+    };
+    const auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    const auto Joined = [](Bytes front, const Bytes& back) {
+        front.insert(front.end(), back.begin(), back.end());
+        return front;
+    };
+    const Bytes grey8 = t::MakePng(9, 5, 8, 0, [](int x, int y, int s) { return Pattern(x, y, s) % 256; }, false).Build();
+    Write(root / "png_reader", "bad-cut-in-header", plain, cut(grey8, 20));
+    Write(root / "png_reader", "bad-cut-in-data", plain, cut(grey8, grey8.size() - 30));
+    Bytes wrongSignature = grey8;
+    wrongSignature[1] = 'J';
+    Write(root / "png_reader", "bad-signature", plain, wrongSignature);
+    Write(root / "png_reader", "bad-read-fails", Bytes{0, 0, 0, 0, 0, 0, 241}, grey8);
+    Write(root / "pnm_reader", "bad-huge", plain, text("P5\n99999 99999\n255\n"));
+    Write(root / "pnm_reader", "bad-maxval-0", plain, text("P5 2 2 0\n\x01\x02\x03\x04"));
+    Write(root / "pnm_reader", "bad-magic", plain, text("P4\n2 2\n\x01\x02"));
+    Write(root / "pnm_reader", "bad-cut-in-samples", plain, cut(t::BuildPnm("P5", 7, 4, 255, grey), 20));
+    Write(root / "pnm_reader", "bad-words-in-ascii", plain, text("P2\n2 2\n255\n1 x 3 4\n"));
+    Write(root / "pfm_reader", "bad-scale-0", plain, Joined(text("Pf\n2 1\n0\n"), Bytes(8, 0)));
+    Write(root / "pfm_reader", "bad-huge", plain, text("PF\n90000 90000\n-1.0\n"));
+    Write(root / "pfm_reader", "bad-cut-in-samples", plain, cut(t::BuildPfm(false, 6, 3, -1.0f, greyFloats), 30));
     return 0;
 }

@@ -1,6 +1,8 @@
 // Runs a fuzz target over saved inputs, without libFuzzer: every file named
 // on the command line, and every file in every folder named there. This is
-// how the test suite replays the corpora in the ordinary builds.
+// how the test suite replays the corpora in the ordinary builds. A folder
+// without inputs fails the replay: a test that replays nothing tests
+// nothing.
 
 #include <algorithm>
 #include <cstdio>
@@ -52,7 +54,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: no such input\n", argv[i]);
             return 1;
         }
-        for (const fs::path& input : InputsOf(argv[i])) {
+        const std::vector<fs::path> inputs = InputsOf(argv[i]);
+        if (inputs.empty()) {
+            std::fprintf(stderr, "%s: no inputs in this folder\n", argv[i]);
+            return 1;
+        }
+        for (const fs::path& input : inputs) {
             if (!Replay(input)) {
                 std::fprintf(stderr, "%s: cannot be read\n", input.c_str());
                 return 1;
