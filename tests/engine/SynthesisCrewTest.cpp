@@ -98,6 +98,9 @@ TEST(SynthesisCrewTest, LeavingWithABatchInHandEnds)
             SynthesisCrew crew(table, SynthesisCrew::Helper::Always);
             EXPECT_TRUE(crew.hasHelper());
             crew.Begin(lines.data(), static_cast<int>(lines.size()), kWidth, kStart);
+            // Time for the helper to take some lines; what follows holds
+            // however many it took.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         left.set_value();
     });
