@@ -12,6 +12,8 @@ endforeach()
 file(GLOB_RECURSE fresh RELATIVE ${OUT} ${OUT}/*)
 file(GLOB_RECURSE committed RELATIVE ${CORPUS} ${CORPUS}/*)
 list(FILTER committed EXCLUDE REGEX "(^|/)\\.")
+# The reveal's seeds are kept as committed: no seed maker writes them.
+list(FILTER committed EXCLUDE REGEX "^reveal/")
 list(SORT fresh)
 list(SORT committed)
 if(NOT fresh STREQUAL committed)

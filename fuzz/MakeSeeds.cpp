@@ -28,6 +28,7 @@ using miragedots::examples::DepthMapCanvas;
 using miragedots::WriteU16;
 using miragedots::WriteU32;
 namespace bmp = miragedots::bmp;
+namespace tga = miragedots::targa::header;
 constexpr int kInfo = bmp::kFileHeaderSize;  // where a BMP's info header starts
 void Append16(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
 void Append32(Bytes& b, uint32_t v)
@@ -229,9 +230,9 @@ std::vector<NamedFile> MalformedBackgrounds()
     const Bytes rgb = TrueColorTarga(7, 3, 24).Build();
     Targa noMap = MappedTarga(6, 4, 8, 24);
     noMap.colorMapType = 0;
-    noMap.map.clear();
+    noMap.colorMap.clear();
     Targa bigMap = MappedTarga(6, 4, 8, 24);
-    bigMap.mapLength = 300;
+    bigMap.colorMapLength = 300;
     Targa oddEntries = MappedTarga(6, 4, 8, 20);
     Targa rle = TrueColorTarga(7, 3, 24);
     rle.imageType = 10;
