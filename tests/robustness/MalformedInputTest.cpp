@@ -227,10 +227,13 @@ std::vector<BadInput> BadInputs()
          false,
          {{"Background File Error", "Unable to open background file"},
           {"Error Message", "Error trying to read Background File header"}}},
-        // Another format renamed: recognised by content, so it goes to the
+        // Recognised by content whatever the name: a PNG cut short after its
+        // header goes to the PNG reader, which refuses it; a JPEG goes to the
         // Targa reader, whose checks it fails.
-        {"PngNamedBmp", "picture.bmp", Made::File(PngStart()), {}, {}, {}, false, HeaderRefused(kTargaTooLarge)},
-        {"PngNamedTga", "picture.tga", Made::File(PngStart()), {}, {}, {}, false, HeaderRefused(kTargaTooLarge)},
+        {"PngNamedBmp", "picture.bmp", Made::File(PngStart()), {}, {}, {}, false,
+         HeaderRefused("Unable to read source PNG header")},
+        {"PngNamedTga", "picture.tga", Made::File(PngStart()), {}, {}, {}, false,
+         HeaderRefused("Unable to read source PNG header")},
         {"JpegNamedBmp", "photo.bmp", Made::File(JpegStart()), {}, {}, {}, false, HeaderRefused(kTargaType)},
         {"JpegNamedTga", "photo.tga", Made::File(JpegStart()), {}, {}, {}, false, HeaderRefused(kTargaType)},
         {"RunLengthTarga", "depth.tga",
