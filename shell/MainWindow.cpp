@@ -144,6 +144,10 @@ MainWindow::~MainWindow()
     // The panel's fields lose the focus while the widgets are torn down; by
     // then this window is no longer one to tell.
     disconnect(panel_, nullptr, this, nullptr);
+    // The panel's controls still send events while they are destroyed, after
+    // the panel itself is no longer a MainPanel: the keyboard filter goes first.
+    delete keyboard_;
+    keyboard_ = nullptr;
 }
 
 QPoint MainWindow::StartPosition(const QRect& screen, const QSize& window)
