@@ -14,7 +14,7 @@ constexpr const char* kCaption = messages::kDestinationFileError;
 // Stereograms are noise with a period: the same dots come back one
 // separation (at most a few thousand bytes) to the left. Filters predict
 // from the neighbouring pixels, which noise defeats, so every row is stored
-// unfiltered (the PNG specification's advice for palette images too); the
+// unfiltered (the usual choice for palette images too); the
 // repetition is what deflate's 32 KiB window finds, and level 1 finds most
 // of it at a fraction of the default level's time, keeping a PNG run near
 // the speed of an uncompressed Targa one.
