@@ -234,19 +234,25 @@ uint32_t LineSynthesizer::Dispatch(const Level* depth, int width, const Table& t
     return Walk<false>(depth, width, table, rule, policy, random, values, nullptr);
 }
 
+// The background's pixels are the dots, as colours or as palette indices.
+template <class Level, class Table>
+uint32_t LineSynthesizer::DualImageLine(const Level* depth, int width, const Table& table, const DotRule& rule,
+                                        RandomGenerator& random, uint8_t* values, uint32_t* indices)
+{
+    if (rule.background.bytesPerPixel == 3) {
+        return Dispatch(depth, width, table, rule, BackgroundColorDots{rule.background.pixels, rule.background.width},
+                        random, values, indices);
+    }
+    return Dispatch(depth, width, table, rule, BackgroundIndexDots{rule.background.pixels, rule.background.width},
+                    random, values, indices);
+}
+
 uint32_t LineSynthesizer::Synthesize(const uint8_t* depth, int width, const SeparationTable& table,
                                      const DotRule& rule, RandomGenerator& random, uint8_t* values,
                                      uint32_t* indices)
 {
-    if (rule.style == OutputStyle::DualImageStereogram) {
-        if (rule.background.bytesPerPixel == 3) {
-            return Dispatch(depth, width, table, rule,
-                            BackgroundColorDots{rule.background.pixels, rule.background.width}, random, values,
-                            indices);
-        }
-        return Dispatch(depth, width, table, rule, BackgroundIndexDots{rule.background.pixels, rule.background.width},
-                        random, values, indices);
-    }
+    if (rule.style == OutputStyle::DualImageStereogram)
+        return DualImageLine(depth, width, table, rule, random, values, indices);
     const bool labelled = indices == nullptr && LabelWalk::Suits(depth, width);
     if (labelled) labelWalk_.Label(depth, width, table);
     return DrawnLine(depth, width, table, rule, labelled, random, values, indices);
@@ -256,15 +262,8 @@ uint32_t LineSynthesizer::SynthesizeWide(const uint16_t* depth, int width, const
                                          const DotRule& rule, RandomGenerator& random, uint8_t* values,
                                          uint32_t* indices)
 {
-    if (rule.style == OutputStyle::DualImageStereogram) {
-        if (rule.background.bytesPerPixel == 3) {
-            return Dispatch(depth, width, table, rule,
-                            BackgroundColorDots{rule.background.pixels, rule.background.width}, random, values,
-                            indices);
-        }
-        return Dispatch(depth, width, table, rule, BackgroundIndexDots{rule.background.pixels, rule.background.width},
-                        random, values, indices);
-    }
+    if (rule.style == OutputStyle::DualImageStereogram)
+        return DualImageLine(depth, width, table, rule, random, values, indices);
     return WithDrawnValues(rule, [&](const auto& valueOf) {
         return Dispatch(depth, width, table, rule, DrawnDots{valueOf}, random, values, indices);
     });

@@ -143,6 +143,9 @@ private:
     template <class Policy, class Level, class Table>
     uint32_t Dispatch(const Level* depth, int width, const Table& table, const DotRule& rule, const Policy& policy,
                       RandomGenerator& random, uint8_t* values, uint32_t* indices);
+    template <class Level, class Table>
+    uint32_t DualImageLine(const Level* depth, int width, const Table& table, const DotRule& rule,
+                           RandomGenerator& random, uint8_t* values, uint32_t* indices);
 
     std::unique_ptr<FreshRun[]> fresh_;  // the stack of fresh runs
     LabelWalk labelWalk_;  // for noisy lines of random dots
