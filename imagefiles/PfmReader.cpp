@@ -7,6 +7,7 @@
 #include <string>
 
 #include "imagefiles/BufferedInput.h"
+#include "imagefiles/HeaderTokens.h"
 #include "imagefiles/SourceLimits.h"
 #include "engine/MessageTexts.h"
 
@@ -21,22 +22,7 @@ constexpr size_t kMaxToken = 64;
 Status HeaderFailure() { return Status::Fail(FailureKind::Malformed, kSourceFileCaption, messages::kReadingPfmHeader); }
 Status LineFailure() { return SourceReadFailure(messages::kReadingSourceLine); }
 
-bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// The next white-space-separated word; empty when there is none.
-std::string ReadToken(BufferedInput& in)
-{
-    int c = in.Get();
-    while (IsSpace(c)) c = in.Get();
-    std::string token;
-    while (c != -1 && !IsSpace(c)) {
-        if (token.size() == kMaxToken) return {};
-        token.push_back(static_cast<char>(c));
-        if (IsSpace(in.Peek())) break;
-        c = in.Get();
-    }
-    return token;
-}
+std::string ReadToken(BufferedInput& in) { return HeaderTokens(in, HeaderTokens::Comments::None).Word(kMaxToken); }
 
 bool ParseCount(const std::string& token, long& value)
 {
@@ -58,7 +44,7 @@ float DecodeFloat(const uint8_t* p, bool littleEndian)
 
 bool PfmReader::Recognizes(const uint8_t* start, size_t size)
 {
-    return size >= 3 && start[0] == 'P' && (start[1] == 'F' || start[1] == 'f') && IsSpace(start[2]);
+    return size >= 3 && start[0] == 'P' && (start[1] == 'F' || start[1] == 'f') && IsHeaderSpace(start[2]);
 }
 
 Status PfmReader::ReadHeader()
@@ -84,7 +70,7 @@ Status PfmReader::ReadHeader()
         !std::isfinite(scale) || scale == 0)
         return HeaderFailure();
     littleEndian_ = scale < 0;
-    if (!IsSpace(in.Get())) return HeaderFailure();
+    if (!IsHeaderSpace(in.Get())) return HeaderFailure();
     dataOffset_ = in.offset();
     return Status::Ok();
 }

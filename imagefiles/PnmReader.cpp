@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "imagefiles/HeaderTokens.h"
 #include "imagefiles/SourceLimits.h"
 #include "engine/MessageTexts.h"
 
@@ -9,39 +10,11 @@ namespace miragedots {
 namespace {
 
 constexpr int kMaxMaxval = 65535;
-// Longer numbers are refused before they can overflow; no accepted field
-// needs more digits.
-constexpr int kMaxDigits = 9;
 
 Status HeaderFailure() { return Status::Fail(FailureKind::Malformed, kSourceFileCaption, messages::kReadingPnmHeader); }
 Status LineFailure() { return SourceReadFailure(messages::kReadingSourceLine); }
 
-bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// Skips white space and comments, then reads a decimal number; -1 when
-// there is none.
-long ReadNumber(BufferedInput& in)
-{
-    int c = in.Get();
-    for (;;) {
-        if (c == '#') {
-            while (c != '\n' && c != '\r' && c != -1) c = in.Get();
-        } else if (IsSpace(c)) {
-            c = in.Get();
-        } else {
-            break;
-        }
-    }
-    if (c < '0' || c > '9') return -1;
-    long value = 0;
-    for (int digits = 1;; ++digits) {
-        if (digits > kMaxDigits) return -1;
-        value = value * 10 + (c - '0');
-        const int following = in.Peek();
-        if (following < '0' || following > '9') return value;
-        c = in.Get();
-    }
-}
+long ReadNumber(BufferedInput& in) { return HeaderTokens(in, HeaderTokens::Comments::Hash).Number(); }
 
 }  // namespace
 
@@ -49,7 +22,7 @@ bool PnmReader::Recognizes(const uint8_t* start, size_t size)
 {
     if (size < 3 || start[0] != 'P') return false;
     const uint8_t kind = start[1];
-    return (kind == '2' || kind == '3' || kind == '5' || kind == '6') && (IsSpace(start[2]) || start[2] == '#');
+    return (kind == '2' || kind == '3' || kind == '5' || kind == '6') && (IsHeaderSpace(start[2]) || start[2] == '#');
 }
 
 Status PnmReader::ReadHeader()
@@ -76,7 +49,7 @@ Status PnmReader::ReadHeader()
     }
     maxval_ = static_cast<int>(maxval);
     // Exactly one white-space byte ends the header of a binary file.
-    if (!IsSpace(in.Get())) return HeaderFailure();
+    if (!IsHeaderSpace(in.Get())) return HeaderFailure();
     dataOffset_ = in.offset();
     return Status::Ok();
 }
