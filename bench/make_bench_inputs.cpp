@@ -3,15 +3,22 @@
 //   noisy.tga   4096 x 3072 grey Targa, a new random depth at every pixel
 //   tall.tga    4096 x 16384 grey Targa, the smooth depth over more lines
 //   shapes.bmp  1024 x 768 16-colour BMP
+//   smooth8.png, noisy8.png    the smooth and noisy maps as 8-bit grey PNGs
+//   smooth16.png, noisy16.png  the same as 16-bit grey PNGs: each level
+//                              times 257 plus finer detail, so that the
+//                              maps take the 16-bit path
 //
 //   make-bench-inputs DIRECTORY
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <spng.h>
 
 #include "testkit/DepthMapCanvas.h"
 
@@ -29,6 +36,50 @@ bool WriteGreyTarga(const std::string& path, int width, int height, int (*level)
         out.write(line.data(), static_cast<std::streamsize>(line.size()));
     }
     return static_cast<bool>(out);
+}
+
+// A grey PNG as today's tools write one: zlib's default level and
+// adaptive filters. 16-bit samples are stored big-endian.
+bool WriteGreyPng(const std::string& path, int width, int height, int bitDepth,
+                  int (*level)(int x, int y, std::mt19937&))
+{
+    const size_t bytesPerSample = bitDepth == 16 ? 2 : 1;
+    const size_t rowBytes = static_cast<size_t>(width) * bytesPerSample;
+    std::vector<uint8_t> image(rowBytes * static_cast<size_t>(height));
+    std::mt19937 rng(1);     // the 8-bit picture's, as for the Targa maps
+    std::mt19937 detail(2);  // the finer detail's
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = image.data() + static_cast<size_t>(y) * rowBytes;
+        for (int x = 0; x < width; ++x) {
+            const int value = level(x, y, rng);
+            if (bitDepth == 8) {
+                row[x] = static_cast<uint8_t>(value);
+                continue;
+            }
+            // The 8-bit picture's level v is 257 v; the finer detail adds
+            // up to 256 more, never crossing into the next level's range.
+            const int wide = value * 257 + static_cast<int>(detail() % 257);
+            row[2 * x] = static_cast<uint8_t>(std::min(wide, 65535) >> 8);
+            row[2 * x + 1] = static_cast<uint8_t>(std::min(wide, 65535) & 255);
+        }
+    }
+    spng_ctx* context = spng_ctx_new(SPNG_CTX_ENCODER);
+    if (context == nullptr) return false;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    bool ok = file != nullptr;
+    if (ok) {
+        spng_set_png_file(context, file);
+        spng_ihdr ihdr{};
+        ihdr.width = static_cast<uint32_t>(width);
+        ihdr.height = static_cast<uint32_t>(height);
+        ihdr.bit_depth = static_cast<uint8_t>(bitDepth);
+        ihdr.color_type = SPNG_COLOR_TYPE_GRAYSCALE;
+        ok = spng_set_ihdr(context, &ihdr) == 0 &&
+             spng_encode_image(context, image.data(), image.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0;
+    }
+    spng_ctx_free(context);
+    if (file != nullptr) ok = std::fclose(file) == 0 && ok;
+    return ok;
 }
 
 int Smooth(int x, int y, std::mt19937&)
@@ -54,7 +105,11 @@ int main(int argc, char** argv)
     shapes.FillRect(650, 200, 850, 600, 12);
     const bool ok = WriteGreyTarga(dir + "/smooth.tga", 4096, 3072, Smooth) &&
                     WriteGreyTarga(dir + "/noisy.tga", 4096, 3072, Noisy) &&
-                    WriteGreyTarga(dir + "/tall.tga", 4096, 16384, Smooth) && shapes.Save(dir + "/shapes.bmp");
+                    WriteGreyTarga(dir + "/tall.tga", 4096, 16384, Smooth) && shapes.Save(dir + "/shapes.bmp") &&
+                    WriteGreyPng(dir + "/smooth8.png", 4096, 3072, 8, Smooth) &&
+                    WriteGreyPng(dir + "/noisy8.png", 4096, 3072, 8, Noisy) &&
+                    WriteGreyPng(dir + "/smooth16.png", 4096, 3072, 16, Smooth) &&
+                    WriteGreyPng(dir + "/noisy16.png", 4096, 3072, 16, Noisy);
     if (!ok) std::fprintf(stderr, "make-bench-inputs: cannot write into %s\n", argv[1]);
     return ok ? 0 : 1;
 }
