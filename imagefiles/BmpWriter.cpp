@@ -22,6 +22,9 @@ struct BmpLayout {
 
 BmpLayout LayoutOf(const DestinationFormat& format)
 {
+    // Blended lines: grey levels through a 256-grey palette, or true colour.
+    if (BlendedGrey(format)) return {8, 256, bmp::EightBitRowBytes(format.width)};
+    if (BlendedColor(format)) return {24, 0, bmp::TrueColorRowBytes(format.width)};
     if (format.style == OutputStyle::BlackWhiteRds) return {1, 2, bmp::OneBitRowBytes(format.width)};
     // A true-colour background gives a true-colour stereogram; any other
     // is stored with one byte a pixel, as its palette index or grey level.
@@ -37,6 +40,11 @@ Status WriteFailure(const char* text) { return Status::Fail(FailureKind::IoFaile
 std::vector<uint8_t> PaletteOf(const DestinationFormat& format, const BmpLayout& layout)
 {
     std::vector<uint8_t> palette(static_cast<size_t>(layout.paletteEntries * bmp::kRgbQuadSize), 0);
+    if (BlendedGrey(format)) {
+        // Entry i is the grey of level i.
+        for (size_t i = 0; i < 256; ++i) palette[i * 4 + 0] = palette[i * 4 + 1] = palette[i * 4 + 2] = uint8_t(i);
+        return palette;
+    }
     if (format.style == OutputStyle::BlackWhiteRds) {
         // Entry 0 black, entry 1 white.
         palette[4] = palette[5] = palette[6] = 255;

@@ -11,6 +11,8 @@ namespace miragedots {
 
 // Writes the file header, info header and palette of a BMP stereogram: 1 bit
 // per pixel for black and white, 8 bits with 256 palette entries otherwise.
+// Blended (oversampled) lines: 8 bits with a 256-grey palette for black and
+// white, 24 bits without palette for the other styles.
 Status WriteBmpHeader(ByteFile& file, const DestinationFormat& format);
 
 // Packs one line of output values into `rowBytes` and writes it with one

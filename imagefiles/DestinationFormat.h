@@ -20,7 +20,21 @@ struct DestinationFormat {
     // BMP rows are stored top row first (a negative height): a dual-image
     // stereogram of a top-down Targa depth map keeps its orientation.
     bool topDown = false;
+    // An oversampled stereogram's lines are blended: one grey byte a pixel
+    // in the black-and-white style, blue, green, red a pixel in the others.
+    // The file takes 8-bit grey or 24-bit colour whatever the style.
+    bool blended = false;
 };
+
+// Whether a blended stereogram is grey (black and white) rather than colour.
+inline bool BlendedGrey(const DestinationFormat& format)
+{
+    return format.blended && format.style == OutputStyle::BlackWhiteRds;
+}
+inline bool BlendedColor(const DestinationFormat& format)
+{
+    return format.blended && format.style != OutputStyle::BlackWhiteRds;
+}
 
 // Room for the bytes of the longest destination line (three bytes a pixel
 // of the widest source, rounded up to whole 4-byte groups).

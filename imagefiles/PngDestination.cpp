@@ -29,6 +29,15 @@ PngLayout PngDestination::LayoutOf(const DestinationFormat& format)
     PngLayout layout;
     layout.width = format.width;
     layout.height = format.height;
+    // Blended lines: 8-bit grey levels, or red, green, blue.
+    if (BlendedGrey(format)) {
+        layout.grey = true;
+        return layout;
+    }
+    if (BlendedColor(format)) {
+        layout.trueColor = true;
+        return layout;
+    }
     switch (format.style) {
     case OutputStyle::BlackWhiteRds:
         layout.bitDepth = 1;
@@ -50,7 +59,8 @@ PngLayout PngDestination::LayoutOf(const DestinationFormat& format)
 }
 
 // A dual-image line holds palette indices (or grey levels, whose palette
-// is the grey ramp) or blue, green, red; the PNG takes red, green, blue.
+// is the grey ramp) or blue, green, red, as does a blended colour line; the
+// PNG takes red, green, blue.
 void PngDestination::ToPngValues(const uint8_t* values, uint8_t* out) const
 {
     const size_t width = static_cast<size_t>(format_.width);
@@ -59,7 +69,7 @@ void PngDestination::ToPngValues(const uint8_t* values, uint8_t* out) const
         return;
     }
     const BackgroundImageInfo* background = format_.background;
-    if (background != nullptr && background->pixels == BackgroundPixels::TrueColor) {
+    if (format_.blended || (background != nullptr && background->pixels == BackgroundPixels::TrueColor)) {
         for (size_t x = 0; x < width; ++x) {
             out[3 * x] = values[3 * x + 2];
             out[3 * x + 1] = values[3 * x + 1];

@@ -14,7 +14,8 @@ namespace miragedots {
 // bit with the two-entry palette, random colours as 4 bits with the 16
 // colours of the colour tables, custom colours as 8 bits with their 256,
 // the dual-image style as 8-bit red, green, blue through the background's
-// palette. A PNG stores its top row first; lines that come bottom row
+// palette; blended (oversampled) lines as 8-bit grey for black and white,
+// 8-bit red, green, blue otherwise. A PNG stores its top row first; lines that come bottom row
 // first are held until the last one and then written from the top.
 class PngDestination {
 public:

@@ -61,9 +61,11 @@ Status PngWriter::Begin(ByteFile& file, const PngLayout& layout)
     ihdr.width = static_cast<uint32_t>(layout.width);
     ihdr.height = static_cast<uint32_t>(layout.height);
     ihdr.bit_depth = static_cast<uint8_t>(layout.bitDepth);
-    ihdr.color_type = layout.trueColor ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_INDEXED;
+    ihdr.color_type = layout.trueColor ? SPNG_COLOR_TYPE_TRUECOLOR
+                      : layout.grey    ? SPNG_COLOR_TYPE_GRAYSCALE
+                                       : SPNG_COLOR_TYPE_INDEXED;
     if (spng_set_ihdr(context_, &ihdr) != 0) return failed;
-    if (!layout.trueColor) {
+    if (!layout.trueColor && !layout.grey) {
         spng_plte palette{};
         palette.n_entries = static_cast<uint32_t>(std::min<size_t>(layout.palette.size(), 256));
         for (uint32_t i = 0; i < palette.n_entries; ++i) {

@@ -12,13 +12,14 @@ struct spng_ctx;
 namespace miragedots {
 
 // The pixel layout of a PNG stereogram: a palette of 2 (1 bit), 16 (4 bits)
-// or 256 entries (8 bits), or 8-bit red, green, blue.
+// or 256 entries (8 bits), 8-bit red, green, blue, or 8-bit grey.
 struct PngLayout {
     int width = 0;
     int height = 0;
     int bitDepth = 8;        // 1, 4 or 8
     bool trueColor = false;  // red, green, blue; otherwise palette indices
     std::vector<Rgb> palette;
+    bool grey = false;  // 8-bit grey levels, no palette
 };
 
 // Writes a PNG one row at a time through libspng: Begin writes the
@@ -34,7 +35,7 @@ public:
     // The file must outlive the writer.
     Status Begin(ByteFile& file, const PngLayout& layout);
     // `values`: one palette index a pixel (its low bitDepth bits are
-    // stored), or red, green, blue a pixel.
+    // stored), red, green, blue a pixel, or one grey level a pixel.
     Status WriteRow(const uint8_t* values);
     // Whether every row has been written and the file ended.
     bool finished() const { return rowsWritten_ == layout_.height; }

@@ -41,6 +41,10 @@ std::optional<TargaLayout> LayoutOf(const DestinationFormat& format)
     const auto colorMapped = [](uint16_t entries) {
         return TargaLayout{TargaPixelFormat::TargaColorMapped, 1, targa::kColorMappedImage, entries, 24, 8};
     };
+    // Blended lines: one grey byte a pixel, or blue, green, red.
+    if (BlendedGrey(format)) return TargaLayout{TargaPixelFormat::TargaGrey, 0, targa::kGreyImage, 0, 0, 8};
+    if (BlendedColor(format))
+        return TargaLayout{TargaPixelFormat::TargaTrueColor, 0, targa::kTrueColorImage, 0, 0, 24};
     switch (format.style) {
     case OutputStyle::BlackWhiteRds:
         return colorMapped(2);

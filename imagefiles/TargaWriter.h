@@ -14,6 +14,8 @@ namespace miragedots {
 // of 2 (black and white), 16 (random colour) or 256 (custom colour) entries.
 // The origin and descriptor are the Targa source's (0 for a BMP source).
 // The dual-image style is refused until its background can be read.
+// Blended (oversampled) lines are stored as grey (black and white) or true
+// colour (the other styles), without colour map.
 Status WriteTargaHeader(ByteFile& file, const DestinationFormat& format);
 
 // Writes one line of output values with one call: one byte a pixel, three
