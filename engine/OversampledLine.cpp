@@ -1,0 +1,301 @@
+#include "OversampledLine.h"
+
+#include <algorithm>
+
+namespace miragedots {
+
+OversampleColors OversampleColors::BlackWhite()
+{
+    OversampleColors colors;
+    colors.grey = true;
+    colors.Set(1, 255, 255, 255);
+    return colors;
+}
+
+OversampleColors OversampleColors::FromTables(const ColorTables& tables)
+{
+    OversampleColors colors;
+    for (size_t i = 0; i < colors.packed.size(); ++i) {
+        colors.Set(static_cast<int>(i), static_cast<uint8_t>(tables.red[i]), static_cast<uint8_t>(tables.green[i]),
+                   static_cast<uint8_t>(tables.blue[i]));
+    }
+    return colors;
+}
+
+OversampleColors OversampleColors::ForStyle(OutputStyle style, const ColorTables& tables)
+{
+    switch (style) {
+    case OutputStyle::BlackWhiteRds: return BlackWhite();
+    case OutputStyle::RandomColorRds:
+    case OutputStyle::CustomColorRds: return FromTables(tables);
+    case OutputStyle::DualImageStereogram: break;
+    }
+    return OversampleColors{};
+}
+
+// Fresh entries of one growth (or the line start): while pending positions
+// start .. end-1 lie in this run, position p holds the run's entry
+// end - 1 - p. Entries below `whole` belong to the run's dots, N each, the
+// first of which is drawn right after `state`; the rest repeat the pixel
+// to their left. A dot of a background shows the column where it is first
+// received: the run keeps its latest dot's value.
+struct OversampledSynthesizer::FreshRun {
+    int32_t start;
+    int32_t end;
+    int32_t whole;
+    uint32_t state;
+    int32_t seenDot;
+    uint32_t seenValue;
+};
+
+namespace {
+
+// The longest pattern on the virtual line, and its dots: every jump of the
+// generator within a line is by at most a separation's worth of dots.
+constexpr int kMaxDotsAtOnce = LineSynthesizer::kMaxSeparation + 1;
+constexpr auto kDotJumps = JumpTable<kMaxDotsAtOnce + 1>();
+
+// Random dots: each dot's value comes from its own draw.
+template <class ValueOf>
+struct DrawnDots {
+    ValueOf valueOf;
+    static constexpr bool kFromBackground = false;
+    uint32_t Fresh(uint32_t drawnState, int) const { return valueOf(RandomGenerator::ResultOf(drawnState)); }
+};
+template <class ValueOf>
+DrawnDots(ValueOf) -> DrawnDots<ValueOf>;
+
+// Dual-image dots: the background pixel under the output column, as a
+// palette index or grey level, or as a colour.
+struct BackgroundDots {
+    const uint8_t* row;
+    int width;
+    int bytesPerPixel;
+    int factor;
+    static constexpr bool kFromBackground = true;
+    uint32_t Fresh(uint32_t, int virtualColumn) const
+    {
+        const int column = (virtualColumn / factor) % width;
+        if (bytesPerPixel == 1) return row[column];
+        const uint8_t* p = row + 3 * column;
+        return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
+    }
+};
+
+// Virtual pixel v's level between the output pixels' levels: the N virtual
+// pixels of output pixel x lie at x + (2j + 1 - N) / 2N, j = 0 .. N-1;
+// the first half between x - 1 and x, the rest between x and x + 1.
+template <int N>
+void InterpolateSeparations(const uint16_t* depth, int width, const OversampleTable& table, int16_t* separations)
+{
+    const int16_t* entries = table.entries.data();
+    for (int x = 0; x < width; ++x) {
+        const int before = depth[x > 0 ? x - 1 : 0];
+        const int here = depth[x];
+        const int after = depth[x + 1 < width ? x + 1 : x];
+        int16_t* out = separations + static_cast<size_t>(x) * N;
+        for (int j = 0; j < N; ++j) {
+            const int t = 2 * j + 1 - N;  // in units of 1/2N pixel from x's centre
+            const int level = t < 0 ? (before * (-t) + here * (2 * N + t) + N) / (2 * N)
+                                    : (here * (2 * N - t) + after * t + N) / (2 * N);
+            out[j] = entries[level];
+        }
+    }
+}
+
+void InterpolateSeparations(const uint16_t* depth, int width, const OversampleTable& table, int16_t* separations)
+{
+    switch (table.factor) {
+    case 2: return InterpolateSeparations<2>(depth, width, table, separations);
+    case 3: return InterpolateSeparations<3>(depth, width, table, separations);
+    case 4: return InterpolateSeparations<4>(depth, width, table, separations);
+    case 6: return InterpolateSeparations<6>(depth, width, table, separations);
+    default: return InterpolateSeparations<8>(depth, width, table, separations);
+    }
+}
+
+template <bool kGrey, bool kPacked>
+void BlendLine(const uint32_t* values, int width, int factor, const OversampleColors& colors, uint8_t* out)
+{
+    const uint32_t half = static_cast<uint32_t>(factor) / 2;
+    const uint32_t n = static_cast<uint32_t>(factor);
+    for (int x = 0; x < width; ++x) {
+        const uint32_t* v = values + static_cast<size_t>(x) * factor;
+        uint32_t blue = 0, green = 0, red = 0;
+        for (int j = 0; j < factor; ++j) {
+            const uint32_t color = kPacked ? v[j] : colors.packed[v[j] & 255u];
+            blue += color & 255u;
+            if constexpr (!kGrey) {
+                green += (color >> 8) & 255u;
+                red += (color >> 16) & 255u;
+            }
+        }
+        if constexpr (kGrey) {
+            out[x] = static_cast<uint8_t>((blue + half) / n);
+        } else {
+            out[3 * x + 0] = static_cast<uint8_t>((blue + half) / n);
+            out[3 * x + 1] = static_cast<uint8_t>((green + half) / n);
+            out[3 * x + 2] = static_cast<uint8_t>((red + half) / n);
+        }
+    }
+}
+
+}  // namespace
+
+OversampledSynthesizer::OversampledSynthesizer() = default;
+OversampledSynthesizer::~OversampledSynthesizer() = default;
+
+// The virtual line's separations, and the number of dots it creates.
+void OversampledSynthesizer::Prepare(const uint16_t* depth, int width, const OversampleTable& table,
+                                     const DotRule& rule)
+{
+    const int factor = table.factor;
+    width_ = width;
+    factor_ = factor;
+    virtualWidth_ = width * factor;
+    if (separations_.size() < static_cast<size_t>(virtualWidth_)) {
+        separations_.resize(static_cast<size_t>(virtualWidth_));
+        values_.resize(static_cast<size_t>(virtualWidth_));
+    }
+    // At most one run per live entry, a sentinel, and the top.
+    const size_t runs = static_cast<size_t>(factor) * (LineSynthesizer::kMaxSeparation + 1) + 3;
+    if (fresh_.size() < runs) fresh_.resize(runs);
+
+    if (width > 0) InterpolateSeparations(depth, width, table, separations_.data());
+    if (rule.style == OutputStyle::DualImageStereogram) {
+        startLength_ = separations_[static_cast<size_t>(rule.halfWidth * factor - 1)];
+    } else {
+        startLength_ = width > 0 ? separations_[0] : table[depth[0]];
+    }
+    uint32_t created = static_cast<uint32_t>(startLength_ / factor);
+    int before = startLength_;
+    const int16_t* s = separations_.data();
+    for (int v = 0; v < virtualWidth_; ++v) {
+        const int grow = s[v] - before;
+        if (grow >= factor) created += static_cast<uint32_t>(grow / factor);
+        before = s[v];
+    }
+    created_ = created;
+}
+
+template <class Dots>
+void OversampledSynthesizer::Walk(const Dots& dots, uint32_t startState)
+{
+    const RandomJump* jumps = kDotJumps.data();
+    const int factor = factor_;
+    const int16_t* separations = separations_.data();
+    uint32_t* values = values_.data();
+    FreshRun* stack = fresh_.data();
+    stack[0] = FreshRun{-1, -1, 0, 0, -1, 0};  // never popped: no position lies below 0
+    size_t below = 0;
+
+    int length = startLength_;
+    int32_t pending = length;
+    FreshRun run{0, length, length / factor * factor, startState, -1, 0};
+    uint32_t frontierState = jumps[length / factor].Apply(startState);
+    const auto pop = [&] {
+        run = stack[below];
+        below -= below != 0;
+    };
+
+    for (int v = 0; v < virtualWidth_; ++v) {
+        const int separation = separations[v];
+        if (separation < length) {
+            pending -= std::min(length - separation, pending);
+            while (run.start >= pending) pop();
+            length = separation;
+        } else if (separation > length) {
+            const int32_t grow = separation - length;
+            const int32_t newDots = grow / factor;
+            stack[++below] = run;
+            run = FreshRun{pending, pending + grow, newDots * factor, frontierState, -1, 0};
+            pending += grow;
+            frontierState = jumps[newDots].Apply(frontierState);
+            length = separation;
+        }
+
+        if (pending == 0) {
+            values[v] = values[v - length];
+            continue;
+        }
+        const int32_t offset = run.end - pending;
+        if (offset >= run.whole) {
+            // Left over from the growth: the dot to the left grows.
+            values[v] = v > 0 ? values[v - 1] : dots.Fresh(run.state, 0);
+        } else {
+            const int32_t dot = offset / factor;
+            if constexpr (Dots::kFromBackground) {
+                if (dot != run.seenDot) {
+                    run.seenDot = dot;
+                    run.seenValue = dots.Fresh(run.state, v);
+                }
+                values[v] = run.seenValue;
+            } else {
+                values[v] = dots.Fresh(jumps[dot + 1].Apply(run.state), v);
+            }
+        }
+        if (--pending == run.start) pop();
+    }
+}
+
+void OversampledSynthesizer::Blend(const DotRule& rule, const OversampleColors& colors, uint8_t* out) const
+{
+    const bool packed = rule.style == OutputStyle::DualImageStereogram && rule.background.bytesPerPixel == 3;
+    if (colors.grey) BlendLine<true, false>(values_.data(), width_, factor_, colors, out);
+    else if (packed) BlendLine<false, true>(values_.data(), width_, factor_, colors, out);
+    else BlendLine<false, false>(values_.data(), width_, factor_, colors, out);
+}
+
+uint32_t OversampledSynthesizer::Count(const uint16_t* depth, int width, const OversampleTable& table,
+                                       const DotRule& rule)
+{
+    Prepare(depth, width, table, rule);
+    return created_;
+}
+
+void OversampledSynthesizer::MakeCounted(const DotRule& rule, const OversampleColors& colors, uint32_t startState,
+                                         uint8_t* out)
+{
+    if (rule.style == OutputStyle::DualImageStereogram) {
+        Walk(BackgroundDots{rule.background.pixels, rule.background.width, rule.background.bytesPerPixel, factor_},
+             startState);
+    } else {
+        WithDrawnValues(rule, [&](const auto& valueOf) {
+            Walk(DrawnDots{valueOf}, startState);
+            return 0u;
+        });
+    }
+    Blend(rule, colors, out);
+}
+
+uint32_t OversampledSynthesizer::Synthesize(const uint16_t* depth, int width, const OversampleTable& table,
+                                            const DotRule& rule, const OversampleColors& colors,
+                                            RandomGenerator& random, uint8_t* out)
+{
+    const uint32_t created = Count(depth, width, table, rule);
+    MakeCounted(rule, colors, random.state(), out);
+    random.set_state(RandomJump::Of(created).Apply(random.state()));
+    return created;
+}
+
+void AddOversampledGuideDots(uint8_t* out, int width, int halfWidth, int patternWidth, int guideDotSize,
+                             const OversampleColors& colors)
+{
+    const int right = halfWidth + patternWidth / 2;
+    const int left = right - patternWidth;
+    const uint32_t color = colors.packed[0];
+    for (int j = 0; j < guideDotSize; ++j) {
+        for (const int x : {left + j, right + j}) {
+            if (x < 0 || x >= width) continue;
+            if (colors.grey) {
+                out[x] = static_cast<uint8_t>(color);
+            } else {
+                out[3 * x + 0] = static_cast<uint8_t>(color);
+                out[3 * x + 1] = static_cast<uint8_t>(color >> 8);
+                out[3 * x + 2] = static_cast<uint8_t>(color >> 16);
+            }
+        }
+    }
+}
+
+}  // namespace miragedots
