@@ -4,6 +4,7 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace miragedots {
@@ -14,12 +15,29 @@ constexpr const char* kCaption = messages::kDestinationFileError;
 // Stereograms are noise with a period: the same dots come back one
 // separation (at most a few thousand bytes) to the left. Filters predict
 // from the neighbouring pixels, which noise defeats, so every row is stored
-// unfiltered (the usual choice for palette images too); the
-// repetition is what deflate's 32 KiB window finds, and level 1 finds most
-// of it at a fraction of the default level's time, keeping a PNG run near
-// the speed of an uncompressed Targa one.
+// unfiltered (the usual choice for palette images too; filters made the
+// files larger, or true-colour ones a few per cent smaller in twice the
+// time). How the rows are deflated depends on the layout, each choice the
+// fastest of those measured that kept the file as small as level 1 (within
+// a few per cent) on 4096 x 3072 stereograms:
+// - random colour (4 bits) and dual-image (red, green, blue) bytes take
+//   every value alike, and only the repetition shrinks them: matching
+//   strings finds it, and level 1 finds most of it at a fraction of the
+//   default level's time;
+// - black-and-white bytes (eight dots, whose repetition rarely falls on a
+//   byte boundary) and custom-colour ones (one of two values) gain nothing
+//   from matching that Huffman coding alone does not gain: as much as level
+//   1 or more (the rarer values get the shorter codes), in about two thirds
+//   of its time.
 constexpr int kCompressionLevel = 1;
 constexpr int kFilterChoice = SPNG_FILTER_CHOICE_NONE;
+constexpr int kHuffmanOnly = 2;      // zlib's Z_HUFFMAN_ONLY
+constexpr int kDefaultStrategy = 0;  // zlib's Z_DEFAULT_STRATEGY
+
+int StrategyFor(const PngLayout& layout)
+{
+    return !layout.trueColor && layout.bitDepth != 4 ? kHuffmanOnly : kDefaultStrategy;
+}
 
 Status WriteFailure(const char* text) { return Status::Fail(FailureKind::IoFailed, kCaption, text); }
 
@@ -55,6 +73,7 @@ Status PngWriter::Begin(ByteFile& file, const PngLayout& layout)
     if (context_ == nullptr) return failed;
     spng_set_png_stream(context_, &Sink::Write, sink_.get());
     spng_set_option(context_, SPNG_IMG_COMPRESSION_LEVEL, kCompressionLevel);
+    spng_set_option(context_, SPNG_IMG_COMPRESSION_STRATEGY, StrategyFor(layout));
     spng_set_option(context_, SPNG_FILTER_CHOICE, kFilterChoice);
 
     spng_ihdr ihdr{};
@@ -84,6 +103,9 @@ Status PngWriter::Begin(ByteFile& file, const PngLayout& layout)
 }
 
 // Below 8 bits, the leftmost pixel goes into the most significant bits.
+// Eight 1-bit pixels are packed at once: their low bits, one a byte, are
+// gathered by one multiplication (each lands in the top byte, pixel 0 in
+// its highest bit, and no two products meet).
 void PngWriter::Pack(const uint8_t* values)
 {
     const size_t width = static_cast<size_t>(layout_.width);
@@ -93,9 +115,20 @@ void PngWriter::Pack(const uint8_t* values)
     }
     std::fill(row_.begin(), row_.end(), 0);
     const int depth = layout_.bitDepth;
+    size_t x = 0;
+    if (depth == 1 && std::endian::native == std::endian::little) {
+        for (; x + 8 <= width; x += 8) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, values + x, 8);
+            row_[x / 8] = static_cast<uint8_t>(((eight & 0x0101010101010101u) * 0x8040201008040201u) >> 56);
+        }
+    } else if (depth == 4) {
+        for (; x + 2 <= width; x += 2)
+            row_[x / 2] = static_cast<uint8_t>((values[x] & 15) << 4 | (values[x + 1] & 15));
+    }
     const int perByte = 8 / depth;
     const int mask = (1 << depth) - 1;
-    for (size_t x = 0; x < width; ++x) {
+    for (; x < width; ++x) {
         const int shift = 8 - depth * (1 + static_cast<int>(x % static_cast<size_t>(perByte)));
         row_[x / static_cast<size_t>(perByte)] |= static_cast<uint8_t>((values[x] & mask) << shift);
     }

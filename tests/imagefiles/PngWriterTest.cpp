@@ -49,7 +49,8 @@ std::vector<Rgb> Palette(int entries)
     return palette;
 }
 
-// Each layout, odd widths so the last byte of a packed row is partial:
+// Each layout, odd widths so the last byte of a packed row is partial
+// (1 bit: several groups of eight pixels, packed together, before it):
 // decoded by libspng, every pixel is the palette colour of its value (only
 // the low bits counting) or its own red, green, blue.
 TEST(PngWriterTest, EveryLayoutDecodesToTheValuesWritten)
@@ -60,7 +61,7 @@ TEST(PngWriterTest, EveryLayoutDecodesToTheValuesWritten)
         int paletteEntries;
         int width;
     };
-    for (const Case c : {Case{1, false, 2, 13}, Case{4, false, 16, 9}, Case{8, false, 256, 7}, Case{8, true, 0, 11}}) {
+    for (const Case c : {Case{1, false, 2, 37}, Case{4, false, 16, 9}, Case{8, false, 256, 7}, Case{8, true, 0, 11}}) {
         const PngLayout layout{c.width, 6, c.bitDepth, c.trueColor, Palette(c.paletteEntries)};
         auto value = [](int x, int y, int p) { return static_cast<uint8_t>(x * 31 + y * 17 + p * 7 + 0x40); };
         const Written written = Write(layout, value);
