@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 #include <vector>
 
+#include "engine/DepthConditioning.h"
 #include "engine/OversampledLine.h"
+#include "testkit/LiteralOversampledModel.h"
 
 namespace miragedots {
 namespace {
@@ -78,6 +81,326 @@ TEST(OversampledLineTest, EveryVirtualLinkHolds)
                     ASSERT_EQ(values[v], values[v - s[v]]) << "factor " << factor << " pixel " << v;
                 }
                 EXPECT_GT(links, rough ? 0 : factor * width / 2);
+            }
+        }
+    }
+}
+
+// A background row of distinct pixels, as palette indices or colours.
+std::vector<uint8_t> BackgroundPixels(int width, int bytesPerPixel)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(width * bytesPerPixel));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 37 + i / 7);
+    return pixels;
+}
+
+// Every style with its colours: dot values turned into grey or colours.
+struct StyleCase {
+    const char* name;
+    OutputStyle style;
+    int backgroundBytes;  // dual-image: one byte (palette) or three (colour)
+};
+constexpr StyleCase kStyles[] = {
+    {"black and white", OutputStyle::BlackWhiteRds, 0},
+    {"random colour", OutputStyle::RandomColorRds, 0},
+    {"custom colour", OutputStyle::CustomColorRds, 0},
+    {"dual image, palette", OutputStyle::DualImageStereogram, 1},
+    {"dual image, colour", OutputStyle::DualImageStereogram, 3},
+};
+
+// Colour tables with distinct colours, and a palette for the background.
+OversampleColors ColorsFor(const StyleCase& style)
+{
+    ColorTables tables;
+    for (int i = 0; i < 256; ++i) {
+        tables.red[size_t(i)] = uint16_t(i * 7 % 256);
+        tables.green[size_t(i)] = uint16_t(255 - i);
+        tables.blue[size_t(i)] = uint16_t(i * 13 % 256 + 256);  // only the low byte counts
+    }
+    OversampleColors colors = OversampleColors::ForStyle(style.style, tables);
+    if (style.style == OutputStyle::DualImageStereogram) {
+        for (int i = 0; i < 256; ++i) colors.Set(i, uint8_t(i), uint8_t(i * 3), uint8_t(255 - i));
+    }
+    return colors;
+}
+
+struct LineSetup {
+    GenerationSettings settings;
+    DotRule rule;
+    std::vector<uint8_t> background;
+    OversampleColors colors;
+};
+
+LineSetup SetupFor(const StyleCase& style, DepthMapping mapping, int patternWidth)
+{
+    LineSetup setup;
+    setup.settings.outputStyle = style.style;
+    setup.settings.depthMapping = mapping;
+    setup.settings.patternWidth = patternWidth;
+    setup.settings.pixelDensity = 45;
+    setup.rule = DotRule::For(setup.settings, 57, 100);
+    setup.colors = ColorsFor(style);
+    if (style.style == OutputStyle::DualImageStereogram) {
+        setup.background = BackgroundPixels(37, style.backgroundBytes);
+        setup.rule.background = BackgroundRow{setup.background.data(), 37, style.backgroundBytes};
+    }
+    return setup;
+}
+
+// The engine's line against the literal model's, for every style, factor
+// and mapping, on smooth and on rough depth: the same virtual line, the
+// same blended bytes, the generator in the same place.
+TEST(OversampledLineTest, EveryStyleMakesTheLiteralModelsLine)
+{
+    const int width = 160;
+    for (const StyleCase& style : kStyles) {
+        for (const int factor : kOversampleFactors) {
+            for (const DepthMapping mapping : {DepthMapping::MaximizeQuality, DepthMapping::MaximizeDepth, DepthMapping::MaximizeLevels}) {
+                for (const bool rough : {false, true}) {
+                    SCOPED_TRACE(::testing::Message() << style.name << ", factor " << factor << ", mapping "
+                                                    << int(mapping) << (rough ? ", rough" : ", smooth"));
+                    LineSetup setup = SetupFor(style, mapping, 24);
+                    setup.rule.halfWidth = width / 2;
+                    std::vector<uint16_t> depth = rough ? RoughLine(width, factor) : SmoothLine(width, factor);
+                    if (mapping == DepthMapping::MaximizeLevels)
+                        for (auto& level : depth) level = uint16_t(level % (20 * 257));
+                    const OversampleTable table = BuildOversampleTable(setup.settings, factor);
+                    ASSERT_TRUE(table.inRange);
+
+                    RandomGenerator modelRandom;
+                    modelRandom.SeedRandom(321);
+                    const auto model = ::miragedots::testing::LiteralOversampleLine(
+                        depth.data(), width, setup.settings, factor, setup.rule, setup.colors, modelRandom);
+
+                    OversampledSynthesizer synthesizer;
+                    RandomGenerator random;
+                    random.SeedRandom(321);
+                    std::vector<uint8_t> out(size_t(3 * width + 8), 0xA5);
+                    const uint32_t created = synthesizer.Synthesize(depth.data(), width, table, setup.rule,
+                                                                    setup.colors, random, out.data());
+                    EXPECT_EQ(created, model.created);
+                    EXPECT_EQ(random.state(), modelRandom.state());
+                    ASSERT_EQ(synthesizer.virtualWidth(), width * factor);
+                    EXPECT_EQ(std::vector<int>(synthesizer.virtualSeparations(),
+                                               synthesizer.virtualSeparations() + width * factor),
+                              model.separations);
+                    EXPECT_EQ(std::vector<uint32_t>(synthesizer.virtualValues(),
+                                                    synthesizer.virtualValues() + width * factor),
+                              model.values);
+                    out.resize(model.blended.size());
+                    EXPECT_EQ(out, model.blended);
+                }
+            }
+        }
+    }
+}
+
+// A line of one depth has the separation N times the ordinary one, so its
+// dots lie on whole output pixels: every factor gives today's line, each
+// value in its colour, from the same draws.
+TEST(OversampledLineTest, OneDepthGivesTheOrdinaryLineInColour)
+{
+    const int width = 150;
+    for (const StyleCase& style : kStyles) {
+        for (const int factor : kOversampleFactors) {
+            SCOPED_TRACE(::testing::Message() << style.name << ", factor " << factor);
+            LineSetup setup = SetupFor(style, DepthMapping::MaximizeLevels, 40);
+            setup.rule.halfWidth = width / 2;
+            const std::vector<uint8_t> narrowDepth(size_t(width), 7);
+            const std::vector<uint16_t> depth(size_t(width), uint16_t(7 * 257));
+
+            LineSynthesizer ordinary;
+            RandomGenerator ordinaryRandom;
+            ordinaryRandom.SeedRandom(900);
+            std::vector<uint8_t> values(size_t(3 * width));
+            ordinary.Synthesize(narrowDepth.data(), width, BuildSeparationTable(setup.settings), setup.rule,
+                                ordinaryRandom, values.data());
+            std::vector<uint8_t> expected;
+            for (int x = 0; x < width; ++x) {
+                if (style.backgroundBytes == 3) {
+                    for (int c = 0; c < 3; ++c) expected.push_back(values[size_t(3 * x + c)]);
+                    continue;
+                }
+                const uint32_t color = setup.colors.packed[values[size_t(x)]];
+                for (int c = 0; c < setup.colors.BytesPerPixel(); ++c) expected.push_back(uint8_t(color >> (8 * c)));
+            }
+
+            OversampledSynthesizer synthesizer;
+            RandomGenerator random;
+            random.SeedRandom(900);
+            std::vector<uint8_t> out(expected.size());
+            synthesizer.Synthesize(depth.data(), width, BuildOversampleTable(setup.settings, factor), setup.rule,
+                                   setup.colors, random, out.data());
+            EXPECT_EQ(out, expected);
+            EXPECT_EQ(random.state(), ordinaryRandom.state());
+        }
+    }
+}
+
+// Black and white keeps its contrast at N = 4 on a smooth slope: dots stay
+// an output pixel wide, so only pixels a link moved by a fraction of a
+// pixel turn grey.
+TEST(OversampledLineTest, BlackAndWhiteStaysMostlyBlackOrWhite)
+{
+    const int width = 1200;
+    const int lines = 40;
+    GenerationSettings settings;
+    settings.depthMapping = DepthMapping::MaximizeQuality;
+    settings.patternWidth = 100;
+    const OversampleTable table = BuildOversampleTable(settings, 4);
+    OversampledSynthesizer synthesizer;
+    RandomGenerator random;
+    random.SeedRandom(5);
+    int pure = 0;
+    for (int y = 0; y < lines; ++y) {
+        std::vector<uint16_t> depth(static_cast<size_t>(width));
+        // Up and down a slope: growing and shrinking separations.
+        for (int x = 0; x < width; ++x)
+            depth[size_t(x)] = uint16_t(65535.0 * (0.5 + 0.5 * std::sin((x + 17 * y) * 3.14159 / 600.0)));
+        std::vector<uint8_t> out(static_cast<size_t>(width));
+        synthesizer.Synthesize(depth.data(), width, table, DotRule::For(settings, y, lines),
+                               OversampleColors::BlackWhite(), random, out.data());
+        for (const uint8_t grey : out) pure += grey == 0 || grey == 255;
+    }
+    const double share = double(pure) / (width * lines);
+    RecordProperty("pure_share_percent", int(share * 100));
+    EXPECT_GT(share, 0.6) << share;
+}
+
+// The same settings and seed make the same bytes: a second synthesizer, a
+// line counted first and made after, and lines shared out between two
+// threads each starting from the state the line before hands on.
+TEST(OversampledLineTest, SameSeedSameBytesInOneOrTwoThreads)
+{
+    const int width = 300;
+    const int lines = 12;
+    GenerationSettings settings;
+    settings.depthMapping = DepthMapping::MaximizeQuality;
+    settings.patternWidth = 50;
+    const OversampleTable table = BuildOversampleTable(settings, 3);
+    std::vector<std::vector<uint16_t>> depths;
+    for (int y = 0; y < lines; ++y) depths.push_back(y % 2 ? RoughLine(width, y) : SmoothLine(width, y));
+    const OversampleColors colors = OversampleColors::BlackWhite();
+
+    auto sequential = [&] {
+        OversampledSynthesizer synthesizer;
+        RandomGenerator random;
+        random.SeedRandom(77);
+        std::vector<uint8_t> picture(size_t(width * lines));
+        for (int y = 0; y < lines; ++y)
+            synthesizer.Synthesize(depths[size_t(y)].data(), width, table, DotRule::For(settings, y, lines), colors,
+                                   random, picture.data() + y * width);
+        return std::make_pair(picture, random.state());
+    };
+    const auto first = sequential();
+    EXPECT_EQ(sequential(), first);
+
+    // Counted lines: every start state first, then the lines on two threads.
+    std::vector<uint32_t> starts(lines + 1);
+    {
+        OversampledSynthesizer counter;
+        RandomGenerator random;
+        random.SeedRandom(77);
+        starts[0] = random.state();
+        for (int y = 0; y < lines; ++y) {
+            const uint32_t created =
+                counter.Count(depths[size_t(y)].data(), width, table, DotRule::For(settings, y, lines));
+            starts[size_t(y + 1)] = RandomJump::Of(created).Apply(starts[size_t(y)]);
+        }
+    }
+    EXPECT_EQ(starts[lines], first.second);
+    std::vector<uint8_t> picture(size_t(width * lines));
+    auto make = [&](int parity) {
+        OversampledSynthesizer synthesizer;
+        for (int y = parity; y < lines; y += 2) {
+            const DotRule rule = DotRule::For(settings, y, lines);
+            synthesizer.Count(depths[size_t(y)].data(), width, table, rule);
+            synthesizer.MakeCounted(rule, colors, starts[size_t(y)], picture.data() + y * width);
+        }
+    };
+    std::thread helper(make, 1);
+    make(0);
+    helper.join();
+    EXPECT_EQ(picture, first.first);
+}
+
+// The blended line has `width` grey bytes in black and white and three a
+// pixel in the other styles, and writes nothing beyond them.
+TEST(OversampledLineTest, BlendedLineHasOneOrThreeBytesAPixel)
+{
+    const int width = 97;
+    for (const StyleCase& style : kStyles) {
+        for (const int factor : kOversampleFactors) {
+            LineSetup setup = SetupFor(style, DepthMapping::MaximizeQuality, 30);
+            setup.rule.halfWidth = width / 2;
+            const int bytes = style.style == OutputStyle::BlackWhiteRds ? 1 : 3;
+            EXPECT_EQ(setup.colors.BytesPerPixel(), bytes) << style.name;
+            const std::vector<uint16_t> depth = SmoothLine(width, 3);
+            std::vector<uint8_t> out(size_t(3 * width + 16), 0xA5);
+            OversampledSynthesizer synthesizer;
+            RandomGenerator random;
+            synthesizer.Synthesize(depth.data(), width, BuildOversampleTable(setup.settings, factor), setup.rule,
+                                   setup.colors, random, out.data());
+            for (size_t i = size_t(bytes * width); i < out.size(); ++i)
+                ASSERT_EQ(out[i], 0xA5) << style.name << " factor " << factor << " byte " << i;
+        }
+    }
+}
+
+// The virtual separation of 8-bit level v (16-bit level 257 v) lies within
+// N times the ordinary table's whole-pixel step: from N t to N (t + 1)
+// when the table truncates the quotient down (Maximize Quality), from
+// N (t - 1) to N t when it truncates the shift (Maximize Depth), and is
+// N t itself where the mapping has whole levels.
+TEST(OversampledLineTest, VirtualSeparationsLieWithinTheOrdinaryStep)
+{
+    for (const int factor : kOversampleFactors) {
+        for (const DepthMapping mapping : {DepthMapping::MaximizeQuality, DepthMapping::MaximizeDepth, DepthMapping::MaximizeLevels}) {
+            GenerationSettings settings;
+            settings.depthMapping = mapping;
+            settings.patternWidth = 90;
+            const SeparationTable ordinary = BuildSeparationTable(settings);
+            const OversampleTable table = BuildOversampleTable(settings, factor);
+            EXPECT_EQ(table.factor, factor);
+            for (int v = 0; v < 256; ++v) {
+                const int t = ordinary[v];
+                const int s = table[257 * v];
+                switch (mapping) {
+                case DepthMapping::MaximizeQuality:
+                    EXPECT_TRUE(s >= factor * t && s <= factor * (t + 1)) << v << ": " << s << " vs " << t;
+                    break;
+                case DepthMapping::MaximizeDepth:
+                    EXPECT_TRUE(s >= factor * (t - 1) && s <= factor * t) << v << ": " << s << " vs " << t;
+                    break;
+                case DepthMapping::MaximizeLevels: EXPECT_EQ(s, factor * t) << v; break;
+                }
+            }
+        }
+    }
+    // A slope of fine levels takes more distinct separations than whole pixels.
+    GenerationSettings settings;
+    settings.depthMapping = DepthMapping::MaximizeQuality;
+    const OversampleTable table = BuildOversampleTable(settings, 4);
+    const SeparationTable ordinary = BuildSeparationTable(settings);
+    EXPECT_GT(std::abs(table[65535] - table[0]), 3 * std::abs(ordinary[255] - ordinary[0]));
+}
+
+// Guide dots cover whole output pixels, where AddGuideDots puts them, in
+// the colour of dot value 0.
+TEST(OversampledLineTest, GuideDotsLieWhereTheOrdinaryOnesDo)
+{
+    const int width = 200;
+    std::vector<uint8_t> ordinary(size_t(width), 1);
+    AddGuideDots(ordinary.data(), width, 100, 60, 5);
+    for (const StyleCase& style : kStyles) {
+        const OversampleColors colors = ColorsFor(style);
+        const int bytes = colors.BytesPerPixel();
+        std::vector<uint8_t> out(size_t(bytes * width), 0x5A);
+        AddOversampledGuideDots(out.data(), width, 100, 60, 5, colors);
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < bytes; ++c) {
+                const uint8_t want = ordinary[size_t(x)] == 0 ? uint8_t(colors.packed[0] >> (8 * c)) : 0x5A;
+                ASSERT_EQ(out[size_t(bytes * x + c)], want) << style.name << " pixel " << x;
             }
         }
     }

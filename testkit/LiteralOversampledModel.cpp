@@ -1,0 +1,137 @@
+#include "testkit/LiteralOversampledModel.h"
+
+#include <cmath>
+#include <map>
+
+#include "engine/OversampleTable.h"
+#include "engine/SeparationTable.h"
+
+namespace miragedots::testing {
+namespace {
+
+constexpr int64_t kLeftOver = -1;
+// The dot of a left-over entry received at virtual pixel 0 (a dual-image
+// line that grows at once): it shows background column 0 and is not drawn.
+constexpr int64_t kColumnZero = -2;
+
+int FloorDivide(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The level at virtual pixel v: 2N times its distance from output pixel
+// 0's centre is 2v + 1 - N.
+int VirtualLevel(const uint16_t* depth, int width, int factor, int v)
+{
+    const int twice = 2 * factor;
+    const int t = 2 * v + 1 - factor;
+    const int left = FloorDivide(t, twice);
+    const int r = t - left * twice;  // 0 .. 2N-1
+    const auto at = [&](int x) { return int{depth[std::clamp(x, 0, width - 1)]}; };
+    const int numerator = at(left) * (twice - r) + at(left + 1) * r;
+    return (numerator + factor) / twice;  // nearest, halves up
+}
+
+struct Buffer {
+    std::vector<int64_t> entries;
+    int read = 0;
+    int64_t nextDot = 0;
+
+    std::vector<int64_t> Fresh(int k, int factor)
+    {
+        std::vector<int64_t> fresh;
+        for (int d = 0; d < k / factor; ++d)
+            for (int j = 0; j < factor; ++j) fresh.push_back(nextDot + d);
+        nextDot += k / factor;
+        fresh.resize(static_cast<size_t>(k), kLeftOver);
+        return fresh;
+    }
+    void Shrink(int k)
+    {
+        std::vector<int64_t> kept;
+        const int length = static_cast<int>(entries.size());
+        for (int j = k; j < length; ++j) kept.push_back(entries[size_t((read + j) % length)]);
+        entries = kept;
+        read = 0;
+    }
+    void Grow(int k, int factor)
+    {
+        std::vector<int64_t> grown = Fresh(k, factor);
+        const int length = static_cast<int>(entries.size());
+        for (int j = 0; j < length; ++j) grown.push_back(entries[size_t((read + j) % length)]);
+        entries = grown;
+        read = 0;
+    }
+};
+
+uint32_t DrawnValue(const DotRule& rule, int draw)
+{
+    switch (rule.style) {
+    case OutputStyle::RandomColorRds: return uint32_t(draw & 15);
+    case OutputStyle::CustomColorRds: return (draw & 16383) < rule.densityThreshold ? uint32_t(rule.colorRow) : 0u;
+    default: return (draw & 16383) < rule.densityThreshold ? 1u : 0u;
+    }
+}
+
+uint32_t BackgroundValue(const BackgroundRow& background, int column)
+{
+    const uint8_t* p = background.pixels + background.bytesPerPixel * (column % background.width);
+    if (background.bytesPerPixel == 1) return p[0];
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
+}
+
+}  // namespace
+
+LiteralOversampledLine LiteralOversampleLine(const uint16_t* depth, int width, const GenerationSettings& settings,
+                                             int factor, const DotRule& rule, const OversampleColors& colors,
+                                             RandomGenerator& random)
+{
+    const bool dual = rule.style == OutputStyle::DualImageStereogram;
+    const int virtualWidth = width * factor;
+    const SeparationParameters p = ComputeSeparationParameters(settings);
+    LiteralOversampledLine line;
+    for (int v = 0; v < virtualWidth; ++v) {
+        const double d = VirtualLevel(depth, width, factor, v) / 257.0;
+        line.separations.push_back(static_cast<int>(std::floor(factor * RealSeparation(p, settings, d) + 0.5)));
+    }
+
+    Buffer buffer;
+    int length = line.separations[size_t(dual ? rule.halfWidth * factor - 1 : 0)];
+    buffer.entries = buffer.Fresh(length, factor);
+    for (int v = 0; v < virtualWidth; ++v) {
+        const int s = line.separations[size_t(v)];
+        if (s < length) buffer.Shrink(length - s);
+        if (s > length) buffer.Grow(s - length, factor);
+        length = s;
+        int64_t& entry = buffer.entries[size_t(buffer.read)];
+        if (entry == kLeftOver) entry = v > 0 ? line.dots[size_t(v - 1)] : kColumnZero;
+        line.dots.push_back(entry);
+        buffer.read = (buffer.read + 1) % length;
+    }
+    line.created = static_cast<uint32_t>(buffer.nextDot);
+
+    std::vector<uint32_t> dotValue;
+    for (int64_t d = 0; d < buffer.nextDot; ++d) dotValue.push_back(DrawnValue(rule, random.NextRandom()));
+    std::map<int64_t, int> firstColumn;
+    for (int v = 0; v < virtualWidth; ++v) {
+        const int64_t dot = line.dots[size_t(v)];
+        if (dual) {
+            const int first = firstColumn.emplace(dot, v).first->second;
+            line.values.push_back(BackgroundValue(rule.background, dot == kColumnZero ? 0 : first / factor));
+        } else {
+            line.values.push_back(dotValue[size_t(dot)]);
+        }
+    }
+
+    const bool packed = dual && rule.background.bytesPerPixel == 3;
+    for (int x = 0; x < width; ++x) {
+        int sum[3] = {0, 0, 0};
+        for (int j = 0; j < factor; ++j) {
+            const uint32_t value = line.values[size_t(x * factor + j)];
+            const uint32_t color = packed ? value : colors.packed[value];
+            for (int c = 0; c < 3; ++c) sum[c] += static_cast<int>((color >> (8 * c)) & 255u);
+        }
+        for (int c = 0; c < (colors.grey ? 1 : 3); ++c)
+            line.blended.push_back(static_cast<uint8_t>((2 * sum[c] + factor) / (2 * factor)));
+    }
+    return line;
+}
+
+}  // namespace miragedots::testing

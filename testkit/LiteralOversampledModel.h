@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/GenerationSettings.h"
+#include "engine/LineSynthesizer.h"
+#include "engine/OversampledLine.h"
+
+namespace miragedots::testing {
+
+struct LiteralOversampledLine {
+    std::vector<int> separations;   // of every virtual pixel
+    std::vector<int64_t> dots;      // the dot every virtual pixel shows
+    std::vector<uint32_t> values;   // every virtual pixel's dot value
+    std::vector<uint8_t> blended;   // the output line: grey, or blue, green, red
+    uint32_t created = 0;           // dots drawn
+};
+
+// An oversampled line as the feature is described, step by step and slow
+// on purpose: the depth of each virtual pixel interpolated between pixel
+// centres, its separation N times the real-valued one rounded, a pattern
+// buffer of virtual entries rebuilt at every resize whose fresh entries
+// come as whole dots of N entries and a left-over that repeats the pixel
+// to its left, one draw per dot in order, and each output pixel the
+// rounded mean of its N virtual pixels' colours.
+LiteralOversampledLine LiteralOversampleLine(const uint16_t* depth, int width, const GenerationSettings& settings,
+                                             int factor, const DotRule& rule, const OversampleColors& colors,
+                                             RandomGenerator& random);
+
+}  // namespace miragedots::testing
