@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -108,8 +109,8 @@ constexpr StyleCase kStyles[] = {
     {"dual image, colour", OutputStyle::DualImageStereogram, 3},
 };
 
-// Colour tables with distinct colours, and a palette for the background.
-OversampleColors ColorsFor(const StyleCase& style)
+// Colour tables with distinct colours.
+ColorTables DistinctTables()
 {
     ColorTables tables;
     for (int i = 0; i < 256; ++i) {
@@ -117,9 +118,22 @@ OversampleColors ColorsFor(const StyleCase& style)
         tables.green[size_t(i)] = uint16_t(255 - i);
         tables.blue[size_t(i)] = uint16_t(i * 13 % 256 + 256);  // only the low byte counts
     }
+    return tables;
+}
+
+// Blue, green and red of value v in the background's palette.
+std::array<uint8_t, 3> PaletteEntry(int v) { return {uint8_t(255 - v), uint8_t(v * 3), uint8_t(v)}; }
+
+// The style's colours, with the palette above for a dual-image background.
+OversampleColors ColorsFor(const StyleCase& style)
+{
+    const ColorTables tables = DistinctTables();
     OversampleColors colors = OversampleColors::ForStyle(style.style, tables);
     if (style.style == OutputStyle::DualImageStereogram) {
-        for (int i = 0; i < 256; ++i) colors.Set(i, uint8_t(i), uint8_t(i * 3), uint8_t(255 - i));
+        for (int i = 0; i < 256; ++i) {
+            const auto [blue, green, red] = PaletteEntry(i);
+            colors.Set(i, red, green, blue);
+        }
     }
     return colors;
 }
@@ -215,14 +229,25 @@ TEST(OversampledLineTest, OneDepthGivesTheOrdinaryLineInColour)
             std::vector<uint8_t> values(size_t(3 * width));
             ordinary.Synthesize(narrowDepth.data(), width, BuildSeparationTable(setup.settings), setup.rule,
                                 ordinaryRandom, values.data());
+            // Grey levels, the tables' low bytes, the palette, or the colour itself.
+            const ColorTables tables = DistinctTables();
             std::vector<uint8_t> expected;
             for (int x = 0; x < width; ++x) {
-                if (style.backgroundBytes == 3) {
-                    for (int c = 0; c < 3; ++c) expected.push_back(values[size_t(3 * x + c)]);
-                    continue;
+                const int v = values[size_t(x)];
+                switch (style.style) {
+                case OutputStyle::BlackWhiteRds: expected.push_back(v == 0 ? 0 : 255); break;
+                case OutputStyle::RandomColorRds:
+                case OutputStyle::CustomColorRds:
+                    for (const auto* table : {&tables.blue, &tables.green, &tables.red})
+                        expected.push_back(uint8_t((*table)[size_t(v)] & 255));
+                    break;
+                case OutputStyle::DualImageStereogram:
+                    for (int c = 0; c < 3; ++c) {
+                        expected.push_back(style.backgroundBytes == 3 ? values[size_t(3 * x + c)]
+                                                                      : PaletteEntry(v)[size_t(c)]);
+                    }
+                    break;
                 }
-                const uint32_t color = setup.colors.packed[values[size_t(x)]];
-                for (int c = 0; c < setup.colors.BytesPerPixel(); ++c) expected.push_back(uint8_t(color >> (8 * c)));
             }
 
             OversampledSynthesizer synthesizer;
@@ -295,32 +320,31 @@ TEST(OversampledLineTest, SameSeedSameBytesInOneOrTwoThreads)
     const auto first = sequential();
     EXPECT_EQ(sequential(), first);
 
-    // Counted lines: every start state first, then the lines on two threads.
-    std::vector<uint32_t> starts(lines + 1);
-    {
-        OversampledSynthesizer counter;
-        RandomGenerator random;
-        random.SeedRandom(77);
-        starts[0] = random.state();
-        for (int y = 0; y < lines; ++y) {
-            const uint32_t created =
-                counter.Count(depths[size_t(y)].data(), width, table, DotRule::For(settings, y, lines));
-            starts[size_t(y + 1)] = RandomJump::Of(created).Apply(starts[size_t(y)]);
-        }
-    }
-    EXPECT_EQ(starts[lines], first.second);
+    // Counted lines shared out as the crew of ordinary lines does: each
+    // thread counts its line, takes the start the line before hands on,
+    // hands on its own end, and makes the line.
     std::vector<uint8_t> picture(size_t(width * lines));
+    std::vector<uint32_t> ends(static_cast<size_t>(lines));
+    std::vector<std::atomic<bool>> ready(static_cast<size_t>(lines));
+    RandomGenerator seeded;
+    seeded.SeedRandom(77);
     auto make = [&](int parity) {
         OversampledSynthesizer synthesizer;
         for (int y = parity; y < lines; y += 2) {
             const DotRule rule = DotRule::For(settings, y, lines);
-            synthesizer.Count(depths[size_t(y)].data(), width, table, rule);
-            synthesizer.MakeCounted(rule, colors, starts[size_t(y)], picture.data() + y * width);
+            const uint32_t created = synthesizer.Count(depths[size_t(y)].data(), width, table, rule);
+            if (y > 0) ready[size_t(y - 1)].wait(false);
+            const uint32_t start = y == 0 ? seeded.state() : ends[size_t(y - 1)];
+            ends[size_t(y)] = RandomJump::Of(created).Apply(start);
+            ready[size_t(y)].store(true);
+            ready[size_t(y)].notify_all();
+            synthesizer.MakeCounted(rule, colors, start, picture.data() + y * width);
         }
     };
     std::thread helper(make, 1);
     make(0);
     helper.join();
+    EXPECT_EQ(ends.back(), first.second);
     EXPECT_EQ(picture, first.first);
 }
 
