@@ -78,7 +78,7 @@ bool Parser::IsValueOption(const std::string& option) const
     static const char* const kValueOptions[] = {"--style", "--pattern-width", "--density", "--depth-factor",
                                                 "--dpi",   "--mapping",       "--channel", "--color-file",
                                                 "--background", "--favour",   "--seed", "--near",
-                                                "--depth-range"};
+                                                "--depth-range", "--oversample"};
     for (const char* name : kValueOptions)
         if (option == name) return true;
     return false;
@@ -111,6 +111,13 @@ bool Parser::ApplyValue(const std::string& option, const std::string& value)
         int seed = 0;
         if (!Number(option, value, SettingRange{0, 65535}, seed)) return false;
         request_.seed = static_cast<uint16_t>(seed);
+        return true;
+    }
+    if (option == "--oversample") {
+        const auto factor = ParseWholeNumber(value);
+        if (!factor || !IsOversampleFactor(*factor))
+            return Refuse("--oversample must be 1, 2, 3, 4, 6 or 8, not '" + value + "'");
+        s.oversample = static_cast<int>(*factor);
         return true;
     }
     if (option == "--style") {
@@ -280,6 +287,9 @@ Options:
                        source; for a Targa, PNG, PGM/PPM or PFM source depth
                        when converging, quality otherwise)
   --guide-dots         add two guide dots at the first lines
+  --oversample N       1, 2, 3, 4, 6 or 8 (default 1): make each line N times
+                       as wide and blend it back, for depth steps finer than
+                       a pixel; gives 8-bit grey (bw) or 24-bit colour
   --channel C          colour component of a colour Targa, PNG, PPM or PFM
                        source that carries the depth: red, green or blue
                        (default red); grey sources use their grey value

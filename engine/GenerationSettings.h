@@ -78,7 +78,21 @@ struct GenerationSettings {
     DepthRange depthRange;
     bool depthRangeGiven = false;
     bool nearIsDark = false;
+
+    // Each line is made N times as wide and blended back: sub-pixel
+    // separations. 1 is the plain whole-pixel stereogram.
+    int oversample = 1;
 };
+
+// The oversampling factors a run takes.
+inline constexpr int kOversampleFactors[] = {1, 2, 3, 4, 6, 8};
+
+inline bool IsOversampleFactor(long long factor)
+{
+    for (const int allowed : kOversampleFactors)
+        if (factor == allowed) return true;
+    return false;
+}
 
 // A source that the window and the command line treat as a Targa source
 // (its depth mapping, the depth factor, the smoothing filter): a Targa

@@ -24,7 +24,7 @@ TEST(CliOptionsTest, EveryOptionSetsItsSetting)
     const CliRequest request =
         Parse({"--style", "random", "--pattern-width=3000", "--density", "1", "--depth-factor", "100", "--dpi",
                "4000", "--converging", "--filter", "--mapping", "quality", "--guide-dots", "--channel", "blue",
-               "--favour", "ltblue", "--seed", "65535", "--quiet", "in.TGA", "out.tga"});
+               "--favour", "ltblue", "--seed", "65535", "--quiet", "--oversample", "6", "in.TGA", "out.tga"});
     ASSERT_EQ(request.action, CliRequest::Action::Run) << request.usageError;
     const GenerationSettings& s = request.settings;
     EXPECT_EQ(s.outputStyle, OutputStyle::RandomColorRds);
@@ -41,6 +41,7 @@ TEST(CliOptionsTest, EveryOptionSetsItsSetting)
     EXPECT_TRUE(request.backgroundChoiceActive);
     EXPECT_EQ(request.seed, 65535);
     EXPECT_TRUE(request.quiet);
+    EXPECT_EQ(s.oversample, 6);
     EXPECT_TRUE(s.sourceIsTarga);
     EXPECT_TRUE(s.destinationIsTarga);
 }
@@ -77,6 +78,10 @@ TEST(CliOptionsTest, BadCommandLinesAreUsageErrors)
         {{"--seed", "65536", "a", "b"}, "from 0 to 65535"},
         {{"--seed", "-1", "a", "b"}, "from 0 to 65535"},
         {{"--style", "sepia", "a", "b"}, "--style"},
+        {{"--oversample", "5", "a", "b"}, "--oversample must be 1, 2, 3, 4, 6 or 8, not '5'"},
+        {{"--oversample", "0", "a", "b"}, "1, 2, 3, 4, 6 or 8"},
+        {{"--oversample", "16", "a", "b"}, "1, 2, 3, 4, 6 or 8"},
+        {{"--oversample", "4x", "a", "b"}, "1, 2, 3, 4, 6 or 8"},
         {{"--mapping", "best", "a", "b"}, "--mapping"},
         {{"--channel", "alpha", "a", "b"}, "--channel"},
         {{"--favour", "Purple", "a", "b"}, "--favour"},

@@ -20,6 +20,7 @@ inline void ExpectFreshWindowDefaults(const GenerationSettings& s)
     EXPECT_EQ(s.depthMapping, DepthMapping::MaximizeLevels);
     EXPECT_FALSE(s.guideDots);
     EXPECT_EQ(s.depthChannel, DepthChannel::Red);
+    EXPECT_EQ(s.oversample, 1);
 }
 
 }  // namespace miragedots::testing
