@@ -100,6 +100,11 @@ inline constexpr char kWritingBmpPalette[] = "Unable to write destination palett
 inline constexpr char kWritingTargaHeader[] = "Unable to write destination TARGAFILEHEADER";
 inline constexpr char kWritingPngHeader[] = "Unable to write destination PNG header";
 inline constexpr char kNoMemoryForPngLines[] = "Not enough memory to turn the lines of a PNG destination";
+inline constexpr char kWritingGifHeader[] = "Unable to write destination GIF header";
+inline constexpr char kWritingGifFrameHeader[] = "Unable to write destination GIF frame header";
+inline constexpr char kWritingGifTrailer[] = "Unable to write destination GIF trailer";
+// A moving stereogram whose frames a GIF's palette cannot hold.
+inline constexpr char kTooManyColorsForGif[] = "Too many colors for a GIF: write numbered PNG frames instead";
 inline constexpr char kWritingDestinationImageLine[] = "Unable to write destination image line";
 
 // Background files (caption kBackgroundFileError).
@@ -166,6 +171,7 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kNoMemoryForInterlaced, kReadingPnmHeader, kPnmMaxval, kReadingPfmHeader,
     kCannotOpenDestination, kWritingBmpFileHeader, kWritingBmpInfoHeader, kWritingBmpPalette,
     kWritingTargaHeader, kWritingPngHeader, kNoMemoryForPngLines, kWritingDestinationImageLine,
+    kWritingGifHeader, kWritingGifFrameHeader, kWritingGifTrailer, kTooManyColorsForGif,
     kCannotOpenBackground, kBackgroundKind, kBackgroundNoPixels, kBackgroundTooLarge,
     kReadingBackgroundHeaderBytes, kUnsupportedBackgroundBmpHeader, kBackgroundMustBeUncompressed,
     kReadingBackgroundPalette, kBackgroundMapMissing, kBackgroundMapTooLong, kBackgroundMapEntrySize,

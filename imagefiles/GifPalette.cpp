@@ -1,0 +1,69 @@
+#include "GifPalette.h"
+#include "engine/MessageTexts.h"
+
+namespace miragedots {
+namespace {
+
+std::vector<Rgb> TablePalette(const ColorTables* tables, int entries)
+{
+    std::vector<Rgb> palette(static_cast<size_t>(entries));
+    if (tables == nullptr) return palette;
+    for (size_t i = 0; i < palette.size(); ++i) {
+        palette[i] = Rgb{static_cast<uint8_t>(tables->red[i]), static_cast<uint8_t>(tables->green[i]),
+                         static_cast<uint8_t>(tables->blue[i])};
+    }
+    return palette;
+}
+
+std::vector<Rgb> GreyRamp()
+{
+    std::vector<Rgb> palette(256);
+    for (size_t i = 0; i < palette.size(); ++i) {
+        const auto level = static_cast<uint8_t>(i);
+        palette[i] = Rgb{level, level, level};
+    }
+    return palette;
+}
+
+// An indexed background's pixel values reach 2 to the power of its bits
+// (all 256 for more than 8); values past its own palette are black, as in
+// the BMP and PNG destinations.
+std::vector<Rgb> BackgroundPalette(const BackgroundImageInfo& background)
+{
+    const int bits = background.bitsPerPixel;
+    const int entries = bits >= 1 && bits < 8 ? 1 << bits : 256;
+    std::vector<Rgb> palette(static_cast<size_t>(entries));
+    for (int i = 0; i < entries && i < background.paletteEntries; ++i)
+        palette[static_cast<size_t>(i)] = background.palette[static_cast<size_t>(i)];
+    return palette;
+}
+
+Status TooManyColors()
+{
+    return Status::Fail(FailureKind::Refused, messages::kDestinationFileError, messages::kTooManyColorsForGif);
+}
+
+}  // namespace
+
+Status GifPaletteOf(const DestinationFormat& format, int oversampling, std::vector<Rgb>& palette)
+{
+    const bool blended = oversampling > 1;
+    switch (format.style) {
+    case OutputStyle::BlackWhiteRds:
+        palette = blended ? GreyRamp() : std::vector<Rgb>{Rgb{0, 0, 0}, Rgb{255, 255, 255}};
+        return Status::Ok();
+    case OutputStyle::RandomColorRds:
+    case OutputStyle::CustomColorRds:
+        if (blended) return TooManyColors();
+        palette = TablePalette(format.colorTables, format.style == OutputStyle::RandomColorRds ? 16 : 256);
+        return Status::Ok();
+    case OutputStyle::DualImageStereogram:
+        break;
+    }
+    const BackgroundImageInfo* background = format.background;
+    if (blended || background == nullptr || background->pixels == BackgroundPixels::TrueColor) return TooManyColors();
+    palette = background->pixels == BackgroundPixels::Grey ? GreyRamp() : BackgroundPalette(*background);
+    return Status::Ok();
+}
+
+}  // namespace miragedots

@@ -1,0 +1,185 @@
+#include "GifWriter.h"
+#include "engine/MessageTexts.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace miragedots {
+namespace {
+
+constexpr const char* kCaption = messages::kDestinationFileError;
+constexpr int kMinFramesPerSecond = 1;
+constexpr int kMaxFramesPerSecond = 50;
+constexpr int kMaxSide = 65535;  // a GIF's sizes are 16-bit
+
+Status WriteFailure(const char* text) { return Status::Fail(FailureKind::IoFailed, kCaption, text); }
+
+// giflib's colour tables hold 2, 4, ..., 256 entries.
+int TableSize(size_t entries)
+{
+    int size = 2;
+    while (static_cast<size_t>(size) < entries) size *= 2;
+    return size;
+}
+
+// The palette padded with black to a table size; null when giflib has no
+// memory for it. The caller frees it with GifFreeMapObject.
+ColorMapObject* MakeColorMap(const std::vector<Rgb>& palette)
+{
+    std::vector<GifColorType> colors(static_cast<size_t>(TableSize(palette.size())), GifColorType{0, 0, 0});
+    for (size_t i = 0; i < palette.size(); ++i) colors[i] = GifColorType{palette[i].red, palette[i].green, palette[i].blue};
+    return GifMakeMapObject(static_cast<int>(colors.size()), colors.data());
+}
+
+bool PaletteFits(const std::vector<Rgb>& palette) { return palette.size() >= 2 && palette.size() <= 256; }
+
+}  // namespace
+
+int GifFrameDelay(int framesPerSecond)
+{
+    const int fps = std::clamp(framesPerSecond, kMinFramesPerSecond, kMaxFramesPerSecond);
+    return (200 + fps) / (2 * fps);
+}
+
+// giflib pushes the encoded bytes through this. A failed write stops the
+// encoder; once the writer gives up, bytes are dropped so that freeing
+// giflib's state writes nothing more.
+struct GifAnimationWriter::Sink {
+    ByteFile* file = nullptr;
+    bool discard = false;
+    bool failed = false;  // giflib does not check every write it makes
+
+    static int Write(GifFileType* gif, const GifByteType* bytes, int length)
+    {
+        auto* sink = static_cast<Sink*>(gif->UserData);
+        if (sink->discard) return length;
+        if (length > 0 && sink->file->Write(bytes, static_cast<size_t>(length))) return length;
+        sink->failed = true;
+        return 0;
+    }
+};
+
+GifAnimationWriter::GifAnimationWriter() : sink_(std::make_unique<Sink>()) {}
+
+GifAnimationWriter::~GifAnimationWriter() { Close(); }
+
+void GifAnimationWriter::Close()
+{
+    if (gif_ == nullptr) return;
+    sink_->discard = true;
+    int error = 0;
+    EGifCloseFile(gif_, &error);
+    gif_ = nullptr;
+}
+
+Status GifAnimationWriter::Begin(ByteFile& file, int width, int height, const std::vector<Rgb>& palette,
+                                 int framesPerSecond)
+{
+    const Status failed = WriteFailure(messages::kWritingGifHeader);
+    Close();
+    sink_->file = &file;
+    sink_->discard = false;
+    sink_->failed = false;
+    width_ = width;
+    height_ = height;
+    delay_ = GifFrameDelay(framesPerSecond);
+    palette_ = palette;
+    rowsWritten_ = 0;
+    inFrame_ = false;
+    framesWritten_ = 0;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || !PaletteFits(palette)) return failed;
+    row_.assign(static_cast<size_t>(width), 0);
+    if (!file.SeekToStart()) return failed;
+
+    int error = 0;
+    gif_ = EGifOpen(sink_.get(), &Sink::Write, &error);
+    if (gif_ == nullptr) return failed;
+    // The loop and delay extensions are GIF89a's.
+    EGifSetGifVersion(gif_, true);
+    ColorMapObject* map = MakeColorMap(palette);
+    if (map == nullptr) return failed;
+    const int described = EGifPutScreenDesc(gif_, width, height, map->BitsPerPixel, 0, map);
+    GifFreeMapObject(map);
+    if (!Wrote(described)) return failed;
+
+    // Loop forever: the application extension browsers and viewers know,
+    // its sub-block 1 followed by a 16-bit loop count, 0.
+    static const GifByteType kApplication[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+    static const GifByteType kLoopForever[] = {1, 0, 0};
+    if (!Wrote(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE)) ||
+        !Wrote(EGifPutExtensionBlock(gif_, sizeof kApplication, kApplication)) ||
+        !Wrote(EGifPutExtensionBlock(gif_, sizeof kLoopForever, kLoopForever)) ||
+        !Wrote(EGifPutExtensionTrailer(gif_)))
+        return failed;
+    return Status::Ok();
+}
+
+bool GifAnimationWriter::Wrote(int giflibResult) const { return giflibResult == GIF_OK && !sink_->failed; }
+
+Status GifAnimationWriter::BeginFrame() { return FrameHeader(nullptr); }
+
+Status GifAnimationWriter::BeginFrame(const std::vector<Rgb>& palette)
+{
+    return FrameHeader(palette == palette_ ? nullptr : &palette);
+}
+
+Status GifAnimationWriter::FrameHeader(const std::vector<Rgb>* localPalette)
+{
+    const Status failed = WriteFailure(messages::kWritingGifFrameHeader);
+    if (gif_ == nullptr || inFrame_ || sink_->failed) return failed;
+    if (localPalette != nullptr && !PaletteFits(*localPalette)) return failed;
+
+    // Every frame covers the whole screen, so what it leaves behind does
+    // not matter; "leave in place" is the choice viewers handle best.
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = delay_;
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    const size_t length = EGifGCBToExtension(&control, extension);
+    if (!Wrote(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension))) return failed;
+
+    ColorMapObject* map = localPalette != nullptr ? MakeColorMap(*localPalette) : nullptr;
+    if (localPalette != nullptr && map == nullptr) return failed;
+    const int described = EGifPutImageDesc(gif_, 0, 0, width_, height_, false, map);
+    if (map != nullptr) GifFreeMapObject(map);
+    if (!Wrote(described)) return failed;
+    inFrame_ = true;
+    rowsWritten_ = 0;
+    return Status::Ok();
+}
+
+Status GifAnimationWriter::WriteRow(const uint8_t* indices)
+{
+    const Status failed = WriteFailure(messages::kWritingDestinationImageLine);
+    if (gif_ == nullptr || !inFrame_ || rowsWritten_ >= height_ || sink_->failed) return failed;
+    std::memcpy(row_.data(), indices, row_.size());
+    if (!Wrote(EGifPutLine(gif_, row_.data(), width_))) return failed;
+    ++rowsWritten_;
+    return Status::Ok();
+}
+
+Status GifAnimationWriter::EndFrame()
+{
+    if (gif_ == nullptr || !inFrame_ || rowsWritten_ != height_)
+        return WriteFailure(messages::kWritingDestinationImageLine);
+    inFrame_ = false;
+    ++framesWritten_;
+    return Status::Ok();
+}
+
+Status GifAnimationWriter::Finish()
+{
+    const Status failed = WriteFailure(messages::kWritingGifTrailer);
+    if (gif_ == nullptr || inFrame_ || sink_->failed) return failed;
+    int error = 0;
+    // Writes the trailer and frees giflib's state, whatever the write did.
+    const int closed = EGifCloseFile(gif_, &error);
+    gif_ = nullptr;
+    return closed == GIF_OK && !sink_->failed ? Status::Ok() : failed;
+}
+
+}  // namespace miragedots

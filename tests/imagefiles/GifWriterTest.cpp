@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/MessageTexts.h"
+#include "imagefiles/GifWriter.h"
+#include "io/MemoryFile.h"
+#include "tests/support/GifDecoding.h"
+
+namespace miragedots {
+namespace {
+
+using testing::DecodeGif;
+
+using IndexOf = std::function<uint8_t(int x, int y, int frame)>;
+
+struct Animation {
+    int width = 1;
+    int height = 1;
+    std::vector<Rgb> palette;
+    int frames = 3;
+    int fps = 10;
+};
+
+struct Written {
+    Status status = Status::Ok();  // the first failure, if any
+    std::vector<uint8_t> bytes;
+};
+
+// Writes the animation; every frame through BeginFrame(), or through
+// BeginFrame(palettes[frame]) when given.
+Written Write(const Animation& a, const IndexOf& index, int failWriteCall = 0,
+              const std::vector<std::vector<Rgb>>& palettes = {})
+{
+    MemoryFileSystem files;
+    Written out;
+    {
+        auto file = files.CreateForWriting("out.gif");
+        files.FailWriteCall(failWriteCall);
+        GifAnimationWriter writer;
+        auto step = [&](Status status) {
+            if (out.status && !status) out.status = status;
+            return out.status.ok();
+        };
+        if (step(writer.Begin(*file, a.width, a.height, a.palette, a.fps))) {
+            std::vector<uint8_t> row(static_cast<size_t>(a.width));
+            for (int f = 0; f < a.frames && out.status; ++f) {
+                if (!step(palettes.empty() ? writer.BeginFrame() : writer.BeginFrame(palettes[static_cast<size_t>(f)])))
+                    break;
+                for (int y = 0; y < a.height && out.status; ++y) {
+                    for (int x = 0; x < a.width; ++x) row[static_cast<size_t>(x)] = index(x, y, f);
+                    step(writer.WriteRow(row.data()));
+                }
+                if (out.status) step(writer.EndFrame());
+            }
+            if (out.status) step(writer.Finish());
+        }
+    }
+    out.bytes = files.Get("out.gif").value_or(std::vector<uint8_t>{});
+    return out;
+}
+
+std::vector<Rgb> Palette(int entries, int salt = 0)
+{
+    std::vector<Rgb> palette;
+    for (int i = 0; i < entries; ++i)
+        palette.push_back(Rgb{uint8_t(i * 11 + 1 + salt), uint8_t(255 - i), uint8_t(i * 5 + salt * 3)});
+    return palette;
+}
+
+// The GIF colour table: the palette, then black up to a power of two.
+std::vector<Rgb> Padded(std::vector<Rgb> palette)
+{
+    size_t size = 2;
+    while (size < palette.size()) size *= 2;
+    palette.resize(size, Rgb{0, 0, 0});
+    return palette;
+}
+
+// Sizes from a single pixel to a wide strip, palettes from two entries to
+// 256 and sizes between powers of two: decoded by giflib, the screen, the
+// palette, the frames and every pixel's index are what was written, each
+// frame a full-screen image with the delay, and the loop extension once
+// with a count of 0 (forever).
+TEST(GifWriterTest, EveryAnimationDecodesToTheIndicesWritten)
+{
+    struct Case {
+        int width;
+        int height;
+        int entries;
+    };
+    for (const Case c : {Case{1, 1, 2}, Case{7, 3, 16}, Case{300, 2, 256}, Case{7, 3, 2}, Case{300, 2, 16},
+                         Case{1, 1, 256}, Case{5, 4, 3}, Case{9, 2, 100}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", " + std::to_string(c.entries));
+        const Animation a{c.width, c.height, Palette(c.entries), 3, 10};
+        const IndexOf index = [&](int x, int y, int f) { return uint8_t((x * 7 + y * 13 + f * 5 + x * y) % c.entries); };
+        const Written written = Write(a, index);
+        ASSERT_TRUE(written.status) << written.status.message().text;
+        const auto gif = DecodeGif(written.bytes);
+        ASSERT_TRUE(gif.ok);
+        EXPECT_EQ(gif.version, "GIF89a");
+        EXPECT_EQ(gif.width, c.width);
+        EXPECT_EQ(gif.height, c.height);
+        EXPECT_EQ(gif.globalPalette, Padded(a.palette));
+        EXPECT_EQ(gif.loopExtensions, 1);
+        EXPECT_EQ(gif.loopCount, 0);
+        ASSERT_EQ(gif.frames.size(), 3u);
+        for (int f = 0; f < 3; ++f) {
+            const auto& frame = gif.frames[static_cast<size_t>(f)];
+            EXPECT_EQ(frame.left, 0);
+            EXPECT_EQ(frame.top, 0);
+            ASSERT_EQ(frame.width, c.width);
+            ASSERT_EQ(frame.height, c.height);
+            EXPECT_FALSE(frame.interlaced);
+            EXPECT_TRUE(frame.localPalette.empty());
+            EXPECT_EQ(frame.delay, 10);
+            EXPECT_EQ(frame.transparentIndex, -1);
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    ASSERT_EQ(frame.Index(x, y), index(x, y, f)) << "frame " << f << " at " << x << "," << y;
+        }
+    }
+}
+
+// The delay is 100 / fps centiseconds, rounded to the nearest (halves up),
+// for rates brought into 1 to 50; the file carries it on every frame.
+TEST(GifWriterTest, TheDelayIsTheRateInCentiseconds)
+{
+    const auto model = [](int fps) {
+        const int rate = fps < 1 ? 1 : fps > 50 ? 50 : fps;
+        return static_cast<int>(std::floor(100.0 / rate + 0.5));
+    };
+    for (int fps = -1; fps <= 52; ++fps) EXPECT_EQ(GifFrameDelay(fps), model(fps)) << fps << " fps";
+    const std::pair<int, int> kWritten[] = {{1, 100}, {3, 33}, {8, 13}, {10, 10}, {24, 4}, {30, 3}, {50, 2}};
+    for (const auto& [fps, delay] : kWritten) {
+        const Animation a{4, 2, Palette(2), 2, fps};
+        const Written written = Write(a, [](int x, int, int f) { return uint8_t((x + f) & 1); });
+        ASSERT_TRUE(written.status);
+        const auto gif = DecodeGif(written.bytes);
+        ASSERT_TRUE(gif.ok);
+        ASSERT_EQ(gif.frames.size(), 2u);
+        for (const auto& frame : gif.frames) EXPECT_EQ(frame.delay, delay) << fps << " fps";
+    }
+}
+
+// Only the low bits a padded table needs are stored: with 3 entries
+// (a table of 4), index 3 is the black padding entry and 6 wraps to 2.
+TEST(GifWriterTest, IndicesBeyondThePaletteKeepTheirLowBits)
+{
+    const Animation a{4, 1, Palette(3), 1, 10};
+    const Written written = Write(a, [](int x, int, int) { return uint8_t(x == 3 ? 6 : x); });
+    ASSERT_TRUE(written.status);
+    const auto gif = DecodeGif(written.bytes);
+    ASSERT_TRUE(gif.ok);
+    ASSERT_EQ(gif.frames.size(), 1u);
+    EXPECT_EQ(gif.frames[0].indices, (std::vector<uint8_t>{0, 1, 2, 2}));
+    EXPECT_EQ(gif.globalPalette[3], (Rgb{0, 0, 0}));
+}
+
+// A frame given the global palette again repeats nothing; a frame with
+// other colours carries them as its own table, padded like the global one.
+TEST(GifWriterTest, AFrameWithOtherColoursCarriesItsOwnTable)
+{
+    const Animation a{6, 2, Palette(16), 3, 10};
+    const std::vector<std::vector<Rgb>> palettes = {Palette(16), Palette(16, 7), Palette(5, 2)};
+    const IndexOf index = [](int x, int y, int f) { return uint8_t((x + y + f) % 5); };
+    const Written written = Write(a, index, 0, palettes);
+    ASSERT_TRUE(written.status) << written.status.message().text;
+    const auto gif = DecodeGif(written.bytes);
+    ASSERT_TRUE(gif.ok);
+    ASSERT_EQ(gif.frames.size(), 3u);
+    EXPECT_TRUE(gif.frames[0].localPalette.empty());
+    EXPECT_EQ(gif.frames[1].localPalette, Palette(16, 7));
+    EXPECT_EQ(gif.frames[2].localPalette, Padded(Palette(5, 2)));
+    for (int f = 0; f < 3; ++f)
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 6; ++x) ASSERT_EQ(gif.frames[static_cast<size_t>(f)].Index(x, y), index(x, y, f));
+}
+
+// Rows go to the file as they come: half a large frame in, the file
+// already holds more than the header and a few blocks.
+TEST(GifWriterTest, RowsReachTheFileBeforeTheFrameEnds)
+{
+    MemoryFileSystem files;
+    auto file = files.CreateForWriting("out.gif");
+    GifAnimationWriter writer;
+    constexpr int kWidth = 1000;
+    ASSERT_TRUE(writer.Begin(*file, kWidth, 200, Palette(256), 10));
+    ASSERT_TRUE(writer.BeginFrame());
+    std::vector<uint8_t> row(kWidth);
+    uint32_t noise = 12345;
+    for (int y = 0; y < 100; ++y) {
+        for (auto& value : row) {
+            noise = noise * 1103515245u + 12345u;
+            value = static_cast<uint8_t>(noise >> 24);
+        }
+        ASSERT_TRUE(writer.WriteRow(row.data()));
+    }
+    // 100 rows of noise at 8 bits or more a pixel.
+    EXPECT_GT(files.Get("out.gif")->size(), size_t{50} * kWidth);
+}
+
+// Calls out of order, and palettes a GIF cannot hold, fail with the
+// writer's messages instead of writing a broken file.
+TEST(GifWriterTest, CallsOutOfOrderAndUnfitPalettesFail)
+{
+    MemoryFileSystem files;
+    auto file = files.CreateForWriting("out.gif");
+    const uint8_t row[3] = {0, 1, 0};
+    {
+        GifAnimationWriter writer;
+        for (const auto& palette : {Palette(0), Palette(1), Palette(257)})
+            EXPECT_EQ(writer.Begin(*file, 3, 2, palette, 10).message().text, messages::kWritingGifHeader);
+        EXPECT_FALSE(writer.Begin(*file, 0, 2, Palette(2), 10));
+        EXPECT_FALSE(writer.Begin(*file, 3, 70000, Palette(2), 10));
+    }
+    GifAnimationWriter writer;
+    ASSERT_TRUE(writer.Begin(*file, 3, 2, Palette(2), 10));
+    EXPECT_EQ(writer.WriteRow(row).message().text, messages::kWritingDestinationImageLine);
+    EXPECT_FALSE(writer.EndFrame());
+    EXPECT_EQ(writer.BeginFrame(Palette(300)).message().text, messages::kWritingGifFrameHeader);
+    ASSERT_TRUE(writer.BeginFrame());
+    EXPECT_FALSE(writer.BeginFrame());
+    ASSERT_TRUE(writer.WriteRow(row));
+    EXPECT_FALSE(writer.EndFrame()) << "a row is missing";
+    EXPECT_EQ(writer.Finish().message().text, messages::kWritingGifTrailer) << "inside a frame";
+    ASSERT_TRUE(writer.WriteRow(row));
+    EXPECT_FALSE(writer.WriteRow(row)) << "one row too many";
+    ASSERT_TRUE(writer.EndFrame());
+    EXPECT_EQ(writer.framesWritten(), 1);
+    ASSERT_TRUE(writer.Finish());
+    EXPECT_FALSE(writer.BeginFrame()) << "after the trailer";
+}
+
+// Every write call of a small animation failing in turn: the writer stops
+// with the step's message under "Destination File Error", never crashes,
+// and the first write past the last succeeds.
+TEST(GifWriterTest, AFailedWriteGivesTheStepsMessage)
+{
+    const Animation a{40, 3, Palette(16), 2, 10};
+    const IndexOf index = [](int x, int y, int f) { return uint8_t((x * 3 + y + f) % 16); };
+    MemoryFileSystem counting;
+    {
+        auto file = counting.CreateForWriting("out.gif");
+        GifAnimationWriter writer;
+        ASSERT_TRUE(writer.Begin(*file, a.width, a.height, a.palette, a.fps));
+    }
+    const int headerWrites = counting.writeCalls;
+    const std::vector<std::string> kTexts = {messages::kWritingGifHeader, messages::kWritingGifFrameHeader,
+                                             messages::kWritingDestinationImageLine, messages::kWritingGifTrailer};
+    std::vector<std::string> seen;
+    int call = 1;
+    for (;; ++call) {
+        const Written written = Write(a, index, call);
+        if (written.status) break;
+        EXPECT_EQ(written.status.message().caption, messages::kDestinationFileError);
+        EXPECT_EQ(written.status.kind(), FailureKind::IoFailed);
+        const std::string& text = written.status.message().text;
+        ASSERT_NE(std::find(kTexts.begin(), kTexts.end(), text), kTexts.end()) << text;
+        if (call <= headerWrites) {
+            EXPECT_EQ(text, messages::kWritingGifHeader) << "call " << call;
+        }
+        if (seen.empty() || seen.back() != text) seen.push_back(text);
+    }
+    EXPECT_GT(call, headerWrites + 3);
+    EXPECT_EQ(seen.front(), messages::kWritingGifHeader);
+    EXPECT_EQ(seen.back(), messages::kWritingGifTrailer) << "the trailer is the last write";
+    EXPECT_NE(std::find(seen.begin(), seen.end(), messages::kWritingDestinationImageLine), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), messages::kWritingGifFrameHeader), seen.end());
+}
+
+}  // namespace
+}  // namespace miragedots
