@@ -45,9 +45,9 @@ Status TooManyColors()
 
 }  // namespace
 
-Status GifPaletteOf(const DestinationFormat& format, int oversampling, std::vector<Rgb>& palette)
+Status GifPaletteOf(const DestinationFormat& format, std::vector<Rgb>& palette)
 {
-    const bool blended = oversampling > 1;
+    const bool blended = format.blended;
     switch (format.style) {
     case OutputStyle::BlackWhiteRds:
         palette = blended ? GreyRamp() : std::vector<Rgb>{Rgb{0, 0, 0}, Rgb{255, 255, 255}};

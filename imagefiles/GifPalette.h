@@ -14,13 +14,13 @@ namespace miragedots {
 // here, so call it where the frame's destination header is written, before
 // the run resets them). The dual-image style: the background's palette
 // (as many entries as its pixel values can reach, black past its own), or
-// 256 greys for a grey background. With oversampling above 1, black and
-// white becomes 256 greys (entry i is grey level i).
+// 256 greys for a grey background. Blended (oversampled) black and white
+// is 256 greys, entry i grey level i.
 //
 // Refused (FailureKind::Refused, caption "Destination File Error", "Too
 // many colors for a GIF: write numbered PNG frames instead"): the
-// dual-image style with a true-colour background, and the colour and
-// dual-image styles with oversampling above 1, whose frames are true colour.
-Status GifPaletteOf(const DestinationFormat& format, int oversampling, std::vector<Rgb>& palette);
+// dual-image style with a true-colour background, and blended colour
+// (oversampled colour and dual-image styles), whose frames are true colour.
+Status GifPaletteOf(const DestinationFormat& format, std::vector<Rgb>& palette);
 
 }  // namespace miragedots

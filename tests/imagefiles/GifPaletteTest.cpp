@@ -52,7 +52,7 @@ std::vector<Rgb> BackgroundColours(int entries, int size)
     return palette;
 }
 
-// Every style, with and without oversampling: the palette its frames'
+// Every style, blended (oversampled) and not: the palette its frames'
 // values index, or the refusal that names numbered PNG frames.
 TEST(GifPaletteTest, EachStyleHasItsPaletteOrIsRefused)
 {
@@ -66,22 +66,22 @@ TEST(GifPaletteTest, EachStyleHasItsPaletteOrIsRefused)
         const char* name;
         OutputStyle style;
         const BackgroundImageInfo* background;
-        int oversampling;
+        bool blended;
         std::vector<Rgb> expected;  // empty: refused
     };
     const Case kCases[] = {
-        {"black and white", OutputStyle::BlackWhiteRds, nullptr, 1, {Rgb{0, 0, 0}, Rgb{255, 255, 255}}},
-        {"black and white, oversampled", OutputStyle::BlackWhiteRds, nullptr, 4, Greys()},
-        {"random colours", OutputStyle::RandomColorRds, nullptr, 1, FromTables(16)},
-        {"custom colours", OutputStyle::CustomColorRds, nullptr, 1, FromTables(256)},
-        {"random colours, oversampled", OutputStyle::RandomColorRds, nullptr, 2, {}},
-        {"custom colours, oversampled", OutputStyle::CustomColorRds, nullptr, 8, {}},
-        {"dual image, 1-bit background", OutputStyle::DualImageStereogram, &twoColours, 1, BackgroundColours(2, 2)},
-        {"dual image, 4-bit background", OutputStyle::DualImageStereogram, &sixteen, 1, BackgroundColours(16, 16)},
-        {"dual image, 20 of 256 colours", OutputStyle::DualImageStereogram, &shortMap, 1, BackgroundColours(20, 256)},
-        {"dual image, grey background", OutputStyle::DualImageStereogram, &grey, 1, Greys()},
-        {"dual image, true-colour background", OutputStyle::DualImageStereogram, &trueColour, 1, {}},
-        {"dual image, oversampled", OutputStyle::DualImageStereogram, &sixteen, 2, {}},
+        {"black and white", OutputStyle::BlackWhiteRds, nullptr, false, {Rgb{0, 0, 0}, Rgb{255, 255, 255}}},
+        {"black and white, oversampled", OutputStyle::BlackWhiteRds, nullptr, true, Greys()},
+        {"random colours", OutputStyle::RandomColorRds, nullptr, false, FromTables(16)},
+        {"custom colours", OutputStyle::CustomColorRds, nullptr, false, FromTables(256)},
+        {"random colours, oversampled", OutputStyle::RandomColorRds, nullptr, true, {}},
+        {"custom colours, oversampled", OutputStyle::CustomColorRds, nullptr, true, {}},
+        {"dual image, 1-bit background", OutputStyle::DualImageStereogram, &twoColours, false, BackgroundColours(2, 2)},
+        {"dual image, 4-bit background", OutputStyle::DualImageStereogram, &sixteen, false, BackgroundColours(16, 16)},
+        {"dual image, 20 of 256 colours", OutputStyle::DualImageStereogram, &shortMap, false, BackgroundColours(20, 256)},
+        {"dual image, grey background", OutputStyle::DualImageStereogram, &grey, false, Greys()},
+        {"dual image, true-colour background", OutputStyle::DualImageStereogram, &trueColour, false, {}},
+        {"dual image, oversampled", OutputStyle::DualImageStereogram, &sixteen, true, {}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -91,8 +91,9 @@ TEST(GifPaletteTest, EachStyleHasItsPaletteOrIsRefused)
         format.height = 5;
         format.colorTables = &tables;
         format.background = c.background;
+        format.blended = c.blended;
         std::vector<Rgb> palette;
-        const Status status = GifPaletteOf(format, c.oversampling, palette);
+        const Status status = GifPaletteOf(format, palette);
         if (c.expected.empty()) {
             EXPECT_EQ(status.kind(), FailureKind::Refused);
             EXPECT_EQ(status.message(), (Message{messages::kDestinationFileError, messages::kTooManyColorsForGif}));
