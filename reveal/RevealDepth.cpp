@@ -148,19 +148,40 @@ Status WriteFlat(PictureRows& picture, LevelRows& levels)
     return Status::Ok();
 }
 
-// Each separation replaced by the median of the `length` around it: single
-// wrong matches go, steps between planes stay where they are.
-void MedianAlong(std::vector<uint16_t>& separations, std::vector<uint16_t>& scratch, int length)
+// Each separation replaced by the median of the `length` around it (fewer
+// at the line's ends; of an even count the upper middle one): single wrong
+// matches go, steps between planes stay where they are. A count per
+// separation slides along the line with the median, which moves little
+// from one pixel to the next.
+void MedianAlong(std::vector<uint16_t>& separations, std::vector<int>& counts, int length)
 {
     const int width = static_cast<int>(separations.size());
+    if (width == 0) return;
     const int half = length / 2;
-    scratch = separations;
-    uint16_t window[kLongestMedian];
+    counts.assign(static_cast<size_t>(*std::max_element(separations.begin(), separations.end())) + 1, 0);
+    // The window's pixels from `first` on are those of x; those before
+    // `first` have been replaced already, so their values wait in `leaving`.
+    uint16_t leaving[kLongestMedian + 1];
+    int n = 0;
+    int median = separations[0];
+    int below = 0;  // the window's separations smaller than the median
+    const auto add = [&](int value) {
+        ++counts[static_cast<size_t>(value)], ++n;
+        if (value < median) ++below;
+    };
+    for (int u = 0; u <= std::min(half, width - 1); ++u) add(separations[static_cast<size_t>(u)]);
     for (int x = 0; x < width; ++x) {
-        int n = 0;
-        for (int u = std::max(x - half, 0); u <= std::min(x + half, width - 1); ++u) window[n++] = scratch[static_cast<size_t>(u)];
-        std::nth_element(window, window + n / 2, window + n);
-        separations[static_cast<size_t>(x)] = window[n / 2];
+        if (x > 0 && x + half < width) add(separations[static_cast<size_t>(x + half)]);
+        if (x - half - 1 >= 0) {
+            const int value = leaving[(x - half - 1) % (kLongestMedian + 1)];
+            --counts[static_cast<size_t>(value)], --n;
+            if (value < median) --below;
+        }
+        const int rank = n / 2;
+        while (below > rank) below -= counts[static_cast<size_t>(--median)];
+        while (below + counts[static_cast<size_t>(median)] <= rank) below += counts[static_cast<size_t>(median++)];
+        leaving[x % (kLongestMedian + 1)] = separations[static_cast<size_t>(x)];
+        separations[static_cast<size_t>(x)] = static_cast<uint16_t>(median);
     }
 }
 
@@ -199,7 +220,7 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
     }
 
     std::vector<uint16_t> filled(static_cast<size_t>(width));
-    std::vector<uint16_t> smoothed(static_cast<size_t>(width));
+    std::vector<int> medianCounts;
     std::vector<uint8_t> matched(static_cast<size_t>(width));
     std::vector<uint8_t> row(static_cast<size_t>(width));
     SeparationCounts counts;
@@ -216,7 +237,7 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
         } else {
             FillUncertain(filled.data(), certain, width);
         }
-        if (request.settings == nullptr && request.medianLength > 1) MedianAlong(filled, smoothed, std::min(request.medianLength, kLongestMedian));
+        if (request.settings == nullptr && request.medianLength > 1) MedianAlong(filled, medianCounts, std::min(request.medianLength, kLongestMedian));
         // Pixel x of the depth map drove stereogram pixel x + margin.
         for (int x = 0; x < width; ++x) {
             row[static_cast<size_t>(x)] = toLevels.LevelOf(filled[static_cast<size_t>(std::min(x + margin, width - 1))]);

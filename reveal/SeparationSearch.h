@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace miragedots {
@@ -45,9 +46,14 @@ struct SearchOptions {
 // at twice its separation and a neighbouring line across a depth edge can
 // favour the double. A pixel is certain
 // when the pixel s to its left, searching to its right, finds it again.
+class ShiftScan;
+
 class SeparationSearch {
 public:
     SeparationSearch(int width, const SearchOptions& options);
+    ~SeparationSearch();
+    SeparationSearch(SeparationSearch&&) noexcept;
+    SeparationSearch& operator=(SeparationSearch&&) noexcept;
 
     // `rows` holds rowCount rows of red, green, blue bytes (width pixels);
     // rows[centre] is the line searched. Writes width separations (0 where
@@ -57,8 +63,6 @@ public:
     int width() const { return width_; }
 
 private:
-    void CountMismatches(const uint8_t* const* rows, int rowCount, int centre, int separation);
-    void SumAlongWindow();
     // Whether separation d holds without a single mismatch over the window
     // at x, in the searched line and in at least one other (if any).
     bool HoldsExactly(const uint8_t* const* rows, int rowCount, int centre, int x, int d) const;
@@ -68,10 +72,11 @@ private:
 
     int width_;
     SearchOptions options_;
-    std::vector<int32_t> mismatches_;  // per pixel, summed over the window's rows
-    std::vector<int32_t> cost_;        // mismatches summed over the whole window
-    std::vector<int32_t> bestCost_;
-    std::vector<int32_t> forwardCost_;
+    std::unique_ptr<ShiftScan> scan_;  // made for scanRows_ rows at most
+    int scanRows_ = 0;
+    // Per separation s, its whole fractions within the range, smallest first.
+    std::vector<std::vector<uint16_t>> fractions_;
+    std::vector<uint8_t> clear_;
     std::vector<uint16_t> forward_;
 };
 

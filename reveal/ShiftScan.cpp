@@ -1,0 +1,218 @@
+#include "reveal/ShiftScan.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace miragedots {
+
+namespace {
+
+// Cost is the narrowest unsigned type whose largest value exceeds every
+// window sum; that largest value stands for "not tried yet".
+template <typename Cost>
+class ShiftScanOf final : public ShiftScan {
+public:
+    ShiftScanOf(int width, const SearchOptions& options)
+        : ShiftScan(width, options),
+          options_(options),
+          mismatches_(static_cast<size_t>(width)),
+          sum_(static_cast<size_t>(width)),
+          centreMismatches_(static_cast<size_t>(width)),
+          centreSum_(static_cast<size_t>(width)),
+          partial_{std::vector<Cost>(static_cast<size_t>(width)), std::vector<Cost>(static_cast<size_t>(width))},
+          bestCost_(static_cast<size_t>(width)),
+          forwardCost_(static_cast<size_t>(width))
+    {
+    }
+
+    void Scan(const uint8_t* const* rows, int rowCount, int centre, uint16_t* best, uint8_t* clear,
+              uint16_t* forward) override
+    {
+        Split(rows, rowCount);
+        std::fill(bestCost_.begin(), bestCost_.end(), kNotTried);
+        std::fill(forwardCost_.begin(), forwardCost_.end(), kNotTried);
+        std::fill(best, best + width_, 0);
+        std::fill(forward, forward + width_, 0);
+        for (int s = options_.range.smallest; s <= options_.range.largest; ++s) {
+            const bool fraction = 2 * s <= options_.range.largest;
+            CountMismatches(rowCount, centre, s, fraction);
+            if (!SumAlongWindow(s, mismatches_.data(), sum_.data())) continue;
+            KeepBetter(s, best, forward);
+            if (fraction) {
+                SumAlongWindow(s, centreMismatches_.data(), centreSum_.data());
+                KeepExactness(s);
+            }
+        }
+        // A match that fails in more than a quarter of the window is no
+        // match, however much better than the others it is (as in noise).
+        const long long fullCost =
+            static_cast<long long>(rowCount - 1 + options_.window.centreWeight) * (2 * options_.window.halfLength + 1);
+        for (int x = 0; x < width_; ++x) {
+            clear[x] = best[x] != 0 && static_cast<long long>(bestCost_[static_cast<size_t>(x)]) * 4 <= fullCost;
+        }
+    }
+
+private:
+    static constexpr Cost kNotTried = std::numeric_limits<Cost>::max();
+
+    // One byte array per row and colour component.
+    void Split(const uint8_t* const* rows, int rowCount)
+    {
+        planes_.resize(3 * static_cast<size_t>(rowCount) * static_cast<size_t>(width_));
+        for (int r = 0; r < rowCount; ++r) {
+            const uint8_t* rgb = rows[r];
+            for (int c = 0; c < 3; ++c) {
+                uint8_t* plane = Plane(r, c);
+                for (int x = 0; x < width_; ++x) plane[x] = rgb[3 * x + c];
+            }
+        }
+    }
+
+    uint8_t* Plane(int row, int component)
+    {
+        return planes_.data() + (3 * static_cast<size_t>(row) + static_cast<size_t>(component)) * static_cast<size_t>(width_);
+    }
+
+    // mismatches_[i]: the weighted count of rows in which pixel s + i
+    // differs from pixel i; with `centreToo`, centreMismatches_[i]: 1 where
+    // it does in the searched line.
+    void CountMismatches(int rowCount, int centre, int s, bool centreToo)
+    {
+        const int n = width_ - s;
+        Cost* __restrict m = mismatches_.data();
+        std::fill(m, m + n, Cost{0});
+        // Pixels differ when a component differs by at least `least`.
+        if (options_.threshold >= 255) return;
+        const uint8_t least = static_cast<uint8_t>(std::max(options_.threshold + 1, 0));
+        for (int r = 0; r < rowCount; ++r) {
+            const Cost weight = static_cast<Cost>(r == centre ? options_.window.centreWeight : 1);
+            const uint8_t* __restrict red = Plane(r, 0);
+            const uint8_t* __restrict green = Plane(r, 1);
+            const uint8_t* __restrict blue = Plane(r, 2);
+            for (int i = 0; i < n; ++i) {
+                const uint8_t dr = red[i + s] > red[i] ? red[i + s] - red[i] : red[i] - red[i + s];
+                const uint8_t dg = green[i + s] > green[i] ? green[i + s] - green[i] : green[i] - green[i + s];
+                const uint8_t db = blue[i + s] > blue[i] ? blue[i + s] - blue[i] : blue[i] - blue[i + s];
+                const uint8_t d = std::max(dr, std::max(dg, db));
+                m[i] = static_cast<Cost>(m[i] + (d >= least ? weight : Cost{0}));
+            }
+        }
+        if (!centreToo) return;
+        Cost* __restrict c = centreMismatches_.data();
+        const uint8_t* __restrict red = Plane(centre, 0);
+        const uint8_t* __restrict green = Plane(centre, 1);
+        const uint8_t* __restrict blue = Plane(centre, 2);
+        for (int i = 0; i < n; ++i) {
+            const uint8_t dr = red[i + s] > red[i] ? red[i + s] - red[i] : red[i] - red[i + s];
+            const uint8_t dg = green[i + s] > green[i] ? green[i + s] - green[i] : green[i] - green[i + s];
+            const uint8_t db = blue[i + s] > blue[i] ? blue[i + s] - blue[i] : blue[i] - blue[i + s];
+            c[i] = std::max(dr, std::max(dg, db)) >= least;
+        }
+    }
+
+    // into[i]: from[i] (per pixel, from s on) summed over the window's
+    // 2 h + 1 pixels from i on, for the windows within the line. The length
+    // is split into powers of two, each power's sums made from the previous
+    // one's.
+    bool SumAlongWindow(int s, const Cost* from, Cost* into)
+    {
+        const int n = width_ - s;
+        const int length = 2 * options_.window.halfLength + 1;
+        const int windows = n - length + 1;
+        if (windows <= 0) return false;
+        Cost* __restrict sum = into;
+        const Cost* span = from;  // sums over `spanLength` pixels
+        int spanLength = 1;
+        int offset = 0;
+        bool started = false;
+        int spare = 0;
+        for (int bits = length;;) {
+            if (bits & 1) {
+                const Cost* __restrict part = span + offset;
+                if (started) {
+                    for (int i = 0; i < windows; ++i) sum[i] = static_cast<Cost>(sum[i] + part[i]);
+                } else {
+                    std::copy(part, part + windows, sum);
+                    started = true;
+                }
+                offset += spanLength;
+            }
+            bits >>= 1;
+            if (bits == 0) break;
+            Cost* __restrict doubled = partial_[static_cast<size_t>(spare)].data();
+            const Cost* __restrict half = span;
+            const int count = n - 2 * spanLength + 1;
+            for (int i = 0; i < count; ++i) doubled[i] = static_cast<Cost>(half[i] + half[i + spanLength]);
+            span = doubled;
+            spare = 1 - spare;
+            spanLength *= 2;
+        }
+        return true;
+    }
+
+    // Ascending separations with strict improvement: ties keep the smaller.
+    void KeepBetter(int s, uint16_t* best, uint16_t* forward)
+    {
+        const int h = options_.window.halfLength;
+        const int windows = width_ - s - 2 * h;
+        const uint16_t separation = static_cast<uint16_t>(s);
+        const Cost* __restrict sum = sum_.data();
+        // The window starting at s + i is centred on x = s + h + i, whose
+        // partner on the left is x - s = h + i.
+        Cost* __restrict bestCost = bestCost_.data() + s + h;
+        uint16_t* __restrict bestSeparation = best + s + h;
+        Cost* __restrict forwardCost = forwardCost_.data() + h;
+        uint16_t* __restrict forwardSeparation = forward + h;
+        for (int i = 0; i < windows; ++i) {
+            const Cost cost = sum[i];
+            const bool better = cost < bestCost[i];
+            bestCost[i] = better ? cost : bestCost[i];
+            bestSeparation[i] = better ? separation : bestSeparation[i];
+            const bool betterForward = cost < forwardCost[i];
+            forwardCost[i] = betterForward ? cost : forwardCost[i];
+            forwardSeparation[i] = betterForward ? separation : forwardSeparation[i];
+        }
+    }
+
+    void KeepExactness(int s)
+    {
+        const int h = options_.window.halfLength;
+        const int windows = width_ - s - 2 * h;
+        const Cost* __restrict sum = sum_.data();
+        const Cost* __restrict centreSum = centreSum_.data();
+        uint8_t* __restrict exactly = exactness_.data() +
+                                      static_cast<size_t>(s - options_.range.smallest) * static_cast<size_t>(width_) + s + h;
+        for (int i = 0; i < windows; ++i) {
+            exactly[i] = centreSum[i] != 0 ? kFails : sum[i] == 0 ? kHolds : kAsk;
+        }
+    }
+
+    SearchOptions options_;
+    std::vector<uint8_t> planes_;
+    std::vector<Cost> mismatches_;
+    std::vector<Cost> sum_;
+    std::vector<Cost> centreMismatches_;
+    std::vector<Cost> centreSum_;
+    std::vector<Cost> partial_[2];
+    std::vector<Cost> bestCost_;
+    std::vector<Cost> forwardCost_;
+};
+
+}  // namespace
+
+ShiftScan::ShiftScan(int width, const SearchOptions& options) : width_(width), smallest_(options.range.smallest)
+{
+    const int fractions = options.range.largest / 2 - options.range.smallest + 1;
+    exactness_.resize(static_cast<size_t>(std::max(fractions, 0)) * static_cast<size_t>(width));
+}
+
+std::unique_ptr<ShiftScan> ShiftScan::For(int width, int rowCount, const SearchOptions& options)
+{
+    const long long largest = (rowCount - 1LL + options.window.centreWeight) * (2LL * options.window.halfLength + 1);
+    if (largest < std::numeric_limits<uint8_t>::max()) return std::make_unique<ShiftScanOf<uint8_t>>(width, options);
+    if (largest < std::numeric_limits<uint16_t>::max()) return std::make_unique<ShiftScanOf<uint16_t>>(width, options);
+    return std::make_unique<ShiftScanOf<uint32_t>>(width, options);
+}
+
+}  // namespace miragedots
