@@ -84,34 +84,70 @@ struct BackgroundDots {
 
 // Virtual pixel v's level between the output pixels' levels: the N virtual
 // pixels of output pixel x lie at x + (2j + 1 - N) / 2N, j = 0 .. N-1;
-// the first half between x - 1 and x, the rest between x and x + 1.
+// the first half between x - 1 and x, the rest between x and x + 1. Their
+// weights, in 2N-ths, of the levels before, at and after x:
 template <int N>
-void InterpolateSeparations(const uint16_t* depth, int width, const OversampleTable& table, int16_t* separations)
+constexpr auto kInterpolationWeights = [] {
+    std::array<std::array<int, 3>, N> weights{};
+    for (int j = 0; j < N; ++j) {
+        const int t = 2 * j + 1 - N;
+        weights[static_cast<size_t>(j)] = t < 0 ? std::array<int, 3>{-t, 2 * N + t, 0}
+                                                : std::array<int, 3>{0, 2 * N - t, t};
+    }
+    return weights;
+}();
+
+// Fills the virtual line's separations and returns the dots its growths
+// create, whole dots of N entries each, after a first pattern of
+// `startLength`.
+template <int N>
+uint32_t InterpolateSeparations(const uint16_t* depth, int width, const OversampleTable& table, int startLength,
+                                int16_t* separations)
 {
     const int16_t* entries = table.entries.data();
+    uint32_t created = 0;
+    int previous = startLength;
     for (int x = 0; x < width; ++x) {
         const int before = depth[x > 0 ? x - 1 : 0];
         const int here = depth[x];
         const int after = depth[x + 1 < width ? x + 1 : x];
         int16_t* out = separations + static_cast<size_t>(x) * N;
-        for (int j = 0; j < N; ++j) {
-            const int t = 2 * j + 1 - N;  // in units of 1/2N pixel from x's centre
-            const int level = t < 0 ? (before * (-t) + here * (2 * N + t) + N) / (2 * N)
-                                    : (here * (2 * N - t) + after * t + N) / (2 * N);
-            out[j] = entries[level];
+        for (size_t j = 0; j < N; ++j) {
+            const auto& w = kInterpolationWeights<N>[j];
+            const int level = (before * w[0] + here * w[1] + after * w[2] + N) / (2 * N);
+            const int separation = entries[level];
+            out[j] = static_cast<int16_t>(separation);
+            created += static_cast<uint32_t>(std::max(separation - previous, 0) / N);
+            previous = separation;
         }
     }
+    return created;
 }
 
-void InterpolateSeparations(const uint16_t* depth, int width, const OversampleTable& table, int16_t* separations)
+// The separation at virtual pixel v alone.
+template <int N>
+int VirtualSeparation(const uint16_t* depth, int width, const OversampleTable& table, int v)
 {
-    switch (table.factor) {
-    case 2: return InterpolateSeparations<2>(depth, width, table, separations);
-    case 3: return InterpolateSeparations<3>(depth, width, table, separations);
-    case 4: return InterpolateSeparations<4>(depth, width, table, separations);
-    case 6: return InterpolateSeparations<6>(depth, width, table, separations);
-    default: return InterpolateSeparations<8>(depth, width, table, separations);
+    const int x = v / N;
+    const auto& w = kInterpolationWeights<N>[static_cast<size_t>(v % N)];
+    const int level = (depth[x > 0 ? x - 1 : 0] * w[0] + depth[x] * w[1] + depth[x + 1 < width ? x + 1 : x] * w[2] + N) /
+                      (2 * N);
+    return table[level];
+}
+
+// The first pattern's length and the dots the line creates.
+template <int N>
+uint32_t PrepareLine(const uint16_t* depth, int width, const OversampleTable& table, const DotRule& rule,
+                     int& startLength, int16_t* separations)
+{
+    if (width <= 0) {
+        startLength = table[depth[0]];
+    } else {
+        const int at = rule.style == OutputStyle::DualImageStereogram ? rule.halfWidth * N - 1 : 0;
+        startLength = VirtualSeparation<N>(depth, width, table, at);
     }
+    return static_cast<uint32_t>(startLength / N) +
+           InterpolateSeparations<N>(depth, width, table, startLength, separations);
 }
 
 template <bool kGrey, bool kPacked>
@@ -161,21 +197,14 @@ void OversampledSynthesizer::Prepare(const uint16_t* depth, int width, const Ove
     const size_t runs = static_cast<size_t>(factor) * (LineSynthesizer::kMaxSeparation + 1) + 3;
     if (fresh_.size() < runs) fresh_.resize(runs);
 
-    if (width > 0) InterpolateSeparations(depth, width, table, separations_.data());
-    if (rule.style == OutputStyle::DualImageStereogram) {
-        startLength_ = separations_[static_cast<size_t>(rule.halfWidth * factor - 1)];
-    } else {
-        startLength_ = width > 0 ? separations_[0] : table[depth[0]];
+    int16_t* separations = separations_.data();
+    switch (factor) {
+    case 2: created_ = PrepareLine<2>(depth, width, table, rule, startLength_, separations); break;
+    case 3: created_ = PrepareLine<3>(depth, width, table, rule, startLength_, separations); break;
+    case 4: created_ = PrepareLine<4>(depth, width, table, rule, startLength_, separations); break;
+    case 6: created_ = PrepareLine<6>(depth, width, table, rule, startLength_, separations); break;
+    default: created_ = PrepareLine<8>(depth, width, table, rule, startLength_, separations); break;
     }
-    uint32_t created = static_cast<uint32_t>(startLength_ / factor);
-    int before = startLength_;
-    const int16_t* s = separations_.data();
-    for (int v = 0; v < virtualWidth_; ++v) {
-        const int grow = s[v] - before;
-        if (grow >= factor) created += static_cast<uint32_t>(grow / factor);
-        before = s[v];
-    }
-    created_ = created;
 }
 
 template <class Dots>

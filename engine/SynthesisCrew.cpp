@@ -1,106 +1,28 @@
 #include "SynthesisCrew.h"
 
-#include <system_error>
-
 namespace miragedots {
 
-bool SynthesisCrew::HelperCanRun() { return std::thread::hardware_concurrency() >= 2; }
-
-SynthesisCrew::SynthesisCrew(const SeparationTable& table, Helper helper) : table_(table)
-{
-    if (helper == Helper::WhereItPays && !HelperCanRun()) return;
-    try {
-        helper_ = std::thread([this] { HelperLoop(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the caller makes every line.
-    }
-}
-
-SynthesisCrew::~SynthesisCrew()
-{
-    if (!helper_.joinable()) return;
-    if (outstanding_) {
-        // Leaving early: no line is started any more, and the helper's
-        // line in hand is waited for before the lines go away.
-        nextLine_.store(count_, std::memory_order_relaxed);
-        WaitForHelper();
-    }
-    stopping_ = true;
-    batch_.fetch_add(1, std::memory_order_release);
-    batch_.notify_one();
-    helper_.join();
-}
+SynthesisCrew::SynthesisCrew(const SeparationTable& table, Helper helper) : work_(table), crew_(work_, helper) {}
 
 void SynthesisCrew::Begin(CrewLine* lines, int count, int width, uint32_t startState)
 {
-    lines_ = lines;
-    count_ = count;
-    width_ = width;
-    startState_ = startState;
-    nextLine_.store(0, std::memory_order_relaxed);
-    outstanding_ = true;
-    batch_.fetch_add(1, std::memory_order_release);
-    if (!helper_.joinable()) return;
-    batch_.notify_one();
+    work_.lines = lines;
+    work_.width = width;
+    crew_.Begin(count, startState);
 }
 
-void SynthesisCrew::Finish()
+uint32_t SynthesisCrew::Work::Count(int worker, int line)
 {
-    TakeLines(own_);
-    WaitForHelper();
-    outstanding_ = false;
+    CrewLine& l = lines[line];
+    l.created = synthesizers_[static_cast<size_t>(worker)].Count(l.depth, width, table_, l.rule);
+    return l.created;
 }
 
-// The helper may still be making its last line, or not have woken yet.
-void SynthesisCrew::WaitForHelper()
+void SynthesisCrew::Work::MakeCounted(int worker, int line, uint32_t startState)
 {
-    if (!helper_.joinable()) return;
-    const uint32_t batch = batch_.load(std::memory_order_relaxed);
-    for (uint32_t done = helperDone_.load(std::memory_order_acquire); done != batch;
-         done = helperDone_.load(std::memory_order_acquire)) {
-        helperDone_.wait(done, std::memory_order_acquire);
-    }
-}
-
-void SynthesisCrew::TakeLines(LineSynthesizer& synthesizer)
-{
-    for (int i = nextLine_.fetch_add(1, std::memory_order_relaxed); i < count_;
-         i = nextLine_.fetch_add(1, std::memory_order_relaxed)) {
-        CrewLine& line = lines_[i];
-        line.created = synthesizer.Count(line.depth, width_, table_, line.rule);
-        line.startState = StartOf(i);
-        started_[static_cast<size_t>(i)].store(batch_.load(std::memory_order_relaxed), std::memory_order_release);
-        started_[static_cast<size_t>(i)].notify_all();
-        synthesizer.MakeCounted(line.depth, width_, table_, line.rule, line.startState, line.values);
-    }
-}
-
-// The state line i starts from: the batch's start, or where the line before
-// ends, once that line has counted and started. Lines are taken in order, so
-// the line before is in hand or done.
-uint32_t SynthesisCrew::StartOf(int line)
-{
-    if (line == 0) return startState_;
-    const uint32_t batch = batch_.load(std::memory_order_relaxed);
-    std::atomic<uint32_t>& before = started_[static_cast<size_t>(line - 1)];
-    for (uint32_t seen = before.load(std::memory_order_acquire); seen != batch;
-         seen = before.load(std::memory_order_acquire)) {
-        before.wait(seen, std::memory_order_acquire);
-    }
-    return lines_[line - 1].EndState();
-}
-
-void SynthesisCrew::HelperLoop()
-{
-    uint32_t seen = 0;
-    for (;;) {
-        batch_.wait(seen, std::memory_order_acquire);
-        seen = batch_.load(std::memory_order_acquire);
-        if (stopping_) return;
-        TakeLines(helperSynthesizer_);
-        helperDone_.store(seen, std::memory_order_release);
-        helperDone_.notify_one();
-    }
+    CrewLine& l = lines[line];
+    l.startState = startState;
+    synthesizers_[static_cast<size_t>(worker)].MakeCounted(l.depth, width, table_, l.rule, startState, l.values);
 }
 
 }  // namespace miragedots

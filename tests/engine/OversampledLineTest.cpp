@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
 
 #include "engine/DepthConditioning.h"
+#include "engine/OversampledCrew.h"
 #include "engine/OversampledLine.h"
 #include "testkit/LiteralOversampledModel.h"
 
@@ -292,13 +293,13 @@ TEST(OversampledLineTest, BlackAndWhiteStaysMostlyBlackOrWhite)
     EXPECT_GT(share, 0.6) << share;
 }
 
-// The same settings and seed make the same bytes: a second synthesizer, a
-// line counted first and made after, and lines shared out between two
-// threads each starting from the state the line before hands on.
+// The same settings and seed make the same bytes: a second synthesizer,
+// and batches of lines shared out between two threads by the crew, each
+// line counted first and made from the state the line before hands on.
 TEST(OversampledLineTest, SameSeedSameBytesInOneOrTwoThreads)
 {
-    const int width = 300;
-    const int lines = 12;
+    const int width = 2000;
+    const int lines = OversampledCrew::kMaxLines + 21;
     GenerationSettings settings;
     settings.depthMapping = DepthMapping::MaximizeQuality;
     settings.patternWidth = 50;
@@ -320,32 +321,30 @@ TEST(OversampledLineTest, SameSeedSameBytesInOneOrTwoThreads)
     const auto first = sequential();
     EXPECT_EQ(sequential(), first);
 
-    // Counted lines shared out as the crew of ordinary lines does: each
-    // thread counts its line, takes the start the line before hands on,
-    // hands on its own end, and makes the line.
-    std::vector<uint8_t> picture(size_t(width * lines));
-    std::vector<uint32_t> ends(static_cast<size_t>(lines));
-    std::vector<std::atomic<bool>> ready(static_cast<size_t>(lines));
+    // The crew: batches of lines made on two threads, each line counted
+    // and made on whichever thread takes it.
+    OversampledCrew crew(table, colors, OversampledCrew::Helper::Always);
+    ASSERT_TRUE(crew.hasHelper());
+    std::vector<uint8_t> picture(static_cast<size_t>(width * lines));
     RandomGenerator seeded;
     seeded.SeedRandom(77);
-    auto make = [&](int parity) {
-        OversampledSynthesizer synthesizer;
-        for (int y = parity; y < lines; y += 2) {
-            const DotRule rule = DotRule::For(settings, y, lines);
-            const uint32_t created = synthesizer.Count(depths[size_t(y)].data(), width, table, rule);
-            if (y > 0) ready[size_t(y - 1)].wait(false);
-            const uint32_t start = y == 0 ? seeded.state() : ends[size_t(y - 1)];
-            ends[size_t(y)] = RandomJump::Of(created).Apply(start);
-            ready[size_t(y)].store(true);
-            ready[size_t(y)].notify_all();
-            synthesizer.MakeCounted(rule, colors, start, picture.data() + y * width);
+    uint32_t state = seeded.state();
+    int firstLine = 0;
+    for (const int batch : {OversampledCrew::kMaxLines, 1, 20}) {
+        std::vector<OversampledCrewLine> crewLines;
+        for (int y = firstLine; y < firstLine + batch; ++y) {
+            crewLines.push_back(OversampledCrewLine{depths[size_t(y)].data(), picture.data() + y * width,
+                                                    DotRule::For(settings, y, lines)});
         }
-    };
-    std::thread helper(make, 1);
-    make(0);
-    helper.join();
-    EXPECT_EQ(ends.back(), first.second);
-    EXPECT_EQ(picture, first.first);
+        crew.Begin(crewLines.data(), batch, width, state);
+        // The helper starts alone, so that both threads take lines.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        crew.Finish();
+        state = crewLines.back().EndState();
+        firstLine += batch;
+    }
+    EXPECT_EQ(state, first.second);
+    EXPECT_TRUE(picture == first.first);
 }
 
 // The blended line has `width` grey bytes in black and white and three a
