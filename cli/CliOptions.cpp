@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/GenerationSettings.h"
+#include "engine/OversampleTable.h"
 #include "io/FileNames.h"
 
 namespace miragedots::cli {
@@ -115,7 +116,8 @@ bool Parser::ApplyValue(const std::string& option, const std::string& value)
     }
     if (option == "--oversample") {
         const auto factor = ParseWholeNumber(value);
-        if (!factor || !IsOversampleFactor(*factor))
+        // 1 is the plain stereogram.
+        if (!factor || *factor < 1 || *factor > 8 || (*factor != 1 && !IsOversampleFactor(static_cast<int>(*factor))))
             return Refuse("--oversample must be 1, 2, 3, 4, 6 or 8, not '" + value + "'");
         s.oversample = static_cast<int>(*factor);
         return true;

@@ -84,16 +84,6 @@ struct GenerationSettings {
     int oversample = 1;
 };
 
-// The oversampling factors a run takes.
-inline constexpr int kOversampleFactors[] = {1, 2, 3, 4, 6, 8};
-
-inline bool IsOversampleFactor(long long factor)
-{
-    for (const int allowed : kOversampleFactors)
-        if (factor == allowed) return true;
-    return false;
-}
-
 // A source that the window and the command line treat as a Targa source
 // (its depth mapping, the depth factor, the smoothing filter): a Targa
 // file, or a PNG, PGM/PPM or PFM depth map.
