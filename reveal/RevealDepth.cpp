@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <vector>
 
+#include "reveal/PictureSearch.h"
 #include "reveal/RepeatEstimate.h"
 #include "reveal/SeparationLevels.h"
 #include "engine/MessageTexts.h"
@@ -18,67 +18,6 @@ constexpr int kEstimateRows = 8;  // rows the first columns' repeat is measured 
 Status Refuse(const char* text)
 {
     return Status::Fail(FailureKind::Refused, messages::kRunStep, text);
-}
-
-// Rows of the picture around the one being searched, in a ring.
-class RowWindow {
-public:
-    RowWindow(PictureRows& picture, int halfHeight)
-        : picture_(picture),
-          halfHeight_(halfHeight),
-          ring_(static_cast<size_t>(2 * halfHeight + 1),
-                std::vector<uint8_t>(3 * static_cast<size_t>(picture.width())))
-    {
-    }
-
-    // Makes rows y - halfHeight .. y + halfHeight (those that exist) ready.
-    Status Centre(int y, std::vector<const uint8_t*>& rows, int& centre)
-    {
-        const int last = std::min(picture_.height() - 1, y + halfHeight_);
-        while (loaded_ <= last) {
-            Status read = picture_.ReadRow(Slot(loaded_));
-            if (!read) return read;
-            ++loaded_;
-        }
-        rows.clear();
-        for (int r = std::max(0, y - halfHeight_); r <= last; ++r) {
-            if (r == y) centre = static_cast<int>(rows.size());
-            rows.push_back(Slot(r));
-        }
-        return Status::Ok();
-    }
-
-private:
-    uint8_t* Slot(int row) { return ring_[static_cast<size_t>(row) % ring_.size()].data(); }
-
-    PictureRows& picture_;
-    int halfHeight_;
-    std::vector<std::vector<uint8_t>> ring_;
-    int loaded_ = 0;
-};
-
-using RowUse = std::function<Status(const uint16_t* separations, const uint8_t* certain)>;
-
-// One pass over the picture: every row's separations, in order.
-Status SearchPicture(PictureRows& picture, const SearchOptions& options, const RowUse& use)
-{
-    Status restart = picture.Restart();
-    if (!restart) return restart;
-    const int width = picture.width();
-    SeparationSearch search(width, options);
-    RowWindow window(picture, std::max(options.window.halfHeight, 0));
-    std::vector<const uint8_t*> rows;
-    std::vector<uint16_t> separations(static_cast<size_t>(width));
-    std::vector<uint8_t> certain(static_cast<size_t>(width));
-    for (int y = 0; y < picture.height(); ++y) {
-        int centre = 0;
-        Status ready = window.Centre(y, rows, centre);
-        if (!ready) return ready;
-        search.SearchRow(rows.data(), static_cast<int>(rows.size()), centre, separations.data(), certain.data());
-        Status used = use(separations.data(), certain.data());
-        if (!used) return used;
-    }
-    return Status::Ok();
 }
 
 Status EstimateRange(PictureRows& picture, int threshold, SearchRange& range)
@@ -208,7 +147,7 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
         Status estimated = EstimateRange(picture, request.threshold, options.range);
         if (!estimated) return estimated;
         SeparationCounts counts;
-        Status counted = SearchPicture(picture, options, [&](const uint16_t* separations, const uint8_t* certain) {
+        Status counted = SearchPicture(picture, options, request.threads, [&](const uint16_t* separations, const uint8_t* certain) {
             counts.Add(separations, certain, width);
             return Status::Ok();
         });
@@ -224,7 +163,7 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
     std::vector<uint8_t> matched(static_cast<size_t>(width));
     std::vector<uint8_t> row(static_cast<size_t>(width));
     SeparationCounts counts;
-    Status revealed = SearchPicture(picture, options, [&](const uint16_t* separations, const uint8_t* certain) {
+    Status revealed = SearchPicture(picture, options, request.threads, [&](const uint16_t* separations, const uint8_t* certain) {
         counts.Add(separations, certain, width);
         std::copy(separations, separations + width, filled.begin());
         if (request.settings == nullptr) {

@@ -43,6 +43,9 @@ struct RevealRequest {
     // none, at most kLongestMedian). With settings, a pixel whose match
     // fails the check takes the nearest certain one to its left.
     int medianLength = 21;
+    // Threads that search lines at once: 0 for one per processor (at most
+    // kMostSearchThreads). The depth map is the same with any number.
+    int threads = 0;
 };
 
 inline constexpr int kLongestMedian = 63;

@@ -37,32 +37,19 @@ SeparationSearch::~SeparationSearch() = default;
 SeparationSearch::SeparationSearch(SeparationSearch&&) noexcept = default;
 SeparationSearch& SeparationSearch::operator=(SeparationSearch&&) noexcept = default;
 
-void SeparationSearch::SearchRow(const uint8_t* const* rows, int rowCount, int centre, uint16_t* separations,
-                                 uint8_t* certain)
+bool SeparationSearch::HoldsExactly(const uint8_t* const* rows, int rowCount, int centre, int x, int d) const
 {
-    if (rowCount > scanRows_) {
-        scan_ = ShiftScan::For(width_, rowCount, options_);
-        scanRows_ = rowCount;
+    // The scan has counted the mismatches of the windows within the line:
+    // they answer at once, except where only the other rows can tell.
+    const int h = options_.window.halfLength;
+    if (x - h >= d && x + h < width_) {
+        const ShiftScan::Exactness known = scan_->Exactly(d, x);
+        if (known != ShiftScan::kAsk) return known == ShiftScan::kHolds;
     }
-    scan_->Scan(rows, rowCount, centre, separations, clear_.data(), forward_.data());
-    for (int x = 0; x < width_; ++x) {
-        if (separations[x] != 0) separations[x] = static_cast<uint16_t>(SmallestPeriod(rows, rowCount, centre, x, separations[x]));
-        // Forward: pixel x repeats at x + f, the window centred there.
-        const int f = forward_[static_cast<size_t>(x)];
-        for (const int d : fractions_[static_cast<size_t>(f)]) {
-            if (HoldsExactly(rows, rowCount, centre, x + d, d)) {
-                forward_[static_cast<size_t>(x)] = static_cast<uint16_t>(d);
-                break;
-            }
-        }
-    }
-    for (int x = 0; x < width_; ++x) {
-        const int s = separations[x];
-        certain[x] = s != 0 && forward_[static_cast<size_t>(x - s)] == s && clear_[static_cast<size_t>(x)];
-    }
+    return CheckExactly(rows, rowCount, centre, x, d);
 }
 
-bool SeparationSearch::HoldsExactly(const uint8_t* const* rows, int rowCount, int centre, int x, int d) const
+bool SeparationSearch::CheckExactly(const uint8_t* const* rows, int rowCount, int centre, int x, int d) const
 {
     const int h = options_.window.halfLength;
     const int first = std::max(x - h, 0);
@@ -74,17 +61,39 @@ bool SeparationSearch::HoldsExactly(const uint8_t* const* rows, int rowCount, in
         }
         return true;
     };
-    // The scan has counted the mismatches of windows within the line.
-    if (x + h < width_) {
-        const ShiftScan::Exactness known = scan_->Exactly(d, x);
-        if (known != ShiftScan::kAsk) return known == ShiftScan::kHolds;
-    } else if (!exact(rows[centre])) {
-        return false;
-    }
+    if (!exact(rows[centre])) return false;
     for (int r = 0; r < rowCount; ++r) {
         if (r != centre && exact(rows[r])) return true;
     }
     return rowCount == 1;
+}
+
+void SeparationSearch::SearchRow(const uint8_t* const* rows, int rowCount, int centre, uint16_t* separations,
+                                 uint8_t* certain)
+{
+    if (rowCount > scanRows_) {
+        scan_ = ShiftScan::For(width_, rowCount, options_);
+        scanRows_ = rowCount;
+    }
+    scan_->Scan(rows, rowCount, centre, separations, clear_.data(), forward_.data());
+    // Only separations of twice the smallest or more have fractions.
+    const int fractional = 2 * options_.range.smallest;
+    for (int x = 0; x < width_; ++x) {
+        if (separations[x] >= fractional) separations[x] = static_cast<uint16_t>(SmallestPeriod(rows, rowCount, centre, x, separations[x]));
+        // Forward: pixel x repeats at x + f, the window centred there.
+        const int f = forward_[static_cast<size_t>(x)];
+        if (f < fractional) continue;
+        for (const int d : fractions_[static_cast<size_t>(f)]) {
+            if (HoldsExactly(rows, rowCount, centre, x + d, d)) {
+                forward_[static_cast<size_t>(x)] = static_cast<uint16_t>(d);
+                break;
+            }
+        }
+    }
+    for (int x = 0, width = width_; x < width; ++x) {  // a local: `certain` could alias the member
+        const int s = separations[x];
+        certain[x] = s != 0 && forward_[static_cast<size_t>(x - s)] == s && clear_[static_cast<size_t>(x)];
+    }
 }
 
 int SeparationSearch::SmallestPeriod(const uint8_t* const* rows, int rowCount, int centre, int x, int s) const

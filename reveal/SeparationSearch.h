@@ -66,6 +66,8 @@ private:
     // Whether separation d holds without a single mismatch over the window
     // at x, in the searched line and in at least one other (if any).
     bool HoldsExactly(const uint8_t* const* rows, int rowCount, int centre, int x, int d) const;
+    // The same, pixel by pixel.
+    bool CheckExactly(const uint8_t* const* rows, int rowCount, int centre, int x, int d) const;
     // The smallest whole fraction of s (a half, a third, ...) within the
     // range that holds exactly at x, else s.
     int SmallestPeriod(const uint8_t* const* rows, int rowCount, int centre, int x, int s) const;

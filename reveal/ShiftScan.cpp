@@ -8,6 +8,15 @@ namespace miragedots {
 
 namespace {
 
+// On x86-64 the loops below are compiled twice, for the baseline and for
+// AVX2 (twice the vector width), and the loader picks what the processor
+// runs.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && defined(__linux__)
+#define MIRAGEDOTS_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define MIRAGEDOTS_VECTOR_CLONES
+#endif
+
 // Cost is the narrowest unsigned type whose largest value exceeds every
 // window sum; that largest value stands for "not tried yet".
 template <typename Cost>
@@ -48,7 +57,7 @@ public:
         // match, however much better than the others it is (as in noise).
         const long long fullCost =
             static_cast<long long>(rowCount - 1 + options_.window.centreWeight) * (2 * options_.window.halfLength + 1);
-        for (int x = 0; x < width_; ++x) {
+        for (int x = 0, width = width_; x < width; ++x) {
             clear[x] = best[x] != 0 && static_cast<long long>(bestCost_[static_cast<size_t>(x)]) * 4 <= fullCost;
         }
     }
@@ -60,11 +69,16 @@ private:
     void Split(const uint8_t* const* rows, int rowCount)
     {
         planes_.resize(3 * static_cast<size_t>(rowCount) * static_cast<size_t>(width_));
+        const int width = width_;  // a local: the byte stores below could alias the member
         for (int r = 0; r < rowCount; ++r) {
-            const uint8_t* rgb = rows[r];
-            for (int c = 0; c < 3; ++c) {
-                uint8_t* plane = Plane(r, c);
-                for (int x = 0; x < width_; ++x) plane[x] = rgb[3 * x + c];
+            const uint8_t* __restrict rgb = rows[r];
+            uint8_t* __restrict red = Plane(r, 0);
+            uint8_t* __restrict green = Plane(r, 1);
+            uint8_t* __restrict blue = Plane(r, 2);
+            for (int x = 0; x < width; ++x) {
+                red[x] = rgb[3 * x];
+                green[x] = rgb[3 * x + 1];
+                blue[x] = rgb[3 * x + 2];
             }
         }
     }
@@ -77,7 +91,7 @@ private:
     // mismatches_[i]: the weighted count of rows in which pixel s + i
     // differs from pixel i; with `centreToo`, centreMismatches_[i]: 1 where
     // it does in the searched line.
-    void CountMismatches(int rowCount, int centre, int s, bool centreToo)
+    MIRAGEDOTS_VECTOR_CLONES void CountMismatches(int rowCount, int centre, int s, bool centreToo)
     {
         const int n = width_ - s;
         Cost* __restrict m = mismatches_.data();
@@ -115,7 +129,7 @@ private:
     // 2 h + 1 pixels from i on, for the windows within the line. The length
     // is split into powers of two, each power's sums made from the previous
     // one's.
-    bool SumAlongWindow(int s, const Cost* from, Cost* into)
+    MIRAGEDOTS_VECTOR_CLONES bool SumAlongWindow(int s, const Cost* from, Cost* into)
     {
         const int n = width_ - s;
         const int length = 2 * options_.window.halfLength + 1;
@@ -152,7 +166,7 @@ private:
     }
 
     // Ascending separations with strict improvement: ties keep the smaller.
-    void KeepBetter(int s, uint16_t* best, uint16_t* forward)
+    MIRAGEDOTS_VECTOR_CLONES void KeepBetter(int s, uint16_t* best, uint16_t* forward)
     {
         const int h = options_.window.halfLength;
         const int windows = width_ - s - 2 * h;
@@ -175,7 +189,7 @@ private:
         }
     }
 
-    void KeepExactness(int s)
+    MIRAGEDOTS_VECTOR_CLONES void KeepExactness(int s)
     {
         const int h = options_.window.halfLength;
         const int windows = width_ - s - 2 * h;
@@ -184,7 +198,10 @@ private:
         uint8_t* __restrict exactly = exactness_.data() +
                                       static_cast<size_t>(s - options_.range.smallest) * static_cast<size_t>(width_) + s + h;
         for (int i = 0; i < windows; ++i) {
-            exactly[i] = centreSum[i] != 0 ? kFails : sum[i] == 0 ? kHolds : kAsk;
+            // kFails 0, kAsk 1, kHolds 2, without branches.
+            const uint8_t centreHolds = centreSum[i] == 0;
+            const uint8_t allHold = sum[i] == 0;
+            exactly[i] = static_cast<uint8_t>(centreHolds + (centreHolds & allHold));
         }
     }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "reveal/PictureSearch.h"
 #include "reveal/SeparationSearch.h"
 #include "testkit/LiteralSeparationSearch.h"
 #include "tests/support/ClassicStereogram.h"
@@ -112,6 +113,27 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"NarrowerThanTheWindow", Picture::Noise, 7, {kUsual, {1, 60}, 0}},
                       SearchCase{"TwoPixels", Picture::Flat, 2, {kUsual, {1, 60}, 0}}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+
+// Lines are searched a block at a time, shared out among threads: any
+// number of threads gives the map one thread gives, over several blocks
+// and a last block that is not full.
+TEST(SearchThreads, GiveTheMapOfOneThread)
+{
+    GenerationSettings settings;
+    const int height = 3 * kLinesPerThread * 2 + 5;
+    const RgbPicture picture = OwnStereogram(StepLevels(240, height, {0, 15, 7, 3}), settings);
+    for (const bool withSettings : {true, false}) {
+        RevealRequest request;
+        if (withSettings) request.settings = &settings;
+        request.threads = 1;
+        const LevelPicture alone = Reveal(picture, request);
+        ASSERT_EQ(alone.height, height);
+        for (const int threads : {2, 3, 8}) {
+            request.threads = threads;
+            EXPECT_EQ(Reveal(picture, request).levels, alone.levels) << threads << " threads, settings " << withSettings;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace miragedots::testing

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/Status.h"
+#include "reveal/RevealDepth.h"
+#include "reveal/SeparationSearch.h"
+
+namespace miragedots {
+
+// Receives each row's separations and certainty flags, top row first.
+using RowUse = std::function<Status(const uint16_t* separations, const uint8_t* certain)>;
+
+// How many threads search at most, and how many lines each is given at a
+// time: the rows held in memory are these lines and the window's rows above
+// and below them, whatever the picture's height.
+inline constexpr int kMostSearchThreads = 8;
+inline constexpr int kLinesPerThread = 16;
+
+// The number of threads a request for `threads` gets: 0 asks for one per
+// processor.
+int SearchThreadsFor(int threads);
+
+// One pass over the picture: every row's separations, in order. The lines
+// of a block are shared out among `threads` threads (see SearchThreadsFor);
+// each line's search reads only the rows around it, so the results do not
+// depend on the number of threads.
+Status SearchPicture(PictureRows& picture, const SearchOptions& options, int threads, const RowUse& use);
+
+}  // namespace miragedots
