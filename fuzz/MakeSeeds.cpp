@@ -338,6 +338,57 @@ struct RunSettings {
     }
 };
 
+// The GIF writer's animations: sizes, palettes, frames and rate behind
+// the palettes' bytes and the pixels' indices.
+struct GifAnimation {
+    int width = 1, height = 1, entries = 2, frames = 3, fps = 10;
+    bool ownPalettes = false;
+    int ownEntries = 2;
+    int failWriteCall = 0;
+
+    Bytes Encode(const Bytes& pixels) const
+    {
+        Bytes b;
+        Append16(b, uint32_t(width - 1));
+        Append16(b, uint32_t(height - 1));
+        Append16(b, uint32_t(entries - 2));
+        Append16(b, uint32_t(frames - 1));
+        Append16(b, uint32_t(fps + 5));
+        b.push_back(ownPalettes ? 1 : 0);
+        Append16(b, uint32_t(ownEntries - 2));
+        Append16(b, uint32_t(failWriteCall));
+        for (int i = 0; i < entries; ++i) b.insert(b.end(), {uint8_t(i * 37), uint8_t(255 - i), uint8_t(i * 5)});
+        if (ownPalettes)
+            for (int i = 0; i < ownEntries; ++i) b.insert(b.end(), {uint8_t(i * 3), uint8_t(i * 91), uint8_t(200 - i)});
+        return Joined(b, pixels);
+    }
+};
+
+Bytes Counting(int count, int step = 1)
+{
+    Bytes bytes;
+    for (int i = 0; i < count; ++i) bytes.push_back(uint8_t(i * step));
+    return bytes;
+}
+
+void WriteGifSeeds(const fs::path& folder)
+{
+    Write(folder, "bw-1x1", GifAnimation{}.Encode(Bytes{1, 0, 1}));
+    Write(folder, "random-7x3", GifAnimation{7, 3, 16, 3, 13}.Encode(Counting(16, 5)));
+    Write(folder, "custom-300x2", GifAnimation{300, 2, 256, 3, 50}.Encode(Counting(256, 7)));
+    // Indices past a palette of 5 (a table of 8).
+    Write(folder, "odd-palette-indices-past-it", GifAnimation{9, 4, 5, 2, 7}.Encode(Counting(40, 3)));
+    Write(folder, "own-palettes", GifAnimation{12, 6, 16, 4, 6, true, 16}.Encode(Counting(30, 11)));
+    Write(folder, "own-palettes-other-size", GifAnimation{5, 5, 4, 3, 12, true, 100}.Encode(Counting(64, 13)));
+    // A depth map's pixels as indices; a rate above 50 is brought to 50.
+    Write(folder, "shapes-bmp-pixels", GifAnimation{64, 20, 16, 2, 60}.Encode(ShapesBmp(64, 20)));
+    GifAnimation fails{20, 6, 16, 2, 10};
+    fails.failWriteCall = 2;
+    Write(folder, "bad-write-fails-in-header", fails.Encode(Counting(50, 3)));
+    fails.failWriteCall = 12;
+    Write(folder, "bad-write-fails-in-frame", fails.Encode(Counting(50, 3)));
+}
+
 void WriteSeeds(const fs::path& root)
 {
     const std::vector<NamedFile> sources = Sources();
@@ -407,6 +458,8 @@ void WriteSeeds(const fs::path& root)
     RunSettings writeFails;
     writeFails.fault = 224 + 5;
     Write(runs, "bad-write-fails-mid-picture", writeFails.Encode(bmp, {}, {}));
+
+    WriteGifSeeds(root / "gif_writer");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "engine/MessageTexts.h"
 #include "imagefiles/GifWriter.h"
 #include "io/MemoryFile.h"
-#include "tests/support/GifDecoding.h"
+#include "testkit/GifDecoding.h"
 
 namespace miragedots {
 namespace {

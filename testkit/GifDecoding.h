@@ -27,7 +27,7 @@ struct DecodedGifFrame {
 };
 
 // A GIF decoded by giflib's reader (DGifSlurp), for checking what our
-// writer made.
+// writer made; `ok` is false when giflib refuses the bytes.
 struct DecodedGif {
     bool ok = false;
     std::string version;  // "GIF87a" or "GIF89a"
