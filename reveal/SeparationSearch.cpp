@@ -79,10 +79,12 @@ void SeparationSearch::SearchRow(const uint8_t* const* rows, int rowCount, int c
     // Only separations of twice the smallest or more have fractions.
     const int fractional = 2 * options_.range.smallest;
     for (int x = 0; x < width_; ++x) {
-        if (separations[x] >= fractional) separations[x] = static_cast<uint16_t>(SmallestPeriod(rows, rowCount, centre, x, separations[x]));
+        if (separations[x] >= fractional && scan_->AnyMayHoldAt(x)) {
+            separations[x] = static_cast<uint16_t>(SmallestPeriod(rows, rowCount, centre, x, separations[x]));
+        }
         // Forward: pixel x repeats at x + f, the window centred there.
         const int f = forward_[static_cast<size_t>(x)];
-        if (f < fractional) continue;
+        if (f < fractional || !scan_->AnyMayHoldRightOf(x)) continue;
         for (const int d : fractions_[static_cast<size_t>(f)]) {
             if (HoldsExactly(rows, rowCount, centre, x + d, d)) {
                 forward_[static_cast<size_t>(x)] = static_cast<uint16_t>(d);

@@ -43,6 +43,15 @@ public:
         std::fill(forwardCost_.begin(), forwardCost_.end(), kNotTried);
         std::fill(best, best + width_, 0);
         std::fill(forward, forward + width_, 0);
+        // Windows that reach past the line's right side are not in the
+        // table: any separation may hold there.
+        const int h = options_.window.halfLength;
+        const int unlisted = std::max(width_ - h, 0);
+        std::fill(anyAt_.begin(), anyAt_.begin() + unlisted, uint8_t{0});
+        std::fill(anyAt_.begin() + unlisted, anyAt_.end(), uint8_t{1});
+        const int unlistedRightOf = std::clamp(width_ - h - options_.range.largest / 2, 0, width_);
+        std::fill(anyRightOf_.begin(), anyRightOf_.begin() + unlistedRightOf, uint8_t{0});
+        std::fill(anyRightOf_.begin() + unlistedRightOf, anyRightOf_.end(), uint8_t{1});
         for (int s = options_.range.smallest; s <= options_.range.largest; ++s) {
             const bool fraction = 2 * s <= options_.range.largest;
             CountMismatches(rowCount, centre, s, fraction);
@@ -203,6 +212,13 @@ private:
             const uint8_t allHold = sum[i] == 0;
             exactly[i] = static_cast<uint8_t>(centreHolds + (centreHolds & allHold));
         }
+        // The window at x = s + h + i, and the one right of x - s.
+        uint8_t* __restrict anyAt = anyAt_.data() + s + h;
+        uint8_t* __restrict anyRightOf = anyRightOf_.data() + h;
+        for (int i = 0; i < windows; ++i) {
+            anyAt[i] |= exactly[i];
+            anyRightOf[i] |= exactly[i];
+        }
     }
 
     SearchOptions options_;
@@ -222,6 +238,8 @@ ShiftScan::ShiftScan(int width, const SearchOptions& options) : width_(width), s
 {
     const int fractions = options.range.largest / 2 - options.range.smallest + 1;
     exactness_.resize(static_cast<size_t>(std::max(fractions, 0)) * static_cast<size_t>(width));
+    anyAt_.resize(static_cast<size_t>(width));
+    anyRightOf_.resize(static_cast<size_t>(width));
 }
 
 std::unique_ptr<ShiftScan> ShiftScan::For(int width, int rowCount, const SearchOptions& options)

@@ -46,12 +46,20 @@ public:
         return static_cast<Exactness>(exactness_[static_cast<size_t>(d - smallest_) * static_cast<size_t>(width_) + static_cast<size_t>(x)]);
     }
 
+    // Whether any separation d of those above may hold exactly over the
+    // window centred at x (`centred`), or at x + d (`rightOf`): where not,
+    // none of them needs asking about.
+    bool AnyMayHoldAt(int x) const { return anyAt_[static_cast<size_t>(x)] != 0; }
+    bool AnyMayHoldRightOf(int x) const { return anyRightOf_[static_cast<size_t>(x)] != 0; }
+
 protected:
     ShiftScan(int width, const SearchOptions& options);
 
     int width_;
     int smallest_;
     std::vector<uint8_t> exactness_;  // per separation up to half the largest, per pixel
+    std::vector<uint8_t> anyAt_;
+    std::vector<uint8_t> anyRightOf_;
 };
 
 }  // namespace miragedots
