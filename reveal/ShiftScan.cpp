@@ -100,25 +100,51 @@ private:
     // mismatches_[i]: the weighted count of rows in which pixel s + i
     // differs from pixel i; with `centreToo`, centreMismatches_[i]: 1 where
     // it does in the searched line.
-    MIRAGEDOTS_VECTOR_CLONES void CountMismatches(int rowCount, int centre, int s, bool centreToo)
+    void CountMismatches(int rowCount, int centre, int s, bool centreToo)
+    {
+        // Pixels differ when a component differs by at least `least`.
+        if (options_.threshold >= 255) {
+            std::fill(mismatches_.begin(), mismatches_.end(), Cost{0});
+            std::fill(centreMismatches_.begin(), centreMismatches_.end(), Cost{0});
+            return;
+        }
+        const uint8_t least = static_cast<uint8_t>(std::max(options_.threshold + 1, 0));
+        if (least == 1) {
+            CountMismatchesOf<true>(rowCount, centre, s, centreToo, least);
+        } else {
+            CountMismatchesOf<false>(rowCount, centre, s, centreToo, least);
+        }
+    }
+
+    // 1 where pixel i + s differs from pixel i, else 0; exactly: in any
+    // component at all, which takes fewer instructions.
+    template <bool kExactly>
+    static uint8_t DiffersAt(const uint8_t* __restrict red, const uint8_t* __restrict green,
+                             const uint8_t* __restrict blue, int i, int s, uint8_t least)
+    {
+        if constexpr (kExactly) {
+            return static_cast<uint8_t>((red[i + s] != red[i]) | (green[i + s] != green[i]) | (blue[i + s] != blue[i]));
+        } else {
+            const uint8_t dr = red[i + s] > red[i] ? red[i + s] - red[i] : red[i] - red[i + s];
+            const uint8_t dg = green[i + s] > green[i] ? green[i + s] - green[i] : green[i] - green[i + s];
+            const uint8_t db = blue[i + s] > blue[i] ? blue[i + s] - blue[i] : blue[i] - blue[i + s];
+            return std::max(dr, std::max(dg, db)) >= least;
+        }
+    }
+
+    template <bool kExactly>
+    MIRAGEDOTS_VECTOR_CLONES void CountMismatchesOf(int rowCount, int centre, int s, bool centreToo, uint8_t least)
     {
         const int n = width_ - s;
         Cost* __restrict m = mismatches_.data();
         std::fill(m, m + n, Cost{0});
-        // Pixels differ when a component differs by at least `least`.
-        if (options_.threshold >= 255) return;
-        const uint8_t least = static_cast<uint8_t>(std::max(options_.threshold + 1, 0));
         for (int r = 0; r < rowCount; ++r) {
             const Cost weight = static_cast<Cost>(r == centre ? options_.window.centreWeight : 1);
             const uint8_t* __restrict red = Plane(r, 0);
             const uint8_t* __restrict green = Plane(r, 1);
             const uint8_t* __restrict blue = Plane(r, 2);
             for (int i = 0; i < n; ++i) {
-                const uint8_t dr = red[i + s] > red[i] ? red[i + s] - red[i] : red[i] - red[i + s];
-                const uint8_t dg = green[i + s] > green[i] ? green[i + s] - green[i] : green[i] - green[i + s];
-                const uint8_t db = blue[i + s] > blue[i] ? blue[i + s] - blue[i] : blue[i] - blue[i + s];
-                const uint8_t d = std::max(dr, std::max(dg, db));
-                m[i] = static_cast<Cost>(m[i] + (d >= least ? weight : Cost{0}));
+                m[i] = static_cast<Cost>(m[i] + (DiffersAt<kExactly>(red, green, blue, i, s, least) ? weight : Cost{0}));
             }
         }
         if (!centreToo) return;
@@ -126,12 +152,7 @@ private:
         const uint8_t* __restrict red = Plane(centre, 0);
         const uint8_t* __restrict green = Plane(centre, 1);
         const uint8_t* __restrict blue = Plane(centre, 2);
-        for (int i = 0; i < n; ++i) {
-            const uint8_t dr = red[i + s] > red[i] ? red[i + s] - red[i] : red[i] - red[i + s];
-            const uint8_t dg = green[i + s] > green[i] ? green[i + s] - green[i] : green[i] - green[i + s];
-            const uint8_t db = blue[i + s] > blue[i] ? blue[i + s] - blue[i] : blue[i] - blue[i + s];
-            c[i] = std::max(dr, std::max(dg, db)) >= least;
-        }
+        for (int i = 0; i < n; ++i) c[i] = DiffersAt<kExactly>(red, green, blue, i, s, least);
     }
 
     // into[i]: from[i] (per pixel, from s on) summed over the window's
