@@ -1,6 +1,7 @@
 #include "reveal/PictureSearch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -70,34 +71,55 @@ Status SearchPicture(PictureRows& picture, const SearchOptions& options, int thr
     std::vector<SeparationSearch> searches;
     for (int t = 0; t < crew; ++t) searches.emplace_back(width, options);
     const size_t lineSize = static_cast<size_t>(width);
-    std::vector<uint16_t> separations(static_cast<size_t>(blockLines) * lineSize);
-    std::vector<uint8_t> certain(static_cast<size_t>(blockLines) * lineSize);
+    // Two blocks' results: the lines of one are handed on while the next
+    // block is searched, so the threads need not wait for `use`.
+    struct Results {
+        std::vector<uint16_t> separations;
+        std::vector<uint8_t> certain;
+        int lines = 0;
+    };
+    Results results[2];
+    for (Results& block : results) {
+        block.separations.resize(static_cast<size_t>(blockLines) * lineSize);
+        block.certain.resize(static_cast<size_t>(blockLines) * lineSize);
+    }
+    const auto handOn = [&](Results& done) {
+        for (int i = 0; i < done.lines; ++i) {
+            Status used = use(done.separations.data() + static_cast<size_t>(i) * lineSize,
+                              done.certain.data() + static_cast<size_t>(i) * lineSize);
+            if (!used) return used;
+        }
+        done.lines = 0;
+        return Status::Ok();
+    };
+    int current = 0;
     for (int first = 0; first < height; first += blockLines) {
         const int lines = std::min(blockLines, height - first);
         Status loaded = ring.Load(first + lines - 1);
         if (!loaded) return loaded;
-        // Thread t searches lines t, t + crew, t + 2 crew, ... of the block.
+        Results& into = results[current];
+        into.lines = lines;
+        // Each thread takes the block's next line not yet taken.
+        std::atomic<int> next{0};
         const auto searchLines = [&](int t) {
             std::vector<const uint8_t*> rows;
-            for (int i = t; i < lines; i += crew) {
+            for (int i = next++; i < lines; i = next++) {
                 int centre = 0;
                 ring.Around(first + i, rows, centre);
                 searches[static_cast<size_t>(t)].SearchRow(rows.data(), static_cast<int>(rows.size()), centre,
-                                                           separations.data() + static_cast<size_t>(i) * lineSize,
-                                                           certain.data() + static_cast<size_t>(i) * lineSize);
+                                                           into.separations.data() + static_cast<size_t>(i) * lineSize,
+                                                           into.certain.data() + static_cast<size_t>(i) * lineSize);
             }
         };
         std::vector<std::thread> helpers;
-        for (int t = 1; t < std::min(crew, lines); ++t) helpers.emplace_back(searchLines, t);
+        for (int t = 1; t < crew; ++t) helpers.emplace_back(searchLines, t);
+        Status used = handOn(results[1 - current]);
         searchLines(0);
         for (std::thread& helper : helpers) helper.join();
-        for (int i = 0; i < lines; ++i) {
-            Status used = use(separations.data() + static_cast<size_t>(i) * lineSize,
-                              certain.data() + static_cast<size_t>(i) * lineSize);
-            if (!used) return used;
-        }
+        if (!used) return used;
+        current = 1 - current;
     }
-    return Status::Ok();
+    return handOn(results[1 - current]);
 }
 
 }  // namespace miragedots

@@ -23,8 +23,9 @@ inline constexpr int kLinesPerThread = 16;
 int SearchThreadsFor(int threads);
 
 // One pass over the picture: every row's separations, in order. The lines
-// of a block are shared out among `threads` threads (see SearchThreadsFor);
-// each line's search reads only the rows around it, so the results do not
+// of a block are shared out among `threads` threads (see SearchThreadsFor)
+// while the previous block's go to `use`, on the calling thread; each
+// line's search reads only the rows around it, so the results do not
 // depend on the number of threads.
 Status SearchPicture(PictureRows& picture, const SearchOptions& options, int threads, const RowUse& use);
 
