@@ -40,6 +40,7 @@ Status WriteFailure(const char* text) { return Status::Fail(FailureKind::IoFaile
 std::vector<uint8_t> PaletteOf(const DestinationFormat& format, const BmpLayout& layout)
 {
     std::vector<uint8_t> palette(static_cast<size_t>(layout.paletteEntries * bmp::kRgbQuadSize), 0);
+    if (layout.paletteEntries == 0) return palette;  // true colour
     if (BlendedGrey(format)) {
         // Entry i is the grey of level i.
         for (size_t i = 0; i < 256; ++i) palette[i * 4 + 0] = palette[i * 4 + 1] = palette[i * 4 + 2] = uint8_t(i);

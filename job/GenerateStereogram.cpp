@@ -8,6 +8,8 @@
 #include "colorfiles/ColorTableLoader.h"
 #include "engine/DepthConditioning.h"
 #include "engine/LineSynthesizer.h"
+#include "engine/OversampleTable.h"
+#include "engine/OversampledLine.h"
 #include "engine/SeparationTable.h"
 #include "engine/SynthesisCrew.h"
 #include "engine/WideSeparationTable.h"
@@ -18,6 +20,7 @@
 #include "imagefiles/SourceLimits.h"
 #include "imagefiles/SourceReader.h"
 #include "imagefiles/TargaFormat.h"
+#include "job/OversampledLines.h"
 #include "engine/MessageTexts.h"
 
 namespace miragedots {
@@ -84,11 +87,16 @@ private:
     bool OpenBackground();
     bool PrepareDestination();
     bool ProcessLines();
+    bool ProcessOversampledLines();
+    bool PrepareOversampling();
+    OversampleColors ColorsForOversampling() const;
+    Status ReadLevels(uint16_t* depth);
+    bool oversampled() const { return settings_.oversample > 1; }
     bool ProcessLinesInBatches(std::array<LineBatch, 2>& batches);
     void ReadBatch(LineBatch& batch, int firstLine);
     bool WriteBatch(const LineBatch& batch);
     Status ReadDepthLine(uint8_t* depth);
-    Status ReadWideDepthLine();
+    Status ReadWideDepthLine(uint16_t* depth);
     bool WriteLine(int lineIndex, uint8_t* values);
     bool ReadBackgroundFor(int lineIndex, DotRule& rule);
     bool dual() const { return settings_.outputStyle == OutputStyle::DualImageStereogram; }
@@ -125,6 +133,11 @@ private:
     BackgroundImageInfo backgroundInfo_;
     int guideDotSize_ = 0;
     int backgroundRowRead_ = -1;
+    // Oversampled runs: separations on the virtual line, the colour of each
+    // dot value (read before the job resets the colour tables), and a
+    // 16-bit depth line for every source.
+    OversampleTable oversampleTable_;
+    OversampleColors oversampleColors_;
 };
 
 bool Run::Fail(const Status& stepStatus, const char* jobText)
@@ -163,6 +176,7 @@ DestinationFormat Run::Format() const
         format.background = &backgroundInfo_;
         format.topDown = sourceTopDown();
     }
+    format.blended = oversampled();
     return format;
 }
 
@@ -244,6 +258,7 @@ bool Run::PrepareDestination()
     const Status written = writer_->WriteHeader(Format());
     if (!written) return Fail(written, messages::kWritingDestination);
 
+    if (oversampled()) oversampleColors_ = ColorsForOversampling();
     ResetColorTables(state_.colorTables);
     return true;
 }
@@ -280,9 +295,8 @@ Status Run::ReadDepthLine(uint8_t* depth)
 
 // The next line of a source of more than 8 bits into the 16-bit depth
 // line, smoothed and turned as ReadDepthLine does.
-Status Run::ReadWideDepthLine()
+Status Run::ReadWideDepthLine(uint16_t* depth)
 {
-    uint16_t* depth = wideDepth_.get();
     const Status read = sixteenBit_->ReadWideLine(depth);
     if (!read) return read;
     const int filled = DepthMarginOf(settings_) + info().width;
@@ -294,8 +308,13 @@ Status Run::ReadWideDepthLine()
 // Guide dots, then the line into the destination, then its progress.
 bool Run::WriteLine(int lineIndex, uint8_t* values)
 {
-    if (settings_.guideDots && !dual() && lineIndex < guideDotSize_)
-        AddGuideDots(values, info().width, info().halfWidth, settings_.patternWidth, guideDotSize_);
+    if (settings_.guideDots && !dual() && lineIndex < guideDotSize_) {
+        if (oversampled())
+            AddOversampledGuideDots(values, info().width, info().halfWidth, settings_.patternWidth, guideDotSize_,
+                                    oversampleColors_);
+        else
+            AddGuideDots(values, info().width, info().halfWidth, settings_.patternWidth, guideDotSize_);
+    }
     const Status written = writer_->WriteLine(values);
     if (!written) return Fail(written, messages::kWritingDestinationLine);
     env_.progress.ShowProgress(lineIndex, info().height);
@@ -334,6 +353,7 @@ void Run::SayScheduling(LineScheduling taken) const
 // Every line in file order: read, made and written.
 bool Run::ProcessLines()
 {
+    if (oversampled()) return ProcessOversampledLines();
     if (worthBatches()) {
         const int margin = DepthMarginOf(settings_);
         std::array<LineBatch, 2> batches;
@@ -348,7 +368,7 @@ bool Run::ProcessLines()
     LineSynthesis& synthesis = env_.synthesis != nullptr ? *env_.synthesis : ownSynthesizer;
     env_.progress.ClearStatusLine();
     for (int lineIndex = 0; lineIndex < info().height; ++lineIndex) {
-        const Status read = sixteenBit_ != nullptr ? ReadWideDepthLine() : ReadDepthLine(depthLine_.get());
+        const Status read = sixteenBit_ != nullptr ? ReadWideDepthLine(wideDepth_.get()) : ReadDepthLine(depthLine_.get());
         if (!read) return Fail(read, nullptr);
         DotRule rule = DotRule::For(settings_, lineIndex, info().height);
         if (dual() && !ReadBackgroundFor(lineIndex, rule)) return false;
@@ -426,6 +446,90 @@ bool Run::ProcessLinesInBatches(std::array<LineBatch, 2>& batches)
     return true;
 }
 
+// The virtual line's separations, for a run of more than one sample a
+// pixel. They span the same depths as the ordinary table, which accepted
+// the settings already.
+bool Run::PrepareOversampling()
+{
+    if (!oversampled()) return true;
+    oversampleTable_ = BuildOversampleTable(settings_, settings_.oversample);
+    if (!oversampleTable_.inRange)
+        return Fail(settings_.sourceIsTarga ? messages::kSeparationOutOfRange : messages::kSeparationOutOfRangeBmp);
+    return true;
+}
+
+// The colour of each dot value: the style's, or the background's palette
+// (a true-colour background's dots are colours already).
+OversampleColors Run::ColorsForOversampling() const
+{
+    OversampleColors colors = OversampleColors::ForStyle(settings_.outputStyle, state_.colorTables);
+    if (!dual()) return colors;
+    for (int i = 0; i < backgroundInfo_.paletteEntries && i < 256; ++i) {
+        const Rgb& color = backgroundInfo_.palette[static_cast<size_t>(i)];
+        colors.Set(i, color.red, color.green, color.blue);
+    }
+    return colors;
+}
+
+// The next line as 16-bit levels: a source of more than 8 bits has them; an
+// 8-bit line (a BMP source's 16 levels included) is widened by 257, so its
+// levels keep their separations.
+Status Run::ReadLevels(uint16_t* depth)
+{
+    if (sixteenBit_ != nullptr) return ReadWideDepthLine(depth);
+    uint8_t* narrow = depthLine_.get();
+    const Status read = ReadDepthLine(narrow);
+    if (!read) return read;
+    const int filled = DepthMarginOf(settings_) + info().width;
+    for (int i = 0; i < filled; ++i) depth[i] = static_cast<uint16_t>(narrow[i] * kWideLevelsPerByteLevel);
+    return Status::Ok();
+}
+
+// Every line made N times as wide and blended back: in batches on two
+// threads where ordinary lines would go so, otherwise one by one.
+bool Run::ProcessOversampledLines()
+{
+    if (!wideDepth_) {
+        wideDepth_.reset(new (std::nothrow) uint16_t[kDepthLineEntries]());
+        if (!wideDepth_) return Fail(messages::kNoMemoryForOverlay);
+    }
+    const OversampledSteps steps{
+        [this](uint16_t* depth) {
+            const Status read = ReadLevels(depth);
+            return read ? true : Fail(read, nullptr);
+        },
+        [this](int lineIndex, DotRule& rule) {
+            rule = DotRule::For(settings_, lineIndex, info().height);
+            return !dual() || ReadBackgroundFor(lineIndex, rule);
+        },
+        [this](int lineIndex, uint8_t* out) { return WriteLine(lineIndex, out); }};
+    const OversampledLayout layout{info().width, info().height, DepthMarginOf(settings_) + info().width + 8};
+    OversampledLines lines(oversampleTable_, oversampleColors_, layout, steps);
+    env_.progress.ClearStatusLine();
+
+    bool batches = !dual();
+    switch (env_.scheduling) {
+    case LineScheduling::LineByLine: batches = false; break;
+    case LineScheduling::Batches: break;
+    case LineScheduling::Automatic:
+        batches = batches && static_cast<long long>(info().width) * info().height >= kPixelsWorthAHelper &&
+                  LineCrew::HelperCanRun();
+        break;
+    }
+    if (batches) {
+        bool allocated = false;
+        const LineCrew::Helper helper =
+            env_.scheduling == LineScheduling::Batches ? LineCrew::Helper::Always : LineCrew::Helper::WhereItPays;
+        const bool made = lines.InBatches(state_.random, allocator(), helper, allocated);
+        if (allocated) {
+            SayScheduling(LineScheduling::Batches);
+            return made;
+        }
+    }
+    SayScheduling(LineScheduling::LineByLine);
+    return lines.OneByOne(state_.random, wideDepth_.get(), outputLine_.get());
+}
+
 JobOutcome Run::Execute()
 {
     source_ = env_.files.OpenForReading(settings_.sourcePath);
@@ -443,7 +547,7 @@ JobOutcome Run::Execute()
         Fail(settings_.sourceIsTarga ? messages::kSeparationOutOfRange : messages::kSeparationOutOfRangeBmp);
         return JobOutcome::Failed;
     }
-    if (!ReadHeaders() || !PrepareDestination()) return JobOutcome::Failed;
+    if (!PrepareOversampling() || !ReadHeaders() || !PrepareDestination()) return JobOutcome::Failed;
 
     const bool completed = ProcessLines() && FinishDestination();
     env_.progress.ClearStatusLine();

@@ -25,15 +25,18 @@ uint32_t U32(const std::vector<uint8_t>& b, size_t at) { return uint32_t(U16(b, 
 uint8_t ValueAt(int x, int line, int part) { return uint8_t(x * 37 + line * 101 + part * 13 + 5); }
 
 // Writes kHeight lines of `parts` bytes a pixel, each followed by zeroed
-// entries as the job's output lines are.
+// entries as the job's output lines are. The colour styles have their
+// tables, which a blended file leaves out.
 std::vector<uint8_t> WriteBlended(DestinationKind kind, OutputStyle style, const SourceImageInfo* source = nullptr)
 {
+    ColorTables tables;
+    for (int i = 0; i < 256; ++i) tables.red[i] = tables.green[i] = tables.blue[i] = uint16_t(i);
     MemoryFileSystem files;
     {
         auto file = files.CreateForWriting("out");
         std::vector<uint8_t> rowBytes(kDestinationLineBytes);
         auto writer = MakeDestinationWriter(kind, *file, rowBytes.data());
-        DestinationFormat format{style, kWidth, kHeight, nullptr, source};
+        DestinationFormat format{style, kWidth, kHeight, &tables, source};
         format.blended = true;
         EXPECT_TRUE(writer->WriteHeader(format).ok());
         const int parts = style == OutputStyle::BlackWhiteRds ? 1 : 3;
