@@ -73,6 +73,7 @@ public:
 
 private:
     static constexpr Cost kNotTried = std::numeric_limits<Cost>::max();
+    static constexpr int kUsualLength = 2 * SearchWindow{}.halfLength + 1;
 
     // One byte array per row and colour component.
     void Split(const uint8_t* const* rows, int rowCount)
@@ -166,6 +167,16 @@ private:
         const int windows = n - length + 1;
         if (windows <= 0) return false;
         Cost* __restrict sum = into;
+        if (length == kUsualLength) {
+            // The usual window in one pass: its pixels added up directly.
+            const Cost* __restrict pixels = from;
+            for (int i = 0; i < windows; ++i) {
+                Cost total = 0;
+                for (int k = 0; k < kUsualLength; ++k) total = static_cast<Cost>(total + pixels[i + k]);
+                sum[i] = total;
+            }
+            return true;
+        }
         const Cost* span = from;  // sums over `spanLength` pixels
         int spanLength = 1;
         int offset = 0;
