@@ -121,6 +121,7 @@ inline constexpr char kBackgroundMapMissing[] = "Background color map is missing
 inline constexpr char kBackgroundMapTooLong[] = "Background color map has more than 256 colors";
 inline constexpr char kBackgroundMapEntrySize[] = "Background color map entry size not supported";
 inline constexpr char kReadingBackgroundLine[] = "Unable to read background image line";
+inline constexpr char kNoMemoryForInterlacedBackground[] = "Not enough memory for an interlaced background image";
 
 // Colour files, read for a run (caption kColorFileError) and written by the
 // Create Color File dialog (caption kCreateColorFile for an empty list,
@@ -175,7 +176,7 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kCannotOpenBackground, kBackgroundKind, kBackgroundNoPixels, kBackgroundTooLarge,
     kReadingBackgroundHeaderBytes, kUnsupportedBackgroundBmpHeader, kBackgroundMustBeUncompressed,
     kReadingBackgroundPalette, kBackgroundMapMissing, kBackgroundMapTooLong, kBackgroundMapEntrySize,
-    kReadingBackgroundLine,
+    kReadingBackgroundLine, kNoMemoryForInterlacedBackground,
     kCannotOpenColorFile, kReadingColorFile, kColorValuesOutOfRange, kEndLineBeforeStart, kNotAColorStyle,
     kNoColorsListed, kReadingColorEntries, kWritingColorFile, kReadingBackgroundColor,
     kSourceAndStereogramSize, kCannotOpenStereogram, kCannotCreateDepthMap, kNoPixelsToReveal, kStereogramKind,

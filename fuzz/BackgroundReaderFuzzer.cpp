@@ -1,8 +1,10 @@
-// Fuzz target: the background reader of the dual-image style. Input: the
+// Fuzz target: the background reader of the dual-image style (BMP, Targa
+// and PNG backgrounds). Input: the
 // order the rows are read in and a read to fail, then the file. Reads the
 // header and, within the pixel budget, every row into buffers exactly as
 // long as the header says a row is.
 
+#include <algorithm>
 #include <memory>
 
 #include "fuzz/FuzzSupport.h"
@@ -43,24 +45,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::unique_ptr<ByteFile> file = files.OpenForReading("background");
     FUZZ_CHECK(file != nullptr);
 
-    BackgroundImageInfo info;
-    const Status header = ReadBackgroundHeader(*file, info);
+    BackgroundImage background;
+    const Status header = background.Open(*file);
     if (!header) {
         FUZZ_CHECK(header.message().caption == "Background File Error" && !header.message().text.empty());
         return 0;
     }
+    const BackgroundImageInfo& info = background.info();
     CheckHeader(info);
     if (uint64_t(info.width) * uint64_t(info.height) > fuzz::kReaderPixelBudget) return 0;
 
     const auto raw = std::make_unique<uint8_t[]>(static_cast<size_t>(info.rowBytes));
+    // Each earlier row of a PNG starts its decoding again from the top: a
+    // few rows show that it does.
+    const bool png = info.kind == SourceKind::Png;
     const auto decoded = std::make_unique<uint8_t[]>(static_cast<size_t>(info.width * info.OutputBytesPerPixel()));
     // The run reads rows top to bottom, from the middle, or wrapping round;
     // any order must do.
     const int start = order % 2 == 0 ? 0 : info.height / 2;
     const int step = order % 4 < 2 ? 1 : info.height - 1;
-    for (int i = 0; i < info.height; ++i) {
+    const int rows = png && step != 1 ? std::min(info.height, 4) : info.height;
+    for (int i = 0; i < rows; ++i) {
         const int row = static_cast<int>((int64_t{start} + int64_t{i} * step) % info.height);
-        const Status read = ReadBackgroundRow(*file, info, row, raw.get(), decoded.get());
+        const Status read = background.ReadRow(row, raw.get(), decoded.get());
         if (!read) {
             FUZZ_CHECK(read.message() == (Message{"Background File Error", "Unable to read background image line"}));
             break;

@@ -1,6 +1,6 @@
 // Writes the seed corpora of the PNG, PGM/PPM and PFM reader targets: small
 // valid files of every kind and malformed ones, each behind the target's
-// option bytes.
+// option bytes; and the background reader's PNG seeds.
 
 #include <algorithm>
 #include <cstdio>
@@ -104,5 +104,18 @@ int main(int argc, char** argv)
     Write(root / "pfm_reader", "bad-scale-0", plain, Joined(text("Pf\n2 1\n0\n"), Bytes(8, 0)));
     Write(root / "pfm_reader", "bad-huge", plain, text("PF\n90000 90000\n-1.0\n"));
     Write(root / "pfm_reader", "bad-cut-in-samples", plain, cut(t::BuildPfm(false, 6, 3, -1.0f, greyFloats), 30));
+
+    // Background reader: the row order (0 from the top, 1 from the middle,
+    // 2 backwards), a read to fail (none here), then the PNG.
+    const auto background = [&](const char* name, uint8_t order, const Bytes& png) {
+        Write(root / "background_reader", name, Bytes{order, 0}, png);
+    };
+    auto palette = t::MakePng(9, 5, 4, 3, [](int x, int y, int s) { return Pattern(x, y, s) % 5; });
+    for (int e = 0; e < 5; ++e) palette.palette.push_back({uint8_t(e * 50), uint8_t(200 - e * 40), uint8_t(e * 7)});
+    background("png-rgb8", 0, t::MakePng(9, 5, 8, 2, [](int x, int y, int s) { return Pattern(x, y, s) % 256; }).Build());
+    background("png-grey16-adam7", 1,
+               t::MakePng(9, 5, 16, 0, [](int x, int y, int s) { return Pattern(x, y, s) * 999; }, true).Build());
+    background("png-palette4-backwards", 2, palette.Build());
+    background("png-bad-cut-in-data", 0, cut(grey8, grey8.size() - 30));
     return 0;
 }

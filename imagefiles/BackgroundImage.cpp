@@ -6,6 +6,7 @@
 #include "imagefiles/BmpFormat.h"
 #include "imagefiles/BmpHeader.h"
 #include "imagefiles/ImageSniff.h"
+#include "imagefiles/PngBackground.h"
 #include "imagefiles/SourceLimits.h"
 #include "imagefiles/TargaFormat.h"
 #include "imagefiles/TargaHeader.h"
@@ -144,20 +145,9 @@ Status ReadTargaBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
     return Status::Ok();
 }
 
-}  // namespace
-
-Status ReadBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
-{
-    info = BackgroundImageInfo{};
-    SniffBytes start{};
-    if (!ReadSniffBytes(file, start)) return ReadFailure(messages::kReadingBackgroundHeaderBytes);
-    // PNG backgrounds are not read yet; the sniff never names one.
-    if (SniffImageKind(start) == SourceKind::Bmp) return ReadBmpBackgroundHeader(file, info);
-    return ReadTargaBackgroundHeader(file, info);
-}
-
-Status ReadBackgroundRow(ByteFile& file, const BackgroundImageInfo& info, int rowFromTop, uint8_t* raw,
-                         uint8_t* decoded)
+// A BMP or Targa row: stored rows have a fixed length, so any row is a
+// seek away.
+Status ReadStoredRow(ByteFile& file, const BackgroundImageInfo& info, int rowFromTop, uint8_t* raw, uint8_t* decoded)
 {
     const int stored = info.topDown ? rowFromTop : info.height - 1 - rowFromTop;
     const uint64_t offset = info.pixelOffset + uint64_t(stored) * uint64_t(info.rowBytes);
@@ -188,6 +178,40 @@ Status ReadBackgroundRow(ByteFile& file, const BackgroundImageInfo& info, int ro
         const int step = info.OutputBytesPerPixel();
         for (int left = 0, right = w - 1; left < right; ++left, --right)
             std::swap_ranges(decoded + left * step, decoded + (left + 1) * step, decoded + right * step);
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+BackgroundImage::BackgroundImage() = default;
+BackgroundImage::~BackgroundImage() = default;
+
+Status BackgroundImage::Open(ByteFile& file)
+{
+    file_ = &file;
+    info_ = BackgroundImageInfo{};
+    png_.reset();
+    SniffBytes start{};
+    if (!ReadSniffBytes(file, start)) return ReadFailure(messages::kReadingBackgroundHeaderBytes);
+    if (IsPngSignature(start.data(), start.size())) {
+        png_ = std::make_unique<PngBackground>(file);
+        return png_->Open(info_);
+    }
+    if (SniffImageKind(start) == SourceKind::Bmp) return ReadBmpBackgroundHeader(file, info_);
+    return ReadTargaBackgroundHeader(file, info_);
+}
+
+Status BackgroundImage::ReadRow(int rowFromTop, uint8_t* raw, uint8_t* decoded)
+{
+    if (!png_) return ReadStoredRow(*file_, info_, rowFromTop, raw, decoded);
+    const Status read = png_->ReadRow(rowFromTop, raw);
+    if (!read) return read;
+    // Stereogram lines hold blue, green, red.
+    for (int x = 0; x < info_.width; ++x) {
+        decoded[3 * x + 0] = raw[3 * x + 2];
+        decoded[3 * x + 1] = raw[3 * x + 1];
+        decoded[3 * x + 2] = raw[3 * x + 0];
     }
     return Status::Ok();
 }

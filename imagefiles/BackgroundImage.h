@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "engine/Status.h"
 #include "imagefiles/SourceImageInfo.h"
@@ -16,9 +17,11 @@ enum class BackgroundPixels {
     Grey,       // a grey level (Targa type 3)
 };
 
+class PngBackground;
+
 // The background picture of a dual-image stereogram, as its header says.
 struct BackgroundImageInfo {
-    SourceKind kind = SourceKind::Bmp;
+    SourceKind kind = SourceKind::Bmp;  // Bmp, Targa or Png
     BackgroundPixels pixels = BackgroundPixels::Indexed;
     int width = 0;
     int height = 0;
@@ -38,15 +41,31 @@ struct BackgroundImageInfo {
 // Room for the raw bytes of the longest background row (32 bits a pixel).
 inline constexpr int kBackgroundRowBytes = 4 * kMaxSourceWidth + 4;
 
-// Reads and checks the header (and palette or colour map) of a background:
-// a BMP of 1, 4, 8 or 24 bits, or an uncompressed Targa of type 1, 2 or 3,
-// from 1 x 1 pixels up to the source limits. Recognised by its content.
-Status ReadBackgroundHeader(ByteFile& file, BackgroundImageInfo& info);
+// The background of a dual-image stereogram: a BMP of 1, 4, 8 or 24 bits,
+// an uncompressed Targa of type 1, 2 or 3, or a PNG of any kind, from
+// 1 x 1 pixels up to the source limits, recognised by its content.
+class BackgroundImage {
+public:
+    BackgroundImage();
+    ~BackgroundImage();
+    BackgroundImage(const BackgroundImage&) = delete;
+    BackgroundImage& operator=(const BackgroundImage&) = delete;
 
-// Reads row `rowFromTop` (0 is the top of the picture) into `raw` and decodes
-// it into `decoded`, OutputBytesPerPixel() bytes a pixel, left to right.
-// A row cut short by the end of the file is black where it is missing.
-Status ReadBackgroundRow(ByteFile& file, const BackgroundImageInfo& info, int rowFromTop, uint8_t* raw,
-                         uint8_t* decoded);
+    // Reads and checks the header (and palette or colour map).
+    Status Open(ByteFile& file);
+    const BackgroundImageInfo& info() const { return info_; }
+
+    // Reads row `rowFromTop` (0 is the top of the picture) and decodes it
+    // into `decoded`, OutputBytesPerPixel() bytes a pixel, left to right;
+    // `raw` (kBackgroundRowBytes long) holds the stored bytes on the way.
+    // BMP and Targa rows may come in any order; PNG rows are decoded as
+    // they come, best from the top down.
+    Status ReadRow(int rowFromTop, uint8_t* raw, uint8_t* decoded);
+
+private:
+    ByteFile* file_ = nullptr;
+    BackgroundImageInfo info_;
+    std::unique_ptr<PngBackground> png_;
+};
 
 }  // namespace miragedots

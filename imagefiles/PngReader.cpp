@@ -3,21 +3,14 @@
 #include <spng.h>
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
+#include "imagefiles/PngInput.h"
 #include "imagefiles/SourceLimits.h"
 #include "engine/MessageTexts.h"
 
 namespace miragedots {
 namespace {
-
-constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// Ancillary chunks kept by the decoder (text, profiles) take at most this
-// much memory; the picture needs none of them.
-constexpr size_t kChunkCacheLimit = 4u << 20;
-// The largest chunk length a PNG may declare.
-constexpr size_t kChunkSizeLimit = 0x7FFFFFFF;
 
 Status HeaderFailure() { return Status::Fail(FailureKind::Malformed, kSourceFileCaption, messages::kReadingPngHeader); }
 Status LineFailure() { return SourceReadFailure(messages::kReadingSourceLine); }
@@ -38,43 +31,18 @@ int SamplesPerPixel(int colorType)
 
 }  // namespace
 
-// libspng pulls the file's bytes through this: exactly `length` bytes, or
-// the end of the file, or a failed read.
-struct PngReader::Stream {
-    ByteFile* file = nullptr;
+PngReader::PngReader() = default;
+PngReader::~PngReader() = default;
 
-    static int Read(spng_ctx*, void* user, void* destination, size_t length)
-    {
-        auto* stream = static_cast<Stream*>(user);
-        const long long got = stream->file->Read(static_cast<uint8_t*>(destination), length);
-        if (got < 0) return SPNG_IO_ERROR;
-        return static_cast<size_t>(got) == length ? 0 : SPNG_IO_EOF;
-    }
-};
-
-PngReader::PngReader() : stream_(std::make_unique<Stream>()) {}
-
-PngReader::~PngReader()
-{
-    if (context_ != nullptr) spng_ctx_free(context_);
-}
-
-bool PngReader::Recognizes(const uint8_t* start, size_t size)
-{
-    return size >= sizeof kSignature && std::memcmp(start, kSignature, sizeof kSignature) == 0;
-}
+bool PngReader::Recognizes(const uint8_t* start, size_t size) { return IsPngSignature(start, size); }
 
 // A fresh decoder at the start of the file, its limits set before it reads
 // anything: the picture may be no larger than any source.
 Status PngReader::Start()
 {
-    if (context_ != nullptr) spng_ctx_free(context_);
-    context_ = spng_ctx_new(0);
-    if (context_ == nullptr || !stream_->file->SeekToStart()) return SourceReadFailure(messages::kReadingPngHeader);
-    spng_set_png_stream(context_, &Stream::Read, stream_.get());
-    spng_set_image_limits(context_, kMaxSourceWidth, kMaxSourceHeight);
-    spng_set_chunk_limits(context_, kChunkSizeLimit, kChunkCacheLimit);
     rowsRead_ = 0;
+    if (!input_->Restart()) return SourceReadFailure(messages::kReadingPngHeader);
+    context_ = input_->context();
     return Status::Ok();
 }
 
@@ -184,7 +152,7 @@ Status PngReader::FindRange(uint16_t& low, uint16_t& high)
 
 Status PngReader::Open(ByteFile& file, const DepthReadOptions& options)
 {
-    stream_->file = &file;
+    input_ = std::make_unique<PngInput>(file);
     Status status = Start();
     if (!status) return status;
     status = ReadHeader();

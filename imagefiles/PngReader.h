@@ -8,6 +8,10 @@
 struct spng_ctx;
 
 namespace miragedots {
+class PngInput;
+}
+
+namespace miragedots {
 
 // PNG depth maps of every colour type and bit depth, decoded by libspng.
 // The depth is the grey value, or the chosen component of a colour or
@@ -31,7 +35,6 @@ public:
     bool interlaced() const { return interlaced_; }
 
 private:
-    struct Stream;
     Status Start();
     Status ReadHeader();
     Status DecodeWhole();
@@ -42,8 +45,8 @@ private:
     void ExtractSamples(const uint8_t* raw, uint16_t* samples) const;
     Status FindRange(uint16_t& low, uint16_t& high);
 
-    std::unique_ptr<Stream> stream_;
-    spng_ctx* context_ = nullptr;
+    std::unique_ptr<PngInput> input_;
+    spng_ctx* context_ = nullptr;  // input_'s decoder
     std::vector<uint8_t> row_;
     std::unique_ptr<uint8_t[]> wholeImage_;  // interlaced files only
     std::vector<uint16_t> samples_;

@@ -130,7 +130,7 @@ private:
     std::unique_ptr<uint16_t[]> wideDepth_;
     WideSeparationTable wideTable_;
     bool smoothDepth_ = false;
-    BackgroundImageInfo backgroundInfo_;
+    BackgroundImage backgroundImage_;
     int guideDotSize_ = 0;
     int backgroundRowRead_ = -1;
     // Oversampled runs: separations on the virtual line, the colour of each
@@ -173,7 +173,7 @@ DestinationFormat Run::Format() const
 {
     DestinationFormat format{settings_.outputStyle, info().width, info().height, &state_.colorTables, &info()};
     if (dual()) {
-        format.background = &backgroundInfo_;
+        format.background = &backgroundImage_.info();
         format.topDown = sourceTopDown();
     }
     format.blended = oversampled();
@@ -225,7 +225,7 @@ bool Run::OpenBackground()
         return Fail(Status::Fail(FailureKind::IoFailed, messages::kBackgroundFileError, messages::kCannotOpenBackground),
                     kJobText);
     }
-    const Status header = ReadBackgroundHeader(*background_, backgroundInfo_);
+    const Status header = backgroundImage_.Open(*background_);
     if (!header) return Fail(header, kJobText);
     return true;
 }
@@ -268,16 +268,15 @@ bool Run::PrepareDestination()
 bool Run::ReadBackgroundFor(int lineIndex, DotRule& rule)
 {
     const int rowFromTop = sourceTopDown() ? lineIndex : info().height - 1 - lineIndex;
-    const int backgroundRow = rowFromTop % backgroundInfo_.height;
+    const int backgroundRow = rowFromTop % backgroundImage_.info().height;
     uint8_t* decoded = imageLine_.get() + kBackgroundRowOffset;
     if (backgroundRow != backgroundRowRead_) {
-        const Status read = ReadBackgroundRow(*background_, backgroundInfo_, backgroundRow,
-                                              imageLine_.get() + kBackgroundRawOffset, decoded);
+        const Status read = backgroundImage_.ReadRow(backgroundRow, imageLine_.get() + kBackgroundRawOffset, decoded);
         if (!read) return Fail(read, nullptr);
         backgroundRowRead_ = backgroundRow;
     }
     rule.halfWidth = info().halfWidth;
-    rule.background = BackgroundRow{decoded, backgroundInfo_.width, backgroundInfo_.OutputBytesPerPixel()};
+    rule.background = BackgroundRow{decoded, backgroundImage_.info().width, backgroundImage_.info().OutputBytesPerPixel()};
     return true;
 }
 
@@ -464,8 +463,9 @@ OversampleColors Run::ColorsForOversampling() const
 {
     OversampleColors colors = OversampleColors::ForStyle(settings_.outputStyle, state_.colorTables);
     if (!dual()) return colors;
-    for (int i = 0; i < backgroundInfo_.paletteEntries && i < 256; ++i) {
-        const Rgb& color = backgroundInfo_.palette[static_cast<size_t>(i)];
+    const BackgroundImageInfo& background = backgroundImage_.info();
+    for (int i = 0; i < background.paletteEntries && i < 256; ++i) {
+        const Rgb& color = background.palette[static_cast<size_t>(i)];
         colors.Set(i, color.red, color.green, color.blue);
     }
     return colors;

@@ -1,0 +1,102 @@
+#include "PngBackground.h"
+
+#include <spng.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "imagefiles/BackgroundImage.h"
+#include "imagefiles/SourceLimits.h"
+#include "engine/MessageTexts.h"
+
+namespace miragedots {
+namespace {
+
+constexpr const char* kCaption = messages::kBackgroundFileError;
+
+Status HeaderFailure() { return Status::Fail(FailureKind::Malformed, kCaption, messages::kReadingBackgroundHeaderBytes); }
+Status LineFailure() { return Status::Fail(FailureKind::IoFailed, kCaption, messages::kReadingBackgroundLine); }
+
+}  // namespace
+
+Status PngBackground::ReadHeader()
+{
+    if (!input_.Restart()) return HeaderFailure();
+    spng_ihdr ihdr{};
+    const int error = spng_get_ihdr(input_.context(), &ihdr);
+    if (error == SPNG_EUSER_WIDTH || error == SPNG_EUSER_HEIGHT)
+        return ImageTooLarge(messages::kBackgroundTooLarge, kCaption);
+    if (error != 0) return HeaderFailure();
+    width_ = static_cast<int>(ihdr.width);
+    height_ = static_cast<int>(ihdr.height);
+    rowBytes_ = 3 * static_cast<size_t>(width_);
+    interlaced_ = ihdr.interlace_method != SPNG_INTERLACE_NONE;
+    return Status::Ok();
+}
+
+// The chunks before the image data are read here: a damaged header shows
+// only now, as libspng checks a chunk's checksum when it reads the next.
+bool PngBackground::StartRows()
+{
+    nextRow_ = 0;
+    return spng_decode_image(input_.context(), nullptr, 0, SPNG_FMT_RGB8, SPNG_DECODE_PROGRESSIVE) == 0;
+}
+
+Status PngBackground::DecodeWhole()
+{
+    const size_t size = rowBytes_ * static_cast<size_t>(height_);
+    whole_.reset(new (std::nothrow) uint8_t[size]);
+    if (!whole_) return Status::Fail(FailureKind::OutOfMemory, kCaption, messages::kNoMemoryForInterlacedBackground);
+    spng_ctx* context = input_.context();
+    if (spng_decode_image(context, whole_.get(), size, SPNG_FMT_RGB8, 0) != 0 || spng_decode_chunks(context) != 0) {
+        whole_.reset();
+        return LineFailure();
+    }
+    return Status::Ok();
+}
+
+Status PngBackground::Open(BackgroundImageInfo& info)
+{
+    whole_.reset();
+    const Status header = ReadHeader();
+    if (!header) return header;
+    // An interlaced picture is decoded whole when its first row is asked for.
+    if (!interlaced_ && !StartRows()) return HeaderFailure();
+    info.kind = SourceKind::Png;
+    info.pixels = BackgroundPixels::TrueColor;
+    info.width = width_;
+    info.height = height_;
+    info.bitsPerPixel = 24;
+    info.topDown = true;
+    info.rowBytes = static_cast<int>(rowBytes_);
+    return Status::Ok();
+}
+
+Status PngBackground::ReadRow(int rowFromTop, uint8_t* rgb)
+{
+    if (interlaced_) {
+        if (!whole_) {
+            const Status decoded = DecodeWhole();
+            if (!decoded) return decoded;
+        }
+        std::memcpy(rgb, whole_.get() + static_cast<size_t>(rowFromTop) * rowBytes_, rowBytes_);
+        return Status::Ok();
+    }
+    // An earlier row (the top again, as the background tiles) is decoded
+    // afresh from the start of the file. The header was read once already:
+    // failing now, it is a row that fails.
+    if (rowFromTop < nextRow_ && (!ReadHeader() || !StartRows())) return LineFailure();
+    spng_ctx* context = input_.context();
+    while (nextRow_ <= rowFromTop) {
+        // The last row's call answers SPNG_EOI; the chunks after the image
+        // data are read then, so that a damaged end is not passed over.
+        const int error = spng_decode_row(context, rgb, rowBytes_);
+        if (error != 0 && error != SPNG_EOI) return LineFailure();
+        if (error == SPNG_EOI && spng_decode_chunks(context) != 0) return LineFailure();
+        ++nextRow_;
+    }
+    return Status::Ok();
+}
+
+}  // namespace miragedots

@@ -1,0 +1,50 @@
+#include "PngInput.h"
+
+#include <spng.h>
+
+#include <cstring>
+
+#include "imagefiles/SourceImageInfo.h"
+
+namespace miragedots {
+namespace {
+
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// Ancillary chunks kept by the decoder (text, profiles) take at most this
+// much memory; the picture needs none of them.
+constexpr size_t kChunkCacheLimit = 4u << 20;
+// The largest chunk length a PNG may declare.
+constexpr size_t kChunkSizeLimit = 0x7FFFFFFF;
+
+}  // namespace
+
+PngInput::~PngInput()
+{
+    if (context_ != nullptr) spng_ctx_free(context_);
+}
+
+int PngInput::Read(spng_ctx*, void* user, void* destination, size_t length)
+{
+    auto* file = static_cast<ByteFile*>(user);
+    const long long got = file->Read(static_cast<uint8_t*>(destination), length);
+    if (got < 0) return SPNG_IO_ERROR;
+    return static_cast<size_t>(got) == length ? 0 : SPNG_IO_EOF;
+}
+
+bool PngInput::Restart()
+{
+    if (context_ != nullptr) spng_ctx_free(context_);
+    context_ = spng_ctx_new(0);
+    if (context_ == nullptr || !file_->SeekToStart()) return false;
+    spng_set_png_stream(context_, &PngInput::Read, file_);
+    spng_set_image_limits(context_, kMaxSourceWidth, kMaxSourceHeight);
+    spng_set_chunk_limits(context_, kChunkSizeLimit, kChunkCacheLimit);
+    return true;
+}
+
+bool IsPngSignature(const uint8_t* start, size_t size)
+{
+    return size >= sizeof kSignature && std::memcmp(start, kSignature, sizeof kSignature) == 0;
+}
+
+}  // namespace miragedots
