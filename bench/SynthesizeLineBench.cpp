@@ -1,8 +1,9 @@
 // Pixels per second of a stereogram line: the engine's walk against the
 // literal pattern buffer, on smooth and on noisy depth, at three pattern
-// widths. Each iteration takes the next of many different lines, as a
-// picture does: a single line repeated would let the processor learn its
-// branches and flatter the noisy case.
+// widths, and oversampled lines against the ordinary one. Each iteration
+// takes the next of many different lines, as a picture does: a single line
+// repeated would let the processor learn its branches and flatter the
+// noisy case.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/LineSynthesizer.h"
+#include "engine/OversampledLine.h"
 #include "testkit/LiteralPatternModel.h"
 
 namespace miragedots {
@@ -72,9 +74,45 @@ void BM_Literal(benchmark::State& state)
     state.counters["px/s"] = benchmark::Counter(double(kWidth), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// An oversampled line of the same smooth depth, widened to 16-bit levels,
+// in black and white: the interpolation, the walk on the virtual line and
+// the blending together. Factor 1 stands for the ordinary line of the same
+// depth, the figure the others are held against.
+void BM_Oversampled(benchmark::State& state)
+{
+    const int factor = static_cast<int>(state.range(0));
+    GenerationSettings settings;
+    settings.patternWidth = 600;
+    settings.depthMapping = DepthMapping::MaximizeQuality;
+    LineFixture line = MakeLine(settings.patternWidth, false);
+    line.table = BuildSeparationTable(settings);
+    std::vector<uint16_t> wide(line.depth.begin(), line.depth.end());
+    for (auto& level : wide) level = static_cast<uint16_t>(level * 257);
+    const OversampleTable table = BuildOversampleTable(settings, factor == 1 ? 2 : factor);
+    const OversampleColors colors = OversampleColors::BlackWhite();
+    OversampledSynthesizer oversampled;
+    LineSynthesizer ordinary;
+    RandomGenerator random;
+    std::vector<uint8_t> out(kWidth);
+    int next = 0;
+    for (auto _ : state) {
+        const int i = next++ % kLines;
+        if (factor == 1) {
+            ordinary.Synthesize(line.Line(i), kWidth, line.table, line.rule, random, out.data());
+        } else {
+            oversampled.Synthesize(wide.data() + static_cast<size_t>(i) * (kWidth + 1), kWidth, table, line.rule,
+                                   colors, random, out.data());
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["px/s"] = benchmark::Counter(double(kWidth), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // Arguments: pattern width, noisy (1) or smooth (0).
 BENCHMARK(BM_Engine)->ArgsProduct({{60, 600, 3000}, {0, 1}})->ArgNames({"width", "noisy"});
 BENCHMARK(BM_Literal)->ArgsProduct({{60, 600, 3000}, {0, 1}})->ArgNames({"width", "noisy"});
+// Argument: the oversampling factor.
+BENCHMARK(BM_Oversampled)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->ArgName("factor");
 
 }  // namespace
 }  // namespace miragedots

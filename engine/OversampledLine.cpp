@@ -112,6 +112,7 @@ uint32_t InterpolateSeparations(const uint16_t* depth, int width, const Oversamp
         const int here = depth[x];
         const int after = depth[x + 1 < width ? x + 1 : x];
         int16_t* out = separations + static_cast<size_t>(x) * N;
+#pragma GCC unroll 8
         for (size_t j = 0; j < N; ++j) {
             const auto& w = kInterpolationWeights<N>[j];
             const int level = (before * w[0] + here * w[1] + after * w[2] + N) / (2 * N);

@@ -88,6 +88,44 @@ TEST(OversampledLineTest, EveryVirtualLinkHolds)
     }
 }
 
+// The widest patterns at the largest factor, with depth leaping from the
+// far plane to the nearest and back at every pixel: the longest virtual
+// patterns and the most fresh runs at once still make a line whose links
+// hold, in every style.
+TEST(OversampledLineTest, WidestPatternsAtTheLargestFactor)
+{
+    const int width = 2500;
+    GenerationSettings settings;
+    settings.patternWidth = 3000;
+    settings.dotsPerInch = 4000;
+    settings.depthFactor = 1;
+    settings.depthMapping = DepthMapping::MaximizeDepth;
+    const OversampleTable table = BuildOversampleTable(settings, 8);
+    ASSERT_TRUE(table.inRange);
+    std::vector<uint16_t> depth(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) depth[size_t(x)] = (x / 3) % 2 ? 65535 : 0;
+    std::vector<uint8_t> background(3 * 50, 9);
+    for (const OutputStyle style : {OutputStyle::BlackWhiteRds, OutputStyle::DualImageStereogram}) {
+        settings.outputStyle = style;
+        DotRule rule = DotRule::For(settings, 0, 1);
+        rule.halfWidth = width / 2;
+        rule.background = BackgroundRow{background.data(), 50, 3};
+        OversampledSynthesizer synthesizer;
+        RandomGenerator random;
+        std::vector<uint8_t> out(static_cast<size_t>(3 * width));
+        synthesizer.Synthesize(depth.data(), width, table, rule, OversampleColors::ForStyle(style, ColorTables{}),
+                               random, out.data());
+        const int16_t* s = synthesizer.virtualSeparations();
+        EXPECT_EQ(s[0], 8 * 3000);
+        const int start = style == OutputStyle::DualImageStereogram ? s[8 * rule.halfWidth - 1] : s[0];
+        const std::vector<bool> linked = LinkedPixels(s, 8 * width, start);
+        for (int v = 0; v < 8 * width; ++v) {
+            if (!linked[size_t(v)]) continue;
+            ASSERT_EQ(synthesizer.virtualValues()[v], synthesizer.virtualValues()[v - s[v]]) << v;
+        }
+    }
+}
+
 // A background row of distinct pixels, as palette indices or colours.
 std::vector<uint8_t> BackgroundPixels(int width, int bytesPerPixel)
 {
