@@ -4,7 +4,6 @@
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace miragedots {
 namespace {
@@ -144,11 +143,18 @@ Status GifAnimationWriter::FrameHeader(const std::vector<Rgb>* localPalette)
 
     ColorMapObject* map = localPalette != nullptr ? MakeColorMap(*localPalette) : nullptr;
     if (localPalette != nullptr && map == nullptr) return failed;
+    // giflib drops, without freeing it, the table of a frame that had its
+    // own when the next has none: free it first.
+    if (map == nullptr && gif_->Image.ColorMap != nullptr) {
+        GifFreeMapObject(gif_->Image.ColorMap);
+        gif_->Image.ColorMap = nullptr;
+    }
     const int described = EGifPutImageDesc(gif_, 0, 0, width_, height_, false, map);
     if (map != nullptr) GifFreeMapObject(map);
     if (!Wrote(described)) return failed;
     inFrame_ = true;
     rowsWritten_ = 0;
+    indexMask_ = TableSize(localPalette != nullptr ? localPalette->size() : palette_.size()) - 1;
     return Status::Ok();
 }
 
@@ -156,7 +162,9 @@ Status GifAnimationWriter::WriteRow(const uint8_t* indices)
 {
     const Status failed = WriteFailure(messages::kWritingDestinationImageLine);
     if (gif_ == nullptr || !inFrame_ || rowsWritten_ >= height_ || sink_->failed) return failed;
-    std::memcpy(row_.data(), indices, row_.size());
+    // giflib would keep two bits of an index into a table of two entries,
+    // one past it: the mask is the table's own.
+    for (size_t x = 0; x < row_.size(); ++x) row_[x] = static_cast<uint8_t>(indices[x] & indexMask_);
     if (!Wrote(EGifPutLine(gif_, row_.data(), width_))) return failed;
     ++rowsWritten_;
     return Status::Ok();

@@ -75,6 +75,7 @@ private:
     int delay_ = 10;
     std::vector<Rgb> palette_;  // the global one, as given
     std::vector<uint8_t> row_;  // giflib masks the row it is given in place
+    int indexMask_ = 1;         // the frame's table size less 1
     int rowsWritten_ = 0;
     bool inFrame_ = false;
     int framesWritten_ = 0;

@@ -123,6 +123,33 @@ TEST(GifWriterTest, EveryAnimationDecodesToTheIndicesWritten)
     }
 }
 
+// The file's first bytes as the GIF89a layout has them, read without
+// giflib: the signature, the screen (7 x 300, low byte first), a global
+// table of 16 entries (flag 0x80, 16 = 2 to the power 3 + 1), then the
+// loop block: extension 0x21 0xFF, 11 bytes "NETSCAPE2.0", sub-block 1
+// with a loop count of 0, terminator; then the first frame's graphic
+// control extension with its delay of 4 (24 fps).
+TEST(GifWriterTest, TheHeaderAndLoopBlockHaveTheirBytes)
+{
+    const Animation a{7, 300, Palette(10), 1, 24};
+    const Written written = Write(a, [](int, int, int) { return uint8_t{0}; });
+    ASSERT_TRUE(written.status);
+    const std::vector<uint8_t> head{'G', 'I', 'F', '8', '9', 'a', 7, 0, 44, 1};
+    ASSERT_GT(written.bytes.size(), 13u + 48u + 19u + 8u);
+    EXPECT_EQ(std::vector<uint8_t>(written.bytes.begin(), written.bytes.begin() + 10), head);
+    EXPECT_EQ(written.bytes[10] & 0x87, 0x83) << "a global table of 16 entries";
+    const size_t loop = 13 + 16 * 3;
+    const std::vector<uint8_t> loopBlock{0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0',
+                                         3,    1,    0,  0,   0};
+    EXPECT_EQ(std::vector<uint8_t>(written.bytes.begin() + loop, written.bytes.begin() + loop + 19), loopBlock);
+    const size_t control = loop + 19;
+    EXPECT_EQ(written.bytes[control], 0x21);
+    EXPECT_EQ(written.bytes[control + 1], 0xF9);
+    EXPECT_EQ(written.bytes[control + 2], 4);
+    EXPECT_EQ(written.bytes[control + 4] | (written.bytes[control + 5] << 8), 4) << "the delay";
+    EXPECT_EQ(written.bytes.back(), 0x3B) << "the trailer";
+}
+
 // The delay is 100 / fps centiseconds, rounded to the nearest (halves up),
 // for rates brought into 1 to 50; the file carries it on every frame.
 TEST(GifWriterTest, TheDelayIsTheRateInCentiseconds)
@@ -145,17 +172,30 @@ TEST(GifWriterTest, TheDelayIsTheRateInCentiseconds)
 }
 
 // Only the low bits a padded table needs are stored: with 3 entries
-// (a table of 4), index 3 is the black padding entry and 6 wraps to 2.
+// (a table of 4), index 3 is the black padding entry and 6 wraps to 2;
+// with 2 entries (whose pixels giflib codes in 2 bits), 2 and 3 wrap to 0
+// and 1, never past the table. A frame with a table of its own wraps by
+// its own size.
 TEST(GifWriterTest, IndicesBeyondThePaletteKeepTheirLowBits)
 {
+    const IndexOf index = [](int x, int, int) { return uint8_t(x == 3 ? 6 : x); };
     const Animation a{4, 1, Palette(3), 1, 10};
-    const Written written = Write(a, [](int x, int, int) { return uint8_t(x == 3 ? 6 : x); });
+    const Written written = Write(a, index);
     ASSERT_TRUE(written.status);
     const auto gif = DecodeGif(written.bytes);
     ASSERT_TRUE(gif.ok);
     ASSERT_EQ(gif.frames.size(), 1u);
     EXPECT_EQ(gif.frames[0].indices, (std::vector<uint8_t>{0, 1, 2, 2}));
     EXPECT_EQ(gif.globalPalette[3], (Rgb{0, 0, 0}));
+
+    const Animation twoColours{4, 1, Palette(16), 2, 10};
+    const Written own = Write(twoColours, [](int x, int, int) { return uint8_t(x + 13); }, 0, {Palette(2, 1), Palette(16)});
+    ASSERT_TRUE(own.status);
+    const auto ownGif = DecodeGif(own.bytes);
+    ASSERT_TRUE(ownGif.ok);
+    ASSERT_EQ(ownGif.frames.size(), 2u);
+    EXPECT_EQ(ownGif.frames[0].indices, (std::vector<uint8_t>{1, 0, 1, 0}));
+    EXPECT_EQ(ownGif.frames[1].indices, (std::vector<uint8_t>{13, 14, 15, 0}));
 }
 
 // A frame given the global palette again repeats nothing; a frame with
