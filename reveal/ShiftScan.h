@@ -18,8 +18,11 @@ namespace miragedots {
 // Each separation is done for the whole line at once in loops the compiler
 // turns into vector instructions: the rows split into one byte array per
 // colour component, the mismatches in the narrowest integer that holds the
-// window's largest sum, and the sum along the window built from sums over
-// 1, 2, 4, ... pixels rather than pixel by pixel.
+// window's largest sum, and the sum along the window taken in one pass (the
+// usual 9 pixels) or built from sums over 1, 2, 4, ... pixels. On x86-64
+// the loops are built for AVX2 as well. The scan also notes, for the
+// separations up to half the largest, where they hold exactly, which the
+// search asks when it prefers a fraction of a separation.
 class ShiftScan {
 public:
     // A scan for lines of `width` pixels, at most `rowCount` rows at a
