@@ -25,18 +25,28 @@ SeparationLevels SeparationLevels::Inverting(const GenerationSettings& settings)
     levels.range_ = SearchRange{smallest, largest};
     const bool inverted = settings.viewingMode == ViewingMode::Converging;
     const int maximum = DepthMaximumOf(settings.depthMapping);
+    // The nearest separation the table holds at or below each one, and at
+    // or above it.
+    std::array<int, kPatternWidthRange.maximum + 1> below;
+    std::array<int, kPatternWidthRange.maximum + 1> above;
+    for (int s = 0, last = kNone; s <= kPatternWidthRange.maximum; ++s) {
+        if (s >= 1 && found[static_cast<size_t>(s)] != kNone) last = s;
+        below[static_cast<size_t>(s)] = last;
+    }
+    for (int s = kPatternWidthRange.maximum, next = kNone; s >= 0; --s) {
+        if (s >= 1 && found[static_cast<size_t>(s)] != kNone) next = s;
+        above[static_cast<size_t>(s)] = next;
+    }
     for (int s = 0; s <= kPatternWidthRange.maximum; ++s) {
-        // The nearest separation the table holds; the nearer plane on a tie.
+        // The nearest separation the table holds; the nearer plane (the
+        // smaller separation) on a tie.
+        const int down = below[static_cast<size_t>(s)];
+        const int up = above[static_cast<size_t>(s)];
         int level = 0;
-        for (int distance = 0; distance <= kPatternWidthRange.maximum; ++distance) {
-            if (s - distance >= 1 && found[static_cast<size_t>(s - distance)] != kNone) {
-                level = found[static_cast<size_t>(s - distance)];
-                break;
-            }
-            if (s + distance <= kPatternWidthRange.maximum && found[static_cast<size_t>(s + distance)] != kNone) {
-                level = found[static_cast<size_t>(s + distance)];
-                break;
-            }
+        if (down != kNone && (up == kNone || s - down <= up - s)) {
+            level = found[static_cast<size_t>(down)];
+        } else if (up != kNone) {
+            level = found[static_cast<size_t>(up)];
         }
         if (inverted) level = ~level & maximum;  // as the depth lines were inverted
         levels.levelOf_[static_cast<size_t>(s)] = static_cast<uint8_t>(level);
