@@ -288,6 +288,31 @@ uint32_t LineSynthesizer::Count(const uint8_t* depth, int width, const Separatio
     return labelled_ ? labelWalk_.Label(depth, width, table) : CreatedIndexCount(depth, width, table, rule);
 }
 
+// Sixteen-bit levels seldom repeat their left neighbour's, so every pixel
+// is looked up, each separation once.
+uint32_t LineSynthesizer::CountWide(const uint16_t* depth, int width, const WideSeparationTable& table,
+                                    const DotRule& rule)
+{
+    const int start = StartLength(depth, table, rule);
+    if (width <= 0) return static_cast<uint32_t>(start);
+    int before = start;
+    uint32_t created = static_cast<uint32_t>(start);
+    for (int x = 0; x < width; ++x) {
+        const int separation = table[depth[x]];
+        created += static_cast<uint32_t>(std::max(separation - before, 0));
+        before = separation;
+    }
+    return created;
+}
+
+void LineSynthesizer::MakeCountedWide(const uint16_t* depth, int width, const WideSeparationTable& table,
+                                      const DotRule& rule, uint32_t startState, uint8_t* values)
+{
+    RandomGenerator random;
+    random.set_state(startState);
+    SynthesizeWide(depth, width, table, rule, random, values);
+}
+
 void LineSynthesizer::MakeCounted(const uint8_t* depth, int width, const SeparationTable& table,
                                   const DotRule& rule, uint32_t startState, uint8_t* values)
 {

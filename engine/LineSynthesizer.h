@@ -123,6 +123,12 @@ public:
     uint32_t SynthesizeWide(const uint16_t* depth, int width, const WideSeparationTable& table, const DotRule& rule,
                             RandomGenerator& random, uint8_t* values, uint32_t* indices = nullptr);
 
+    // Count and MakeCounted for a line of 16-bit depth levels: the values
+    // of SynthesizeWide.
+    uint32_t CountWide(const uint16_t* depth, int width, const WideSeparationTable& table, const DotRule& rule);
+    void MakeCountedWide(const uint16_t* depth, int width, const WideSeparationTable& table, const DotRule& rule,
+                         uint32_t startState, uint8_t* values);
+
     // The number of indices Synthesize creates for this line, from its
     // depth levels alone: the first pattern's length and every growth.
     static uint32_t CreatedIndexCount(const uint8_t* depth, int width, const SeparationTable& table,

@@ -6,10 +6,12 @@
 #include "LineCrew.h"
 #include "LineSynthesizer.h"
 #include "SeparationTable.h"
+#include "WideSeparationTable.h"
 
 namespace miragedots {
 
-// One line of a batch: its depth levels and where its values go; once
+// One line of a batch: its depth levels (byte levels, or 16-bit ones in
+// wideDepth for a crew of the 16-bit table) and where its values go; once
 // made, the number of indices it created and the generator state it
 // started from.
 struct CrewLine {
@@ -18,6 +20,7 @@ struct CrewLine {
     DotRule rule;
     uint32_t created = 0;
     uint32_t startState = 0;
+    const uint16_t* wideDepth = nullptr;
 
     // The generator state the made line ends at.
     uint32_t EndState() const { return RandomJump::Of(created).Apply(startState); }
@@ -30,6 +33,8 @@ class SynthesisCrew {
 public:
     using Helper = LineCrew::Helper;
     explicit SynthesisCrew(const SeparationTable& table, Helper helper = Helper::WhereItPays);
+    // A crew for lines of 16-bit levels (CrewLine::wideDepth).
+    explicit SynthesisCrew(const WideSeparationTable& table, Helper helper = Helper::WhereItPays);
 
     static bool HelperCanRun() { return LineCrew::HelperCanRun(); }
     // Whether this crew got its helper thread.
@@ -45,7 +50,8 @@ public:
 private:
     class Work : public CrewWork {
     public:
-        explicit Work(const SeparationTable& table) : table_(table) {}
+        explicit Work(const SeparationTable& table) : table_(&table) {}
+        explicit Work(const WideSeparationTable& table) : wideTable_(&table) {}
         uint32_t Count(int worker, int line) override;
         void MakeCounted(int worker, int line, uint32_t startState) override;
 
@@ -53,7 +59,9 @@ private:
         int width = 0;
 
     private:
-        const SeparationTable& table_;
+        // One of the two, as the crew was made.
+        const SeparationTable* table_ = nullptr;
+        const WideSeparationTable* wideTable_ = nullptr;
         std::array<LineSynthesizer, 2> synthesizers_;
     };
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "colorfiles/ColorTableLoader.h"
@@ -49,6 +50,7 @@ constexpr long long kPixelsWorthAHelper = 1 << 18;
 
 struct LineBatch {
     std::unique_ptr<uint8_t[]> depth;   // kBatchLines depth lines
+    std::unique_ptr<uint16_t[]> wideDepth;  // or, for a 16-bit source, as many 16-bit ones
     std::unique_ptr<uint8_t[]> values;  // kBatchLines output lines, zero past each line's width
     size_t depthStride = 0;
     size_t valueStride = 0;
@@ -60,13 +62,18 @@ struct LineBatch {
     // A depth line holds the margin, the line and the filler nibbles of its
     // last byte group; an output line its values and the zeroed filler of
     // its last row group.
-    bool Allocate(BufferAllocator& allocator, int depthMargin, int width)
+    // A 16-bit source's depth lines come from the heap, as its line-by-line
+    // depth line does.
+    bool Allocate(BufferAllocator& allocator, int depthMargin, int width, bool wide)
     {
         depthStride = (static_cast<size_t>(depthMargin) + static_cast<size_t>(width) + 8 + 63) / 64 * 64;
         valueStride = (static_cast<size_t>(width) + 64 + 63) / 64 * 64;
-        depth = allocator.Allocate(kBatchLines * depthStride);
+        if (wide)
+            wideDepth.reset(new (std::nothrow) uint16_t[kBatchLines * depthStride]());
+        else
+            depth = allocator.Allocate(kBatchLines * depthStride);
         values = allocator.Allocate(kBatchLines * valueStride);
-        return depth && values;
+        return (wide ? static_cast<bool>(wideDepth) : static_cast<bool>(depth)) && values;
     }
 };
 
@@ -330,12 +337,13 @@ bool Run::FinishDestination()
 
 // Lines are independent once each knows the generator state it starts
 // from, so the engine's own walk makes a large picture in batches on two
-// threads. A dual-image line reads its background row as it goes; it goes
-// line by line, as does a small picture, one on a machine of one core, and
-// every picture when there is no room for the batches.
+// threads, from byte or 16-bit depth lines alike. A dual-image line reads
+// its background row as it goes; it goes line by line, as does a small
+// picture, one on a machine of one core, and every picture when there is
+// no room for the batches.
 bool Run::worthBatches() const
 {
-    if (dual() || sixteenBit_ != nullptr || env_.synthesis != nullptr) return false;
+    if (dual() || env_.synthesis != nullptr) return false;
     switch (env_.scheduling) {
     case LineScheduling::LineByLine: return false;
     case LineScheduling::Batches: return true;
@@ -356,8 +364,9 @@ bool Run::ProcessLines()
     if (worthBatches()) {
         const int margin = DepthMarginOf(settings_);
         std::array<LineBatch, 2> batches;
-        if (batches[0].Allocate(allocator(), margin, info().width) &&
-            batches[1].Allocate(allocator(), margin, info().width)) {
+        const bool wide = sixteenBit_ != nullptr;
+        if (batches[0].Allocate(allocator(), margin, info().width, wide) &&
+            batches[1].Allocate(allocator(), margin, info().width, wide)) {
             SayScheduling(LineScheduling::Batches);
             return ProcessLinesInBatches(batches);
         }
@@ -390,11 +399,19 @@ void Run::ReadBatch(LineBatch& batch, int firstLine)
     batch.readFailure = Status::Ok();
     while (batch.count < kBatchLines && firstLine + batch.count < info().height) {
         const int i = batch.count;
-        uint8_t* depth = batch.depth.get() + static_cast<size_t>(i) * batch.depthStride;
-        batch.readFailure = ReadDepthLine(depth);
+        const size_t depthStart = static_cast<size_t>(i) * batch.depthStride;
+        CrewLine& line = batch.lines[i];
+        line = CrewLine{};
+        if (sixteenBit_ != nullptr) {
+            line.wideDepth = batch.wideDepth.get() + depthStart;
+            batch.readFailure = ReadWideDepthLine(batch.wideDepth.get() + depthStart);
+        } else {
+            line.depth = batch.depth.get() + depthStart;
+            batch.readFailure = ReadDepthLine(batch.depth.get() + depthStart);
+        }
         if (!batch.readFailure) return;
-        const DotRule rule = DotRule::For(settings_, firstLine + i, info().height);
-        batch.lines[i] = CrewLine{depth, batch.values.get() + static_cast<size_t>(i) * batch.valueStride, rule};
+        line.values = batch.values.get() + static_cast<size_t>(i) * batch.valueStride;
+        line.rule = DotRule::For(settings_, firstLine + i, info().height);
         ++batch.count;
     }
 }
@@ -417,8 +434,15 @@ bool Run::WriteBatch(const LineBatch& batch)
 // Every batch starts where the one before ended.
 bool Run::ProcessLinesInBatches(std::array<LineBatch, 2>& batches)
 {
-    SynthesisCrew crew(table_, env_.scheduling == LineScheduling::Batches ? SynthesisCrew::Helper::Always
-                                                                          : SynthesisCrew::Helper::WhereItPays);
+    const SynthesisCrew::Helper helper = env_.scheduling == LineScheduling::Batches
+                                             ? SynthesisCrew::Helper::Always
+                                             : SynthesisCrew::Helper::WhereItPays;
+    std::optional<SynthesisCrew> crewOf;
+    if (sixteenBit_ != nullptr)
+        crewOf.emplace(wideTable_, helper);
+    else
+        crewOf.emplace(table_, helper);
+    SynthesisCrew& crew = *crewOf;
     LineBatch* current = &batches[0];
     LineBatch* next = &batches[1];
     uint32_t state = state_.random.state();
