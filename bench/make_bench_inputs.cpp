@@ -5,8 +5,9 @@
 //   shapes.bmp  1024 x 768 16-colour BMP
 //   smooth8.png, noisy8.png    the smooth and noisy maps as 8-bit grey PNGs
 //   smooth16.png, noisy16.png  the same as 16-bit grey PNGs: each level
-//                              times 257 plus finer detail, so that the
-//                              maps take the 16-bit path
+//                              times 257 plus finer detail (the smooth
+//                              surface's own, random for the noisy map),
+//                              so that the maps take the 16-bit path
 //
 //   make-bench-inputs DIRECTORY
 
@@ -38,10 +39,13 @@ bool WriteGreyTarga(const std::string& path, int width, int height, int (*level)
     return static_cast<bool>(out);
 }
 
+// A sample of a PNG map: `rng` draws what the Targa maps draw, `detail`
+// what a 16-bit map adds to them.
+using Sample = int (*)(int x, int y, std::mt19937& rng, std::mt19937& detail);
+
 // A grey PNG as today's tools write one: zlib's default level and
 // adaptive filters. 16-bit samples are stored big-endian.
-bool WriteGreyPng(const std::string& path, int width, int height, int bitDepth,
-                  int (*level)(int x, int y, std::mt19937&))
+bool WriteGreyPng(const std::string& path, int width, int height, int bitDepth, Sample sample)
 {
     const size_t bytesPerSample = bitDepth == 16 ? 2 : 1;
     const size_t rowBytes = static_cast<size_t>(width) * bytesPerSample;
@@ -51,16 +55,13 @@ bool WriteGreyPng(const std::string& path, int width, int height, int bitDepth,
     for (int y = 0; y < height; ++y) {
         uint8_t* row = image.data() + static_cast<size_t>(y) * rowBytes;
         for (int x = 0; x < width; ++x) {
-            const int value = level(x, y, rng);
+            const int value = sample(x, y, rng, detail);
             if (bitDepth == 8) {
                 row[x] = static_cast<uint8_t>(value);
                 continue;
             }
-            // The 8-bit picture's level v is 257 v; the finer detail adds
-            // up to 256 more, never crossing into the next level's range.
-            const int wide = value * 257 + static_cast<int>(detail() % 257);
-            row[2 * x] = static_cast<uint8_t>(std::min(wide, 65535) >> 8);
-            row[2 * x + 1] = static_cast<uint8_t>(std::min(wide, 65535) & 255);
+            row[2 * x] = static_cast<uint8_t>(value >> 8);
+            row[2 * x + 1] = static_cast<uint8_t>(value & 255);
         }
     }
     spng_ctx* context = spng_ctx_new(SPNG_CTX_ENCODER);
@@ -89,6 +90,21 @@ int Smooth(int x, int y, std::mt19937&)
 
 int Noisy(int, int, std::mt19937& rng) { return static_cast<int>(rng() & 255); }
 
+int Smooth8(int x, int y, std::mt19937& rng, std::mt19937&) { return Smooth(x, y, rng); }
+int Noisy8(int x, int y, std::mt19937& rng, std::mt19937&) { return Noisy(x, y, rng); }
+
+// The 8-bit map's level v becomes 257 v plus less than 257: for the smooth
+// map the surface's own finer steps, for the noisy one a random amount.
+int Smooth16(int x, int y, std::mt19937&, std::mt19937&)
+{
+    return static_cast<int>(257 * (127.5 + 127.5 * std::sin(x / 300.0) * std::cos(y / 250.0)));
+}
+
+int Noisy16(int x, int y, std::mt19937& rng, std::mt19937& detail)
+{
+    return std::min(257 * Noisy(x, y, rng) + static_cast<int>(detail() % 257), 65535);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -106,10 +122,10 @@ int main(int argc, char** argv)
     const bool ok = WriteGreyTarga(dir + "/smooth.tga", 4096, 3072, Smooth) &&
                     WriteGreyTarga(dir + "/noisy.tga", 4096, 3072, Noisy) &&
                     WriteGreyTarga(dir + "/tall.tga", 4096, 16384, Smooth) && shapes.Save(dir + "/shapes.bmp") &&
-                    WriteGreyPng(dir + "/smooth8.png", 4096, 3072, 8, Smooth) &&
-                    WriteGreyPng(dir + "/noisy8.png", 4096, 3072, 8, Noisy) &&
-                    WriteGreyPng(dir + "/smooth16.png", 4096, 3072, 16, Smooth) &&
-                    WriteGreyPng(dir + "/noisy16.png", 4096, 3072, 16, Noisy);
+                    WriteGreyPng(dir + "/smooth8.png", 4096, 3072, 8, Smooth8) &&
+                    WriteGreyPng(dir + "/noisy8.png", 4096, 3072, 8, Noisy8) &&
+                    WriteGreyPng(dir + "/smooth16.png", 4096, 3072, 16, Smooth16) &&
+                    WriteGreyPng(dir + "/noisy16.png", 4096, 3072, 16, Noisy16);
     if (!ok) std::fprintf(stderr, "make-bench-inputs: cannot write into %s\n", argv[1]);
     return ok ? 0 : 1;
 }
