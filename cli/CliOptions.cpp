@@ -315,14 +315,15 @@ Options:
 
 Revealing the depth hidden in a stereogram:
   miragedots-cli --reveal STEREOGRAM DEPTHMAP [--verify SOURCE] [OPTIONS]
-                       writes the depth of a BMP or Targa stereogram (ours or
-                       another program's) as a grey picture, near bright: PNG
-                       when DEPTHMAP ends in ".png", PGM otherwise. Given the
-                       options the stereogram was made with (--pattern-width,
-                       --dpi, --depth-factor, --mapping, --converging), the
-                       levels are those of its depth map, which it holds up to
-                       levels that share a separation; otherwise the depth is
-                       stretched from the farthest to the nearest found.
+                       writes the depth of a BMP, Targa, PNG or PGM/PPM
+                       stereogram (ours or another program's) as a grey
+                       picture, near bright: PNG when DEPTHMAP ends in ".png",
+                       PGM otherwise. Given the options the stereogram was
+                       made with (--pattern-width, --dpi, --depth-factor,
+                       --mapping, --converging), the levels are those of its
+                       depth map, which it holds up to levels that share a
+                       separation; otherwise the depth is stretched from the
+                       farthest to the nearest found.
   --verify SOURCE      compare with the depth map the stereogram was made
                        from (same options); exit status 1 below 99 % of the
                        pixels away from the sides and depth edges

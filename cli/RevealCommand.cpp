@@ -7,6 +7,7 @@
 #include "cli/CliOptions.h"
 #include "io/FileNames.h"
 #include "imagefiles/SourceReader.h"
+#include "imagefiles/TargaFormat.h"
 #include "io/PosixFile.h"
 #include "reveal/RevealCheck.h"
 #include "reveal/RevealDepth.h"
@@ -77,30 +78,23 @@ void PrintSummary(const StereogramFile& stereogram, const RevealSummary& summary
                  100.0 * summary.UnambiguousShare());
 }
 
-// Compares each revealed row with the source's line stored at the same
-// place, and keeps the levels so that the depth map is written from the
-// top whatever the order of the stored rows (a check, not a streaming run:
-// the map is held whole).
-class VerifiedRows : public LevelRows {
+// The revealed levels, kept whole: the source's lines are compared with
+// them afterwards, each with the row at its place in the picture (a
+// source stored from the bottom made a PNG stereogram written from the
+// top). A check, not a streaming run.
+class KeptRows : public LevelRows {
 public:
-    VerifiedRows(SourceReader& source, const GenerationSettings& settings, int width)
-        : check(settings), source_(source), width_(width), line_(static_cast<size_t>(width) + 16)
-    {
-    }
+    explicit KeptRows(int width) : width_(width) {}
     Status WriteRow(const uint8_t* levels) override
     {
-        if (Status read = source_.ReadLine(line_.data()); !read) return read;
-        check.AddRow(line_.data(), levels, width_);
         kept.insert(kept.end(), levels, levels + width_);
         return Status::Ok();
     }
-    RevealCheck check;
+    const uint8_t* Row(int y) const { return &kept[static_cast<size_t>(y) * static_cast<size_t>(width_)]; }
     std::vector<uint8_t> kept;
 
 private:
-    SourceReader& source_;
     int width_;
-    std::vector<uint8_t> line_;
 };
 
 int RevealAndVerify(StereogramFile& stereogram, const RevealRequest& reveal, const std::string& sourcePath,
@@ -114,22 +108,28 @@ int RevealAndVerify(StereogramFile& stereogram, const RevealRequest& reveal, con
     std::vector<uint8_t> lineBytes(kSourceLineBytes);
     std::unique_ptr<SourceReader> source;
     if (Status opened = OpenSourceReader(*sourceFile, options, lineBytes.data(), source); !opened) return Fail(opened);
-    if (source->Info().width != stereogram.width() || source->Info().height != stereogram.height()) {
+    const int width = stereogram.width();
+    const int height = stereogram.height();
+    if (source->Info().width != width || source->Info().height != height) {
         return Fail(Status::Fail(FailureKind::Refused, messages::kRunStep,
                                  messages::kSourceAndStereogramSize));
     }
-    stereogram.ReadInStoredOrder();
-    VerifiedRows rows(*source, settings, stereogram.width());
+    KeptRows rows(width);
     if (Status revealed = RevealDepth(stereogram, reveal, rows, summary); !revealed) return Fail(revealed);
-    const size_t width = static_cast<size_t>(stereogram.width());
-    for (int y = 0; y < stereogram.height(); ++y) {
-        const int stored = stereogram.storedFromTop() ? y : stereogram.height() - 1 - y;
-        if (Status written = output.WriteRow(&rows.kept[static_cast<size_t>(stored) * width]); !written) return Fail(written);
+    RevealCheck check(settings);
+    std::vector<uint8_t> line(static_cast<size_t>(width) + 16);
+    const bool sourceFromTop = targa::IsTopDown(source->Info());
+    for (int stored = 0; stored < height; ++stored) {
+        if (Status read = source->ReadLine(line.data()); !read) return Fail(read);
+        check.AddRow(line.data(), rows.Row(sourceFromTop ? stored : height - 1 - stored), width);
+    }
+    for (int y = 0; y < height; ++y) {
+        if (Status written = output.WriteRow(rows.Row(y)); !written) return Fail(written);
     }
     PrintSummary(stereogram, summary);
     std::fprintf(stderr, "Verified: %.2f %% of %lld pixels away from the sides and depth edges have their separation%s\n",
-                 100.0 * rows.check.Share(), rows.check.counted(), rows.check.Passes() ? "" : " (below 99 %)");
-    return rows.check.Passes() ? kExitCompleted : kExitFailed;
+                 100.0 * check.Share(), check.counted(), check.Passes() ? "" : " (below 99 %)");
+    return check.Passes() ? kExitCompleted : kExitFailed;
 }
 
 }  // namespace

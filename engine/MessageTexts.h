@@ -142,7 +142,11 @@ inline constexpr char kSourceAndStereogramSize[] = "The source and the stereogra
 inline constexpr char kCannotOpenStereogram[] = "Unable to open the stereogram.";
 inline constexpr char kCannotCreateDepthMap[] = "Unable to create the depth map.";
 inline constexpr char kNoPixelsToReveal[] = "The picture has no pixels to reveal a depth from.";
-inline constexpr char kStereogramKind[] = "The stereogram is not a BMP or Targa picture this program reads.";
+inline constexpr char kStereogramKind[] =
+    "The stereogram is not a BMP, Targa, PNG or PGM/PPM picture this program reads.";
+inline constexpr char kStereogramPngHeader[] = "The stereogram's PNG header is damaged.";
+inline constexpr char kStereogramPnmHeader[] = "The stereogram's PGM/PPM header is damaged.";
+inline constexpr char kNoMemoryForInterlacedStereogram[] = "Not enough memory for an interlaced stereogram.";
 inline constexpr char kStereogramBmpHeaderShort[] = "The stereogram's BMP header is cut short.";
 inline constexpr char kStereogramSize[] = "The stereogram's size is not one this program reads.";
 inline constexpr char kStereogramTargaHeaderShort[] = "The stereogram's Targa header is cut short.";
@@ -182,6 +186,7 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kSourceAndStereogramSize, kCannotOpenStereogram, kCannotCreateDepthMap, kNoPixelsToReveal, kStereogramKind,
     kStereogramBmpHeaderShort, kStereogramSize, kStereogramTargaHeaderShort, kStereogramNoPixels,
     kReadingStereogramPalette, kReadingStereogram, kStereogramNoMoreRows, kReadingStereogramRow, kWritingDepthMap,
+    kStereogramPngHeader, kStereogramPnmHeader, kNoMemoryForInterlacedStereogram,
 });
 
 }  // namespace miragedots::messages

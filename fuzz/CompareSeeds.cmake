@@ -12,8 +12,9 @@ endforeach()
 file(GLOB_RECURSE fresh RELATIVE ${OUT} ${OUT}/*)
 file(GLOB_RECURSE committed RELATIVE ${CORPUS} ${CORPUS}/*)
 list(FILTER committed EXCLUDE REGEX "(^|/)\\.")
-# The reveal's seeds are kept as committed: no seed maker writes them.
-list(FILTER committed EXCLUDE REGEX "^reveal/")
+# The reveal's BMP and raw seeds are kept as committed: no seed maker
+# writes them.
+list(FILTER committed EXCLUDE REGEX "^reveal/(bw\\.bmp|random\\.bmp|raw-.*)$")
 list(SORT fresh)
 list(SORT committed)
 if(NOT fresh STREQUAL committed)

@@ -1,6 +1,7 @@
 // Writes the seed corpora of the PNG, PGM/PPM and PFM reader targets: small
 // valid files of every kind and malformed ones, each behind the target's
-// option bytes; and the background reader's PNG seeds.
+// option bytes; the background reader's PNG seeds; and the reveal target's
+// PNG and PGM/PPM stereograms, whole and damaged.
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +27,67 @@ void Write(const fs::path& folder, const std::string& name, const Bytes& options
 }
 
 int Pattern(int x, int y, int s) { return x * 5 + y * 3 + s; }
+
+// A small stereogram linked the classic way: each pixel repeats the one a
+// separation to its left, 12 pixels on the far ground and 9 on a square in
+// the middle; the first ones are dots of `Pattern`.
+struct TinyStereogram {
+    static constexpr int kWidth = 48;
+    static constexpr int kHeight = 24;
+    int Dot(int x, int y, int s) const
+    {
+        const bool near = x >= 18 && x < 34 && y >= 6 && y < 18;
+        const int separation = near ? 9 : 12;
+        return x < separation ? (Pattern(x, y, s) * 37 + (x * x) % 7) % 251 : Dot(x - separation, y, s);
+    }
+};
+
+void WriteRevealSeeds(const fs::path& folder)
+{
+    namespace t = miragedots::testing;
+    const TinyStereogram tiny;
+    const int w = TinyStereogram::kWidth;
+    const int h = TinyStereogram::kHeight;
+    const auto png = [&](int bitDepth, int colorType, bool adam7) {
+        const int maximum = (1 << bitDepth) - 1;
+        auto fixture = t::MakePng(w, h, bitDepth, colorType,
+                                  [&](int x, int y, int s) { return tiny.Dot(x, y, s) * maximum / 250; }, adam7);
+        for (int e = 0; e <= std::min(maximum, 255); ++e) {
+            fixture.palette.push_back({uint8_t(e * 97), uint8_t(255 - e * 13), uint8_t(e * 5)});
+        }
+        return fixture.Build();
+    };
+    const auto pnm = [&](const std::string& magic, int maxval) {
+        const int perPixel = magic == "P3" || magic == "P6" ? 3 : 1;
+        std::vector<uint16_t> samples;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int s = 0; s < perPixel; ++s) samples.push_back(static_cast<uint16_t>(tiny.Dot(x, y, s) * maxval / 250));
+        return t::BuildPnm(magic, w, h, maxval, samples);
+    };
+    const Bytes none;
+    Write(folder, "png-palette1.png", none, png(1, 3, false));
+    Write(folder, "png-palette4-adam7.png", none, png(4, 3, true));
+    Write(folder, "png-rgb8.png", none, png(8, 2, false));
+    Write(folder, "png-grey16.png", none, png(16, 0, false));
+    Write(folder, "png-rgba8-adam7.png", none, png(8, 6, true));
+    Write(folder, "p6.ppm", none, pnm("P6", 255));
+    Write(folder, "p5-wide.pgm", none, pnm("P5", 65535));
+    Write(folder, "p3.ppm", none, pnm("P3", 255));
+    Write(folder, "p2.pgm", none, pnm("P2", 15));
+
+    Bytes pngCut = png(8, 2, false);
+    pngCut.resize(pngCut.size() / 2);
+    Write(folder, "bad-png-cut-in-data.png", none, pngCut);
+    Bytes pngHeader = png(8, 2, false);
+    pngHeader[24] = 7;  // no bit depth
+    Write(folder, "bad-png-header.png", none, pngHeader);
+    Bytes pnmCut = pnm("P6", 255);
+    pnmCut.resize(pnmCut.size() / 3);
+    Write(folder, "bad-ppm-cut-in-samples.ppm", none, pnmCut);
+    const std::string noSize = "P5\n# a comment and no size\n";
+    Write(folder, "bad-pgm-header.pgm", none, Bytes(noSize.begin(), noSize.end()));
+}
 
 }  // namespace
 
@@ -117,5 +179,7 @@ int main(int argc, char** argv)
                t::MakePng(9, 5, 16, 0, [](int x, int y, int s) { return Pattern(x, y, s) * 999; }, true).Build());
     background("png-palette4-backwards", 2, palette.Build());
     background("png-bad-cut-in-data", 0, cut(grey8, grey8.size() - 30));
+
+    WriteRevealSeeds(root / "reveal");
     return 0;
 }

@@ -1,5 +1,6 @@
 // Fuzz target: revealing the depth of arbitrary pictures, read as stereogram
-// files (BMP, Targa) and taken as raw pixels, with and without settings.
+// files (BMP, Targa, PNG, PGM/PPM) and taken as raw pixels, with and
+// without settings.
 
 #include <cstdint>
 #include <cstdlib>

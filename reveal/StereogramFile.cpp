@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "imagefiles/PngReader.h"
 #include "imagefiles/PngWriter.h"
+#include "imagefiles/PnmReader.h"
 #include "engine/MessageTexts.h"
 
 namespace miragedots {
@@ -113,12 +115,32 @@ Status StereogramFile::ReadPalette(uint64_t offset, int count, int bytesPerEntry
     return Status::Ok();
 }
 
+// PNG and PGM/PPM files, known by their signatures: decoded by their own
+// readers, rows from the top.
+Status StereogramFile::OpenStreamed(ByteFile& file, const uint8_t* header, size_t size)
+{
+    if (PngReader::Recognizes(header, size)) {
+        png_ = std::make_unique<PngPixelReader>();
+        if (Status opened = png_->Open(file); !opened) return opened;
+        width_ = png_->width();
+        height_ = png_->height();
+    } else {
+        pnm_ = std::make_unique<PnmPixelReader>();
+        if (Status opened = pnm_->Open(file); !opened) return opened;
+        width_ = pnm_->width();
+        height_ = pnm_->height();
+    }
+    return Status::Ok();
+}
+
 Status StereogramFile::Open(ByteFile& file)
 {
     file_ = &file;
     uint8_t header[54] = {};
     const long long size = file.SeekToStart() ? file.Read(header, sizeof header) : -1;
     if (size < 0) return Fail(FailureKind::IoFailed, messages::kReadingStereogram);
+    const size_t got = static_cast<size_t>(size);
+    if (PngReader::Recognizes(header, got) || PnmReader::Recognizes(header, got)) return OpenStreamed(file, header, got);
     Status opened = size >= 2 && header[0] == 'B' && header[1] == 'M' ? OpenBmp(header, static_cast<size_t>(size))
                                                                       : OpenTarga(header, static_cast<size_t>(size));
     if (!opened) return opened;
@@ -128,14 +150,18 @@ Status StereogramFile::Open(ByteFile& file)
 
 Status StereogramFile::Restart()
 {
+    if (png_) return png_->Restart();
+    if (pnm_) return pnm_->Restart();
     nextRow_ = 0;
     return Status::Ok();
 }
 
 Status StereogramFile::ReadRow(uint8_t* rgb)
 {
+    if (png_) return png_->ReadRow(rgb);
+    if (pnm_) return pnm_->ReadRow(rgb);
     if (nextRow_ >= height_) return Fail(FailureKind::Refused, messages::kStereogramNoMoreRows);
-    const int fileRow = topDown_ || storedOrder_ ? nextRow_ : height_ - 1 - nextRow_;
+    const int fileRow = topDown_ ? nextRow_ : height_ - 1 - nextRow_;
     ++nextRow_;
     // A short file reads as black from where it ends.
     if (!file_->SeekTo(dataOffset_ + static_cast<uint64_t>(fileRow) * stride_) ||

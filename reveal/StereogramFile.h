@@ -7,24 +7,23 @@
 
 #include "engine/Status.h"
 #include "io/ByteFile.h"
+#include "imagefiles/PngPixelReader.h"
+#include "imagefiles/PnmPixelReader.h"
 #include "reveal/RevealDepth.h"
 
 namespace miragedots {
 
 // The pixels of a stereogram file, row by row from the top, as red, green,
 // blue: uncompressed BMP (1, 4, 8, 24 or 32 bits a pixel, either row
-// order) and Targa (types 1, 2 and 3: colour-mapped, true colour, grey;
-// either row order). Any picture of these kinds, ours or another
-// program's. Each row is read where it lies, so only one row is held.
+// order), Targa (types 1, 2 and 3: colour-mapped, true colour, grey;
+// either row order), PNG (every colour type and bit depth) and PGM/PPM
+// (P2, P3, P5, P6). Any picture of these kinds, ours or another program's.
+// Each row is read where it lies, or decoded from the file as it streams
+// past, so only one row is held (the whole picture for an interlaced PNG).
 class StereogramFile : public PictureRows {
 public:
     // Reads and checks the header; the file must outlive this object.
     Status Open(ByteFile& file);
-
-    // Rows in the order the file stores them instead of from the top: the
-    // order in which a run wrote them, from its source's stored lines.
-    void ReadInStoredOrder() { storedOrder_ = true; }
-    bool storedFromTop() const { return topDown_; }
 
     int width() const override { return width_; }
     int height() const override { return height_; }
@@ -32,6 +31,7 @@ public:
     Status ReadRow(uint8_t* rgb) override;
 
 private:
+    Status OpenStreamed(ByteFile& file, const uint8_t* header, size_t size);
     Status OpenBmp(const uint8_t* header, size_t size);
     Status OpenTarga(const uint8_t* header, size_t size);
     Status ReadPalette(uint64_t offset, int count, int bytesPerEntry);
@@ -41,7 +41,6 @@ private:
     int height_ = 0;
     int bitsPerPixel_ = 0;
     bool topDown_ = false;
-    bool storedOrder_ = false;
     bool bgrOrder_ = true;  // every pixel and palette entry is blue, green, red
     bool grey_ = false;     // Targa type 3: one grey byte a pixel
     bool indexed_ = false;
@@ -50,6 +49,9 @@ private:
     int nextRow_ = 0;
     std::array<std::array<uint8_t, 3>, 256> palette_{};
     std::vector<uint8_t> raw_;
+    // Formats decoded as they stream: one of these, or neither.
+    std::unique_ptr<PngPixelReader> png_;
+    std::unique_ptr<PnmPixelReader> pnm_;
 };
 
 class PngWriter;

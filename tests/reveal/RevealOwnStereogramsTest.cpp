@@ -5,30 +5,10 @@
 
 #include "engine/SeparationTable.h"
 #include "reveal/RevealCheck.h"
-#include "tests/support/RevealFixtures.h"
+#include "tests/support/OwnStereogramCases.h"
 
 namespace miragedots::testing {
 namespace {
-
-enum class DepthKind { Steps, Sphere };
-
-struct OwnCase {
-    const char* name;
-    OutputStyle style;
-    DepthMapping mapping;
-    ViewingMode viewing;
-    DepthKind depth;
-    int patternWidth;
-    int depthFactor;
-};
-
-LevelPicture DepthOf(const OwnCase& c, int width, int height)
-{
-    const int maximum = DepthMaximumOf(c.mapping);
-    if (c.depth == DepthKind::Sphere) return SphereLevels(width, height, maximum);
-    if (maximum == 15) return StepLevels(width, height, {3, 15, 8, 1});
-    return StepLevels(width, height, {48, 255, 128, 16});
-}
 
 class OwnStereograms : public ::testing::TestWithParam<OwnCase> {};
 
@@ -37,13 +17,8 @@ class OwnStereograms : public ::testing::TestWithParam<OwnCase> {};
 TEST_P(OwnStereograms, ComeBackWithTheirSeparations)
 {
     const OwnCase& c = GetParam();
-    GenerationSettings settings;
-    settings.outputStyle = c.style;
-    settings.depthMapping = c.mapping;
-    settings.viewingMode = c.viewing;
-    settings.patternWidth = c.patternWidth;
-    settings.depthFactor = c.depthFactor;
-    const LevelPicture depth = DepthOf(c, 6 * c.patternWidth, 64);
+    const GenerationSettings settings = SettingsOf(c);
+    const LevelPicture depth = DepthOf(c);
     const RgbPicture stereogram = OwnStereogram(depth, settings);
     RevealRequest request;
     request.settings = &settings;
@@ -64,7 +39,7 @@ TEST_P(OwnStereograms, ComeBackWithTheirSeparations)
     // The map lies where the depth map lay (not shifted by the stereogram's
     // margin): past the first pattern width nearly every pixel of the
     // steps, edges included, has its level's separation.
-    if (c.depth != DepthKind::Steps) return;
+    if (c.depth != OwnCase::Depth::Steps) return;
     const SeparationTable table = BuildSeparationTable(settings);
     const int maximum = DepthMaximumOf(c.mapping);
     auto separationOf = [&](int level) { return table[c.viewing == ViewingMode::Converging ? (~level & maximum) : level]; };
@@ -78,27 +53,8 @@ TEST_P(OwnStereograms, ComeBackWithTheirSeparations)
     EXPECT_GE(double(same) / double(all), 0.9);
 }
 
-using enum OutputStyle;
-using enum DepthMapping;
-constexpr ViewingMode kDiverging = ViewingMode::Diverging;
-constexpr ViewingMode kConverging = ViewingMode::Converging;
-
 INSTANTIATE_TEST_SUITE_P(
-    EveryStyleAndMapping, OwnStereograms,
-    ::testing::Values(
-        OwnCase{"BwLevelsSteps", BlackWhiteRds, MaximizeLevels, kDiverging, DepthKind::Steps, 60, 50},
-        OwnCase{"BwLevelsSphere", BlackWhiteRds, MaximizeLevels, kDiverging, DepthKind::Sphere, 60, 50},
-        OwnCase{"BwDepthSteps", BlackWhiteRds, MaximizeDepth, kDiverging, DepthKind::Steps, 60, 50},
-        OwnCase{"BwQualitySphere", BlackWhiteRds, MaximizeQuality, kDiverging, DepthKind::Sphere, 60, 50},
-        OwnCase{"BwQualityDeepSteps", BlackWhiteRds, MaximizeQuality, kDiverging, DepthKind::Steps, 80, 90},
-        OwnCase{"BwLevelsConverging", BlackWhiteRds, MaximizeLevels, kConverging, DepthKind::Steps, 60, 50},
-        OwnCase{"BwDepthConverging", BlackWhiteRds, MaximizeDepth, kConverging, DepthKind::Sphere, 40, 20},
-        OwnCase{"RandomColourLevels", RandomColorRds, MaximizeLevels, kDiverging, DepthKind::Steps, 60, 50},
-        OwnCase{"RandomColourQuality", RandomColorRds, MaximizeQuality, kDiverging, DepthKind::Sphere, 60, 50},
-        OwnCase{"CustomColourLevels", CustomColorRds, MaximizeLevels, kDiverging, DepthKind::Steps, 60, 50},
-        OwnCase{"CustomColourDepth", CustomColorRds, MaximizeDepth, kDiverging, DepthKind::Sphere, 100, 50},
-        OwnCase{"DualImageLevels", DualImageStereogram, MaximizeLevels, kDiverging, DepthKind::Steps, 60, 50},
-        OwnCase{"DualImageQuality", DualImageStereogram, MaximizeQuality, kDiverging, DepthKind::Sphere, 60, 50}),
+    EveryStyleAndMapping, OwnStereograms, ::testing::ValuesIn(EveryStyleAndMapping()),
     [](const ::testing::TestParamInfo<OwnCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/bin/bash
 # miragedots-cli --reveal from outside: our own stereograms of the example,
-# in two styles and every mapping, verified against their source; wrong
-# settings and a file that is no picture fail with status 1.
+# in two styles and every mapping, as BMP and as PNG (written from the top,
+# where the BMP source is stored from the bottom), verified against their
+# source; wrong settings and a file that is no picture fail with status 1.
 set -u
 cli=$1
 example=$2
@@ -21,6 +22,9 @@ for style in bw random; do
     for mapping in levels quality depth; do
         expect 0 "make $style $mapping" "$cli" --quiet --style $style --mapping $mapping "$example" "$work/s.bmp"
         expect 0 "verify $style $mapping" "$cli" --reveal "$work/s.bmp" "$work/d.pgm" --verify "$example" \
+            --style $style --mapping $mapping
+        expect 0 "make $style $mapping PNG" "$cli" --quiet --style $style --mapping $mapping "$example" "$work/s.png"
+        expect 0 "verify $style $mapping PNG" "$cli" --reveal "$work/s.png" "$work/d.pgm" --verify "$example" \
             --style $style --mapping $mapping
     done
 done

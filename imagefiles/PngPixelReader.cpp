@@ -1,0 +1,175 @@
+#include "imagefiles/PngPixelReader.h"
+
+#include <spng.h>
+
+#include <new>
+
+#include "engine/MessageTexts.h"
+
+namespace miragedots {
+namespace {
+
+// The reveal reads pictures of up to this many pixels a side.
+constexpr uint32_t kLargestSide = 65535;
+// Ancillary chunks kept by the decoder take at most this much memory.
+constexpr size_t kChunkCacheLimit = 4u << 20;
+constexpr size_t kChunkSizeLimit = 0x7FFFFFFF;
+// An interlaced picture is held whole; one larger than this (a picture of
+// 8192 x 8192 colour pixels fits) is refused rather than risk the memory.
+constexpr size_t kLargestWholeImage = size_t(256) << 20;
+
+Status Fail(FailureKind kind, const char* text) { return Status::Fail(kind, messages::kRunStep, text); }
+Status HeaderFailure() { return Fail(FailureKind::Malformed, messages::kStereogramPngHeader); }
+Status RowFailure() { return Fail(FailureKind::IoFailed, messages::kReadingStereogramRow); }
+
+int SamplesPerPixel(int colorType)
+{
+    switch (colorType) {
+    case SPNG_COLOR_TYPE_TRUECOLOR:
+        return 3;
+    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
+        return 2;
+    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+}  // namespace
+
+// libspng pulls the file's bytes through this: exactly `length` bytes, or
+// the end of the file, or a failed read.
+struct PngPixelReader::Stream {
+    ByteFile* file = nullptr;
+
+    static int Read(spng_ctx*, void* user, void* destination, size_t length)
+    {
+        auto* stream = static_cast<Stream*>(user);
+        const long long got = stream->file->Read(static_cast<uint8_t*>(destination), length);
+        if (got < 0) return SPNG_IO_ERROR;
+        return static_cast<size_t>(got) == length ? 0 : SPNG_IO_EOF;
+    }
+};
+
+PngPixelReader::PngPixelReader() : stream_(std::make_unique<Stream>()) {}
+
+PngPixelReader::~PngPixelReader()
+{
+    if (context_ != nullptr) spng_ctx_free(context_);
+}
+
+// A fresh decoder at the start of the file, its limits set before it reads
+// anything, that has read the header.
+Status PngPixelReader::StartDecoder()
+{
+    if (context_ != nullptr) spng_ctx_free(context_);
+    context_ = spng_ctx_new(0);
+    if (context_ == nullptr || !stream_->file->SeekToStart()) return Fail(FailureKind::IoFailed, messages::kReadingStereogram);
+    spng_set_png_stream(context_, &Stream::Read, stream_.get());
+    spng_set_image_limits(context_, kLargestSide, kLargestSide);
+    spng_set_chunk_limits(context_, kChunkSizeLimit, kChunkCacheLimit);
+    rowsRead_ = 0;
+    spng_ihdr ihdr{};
+    const int error = spng_get_ihdr(context_, &ihdr);
+    if (error == SPNG_EUSER_WIDTH || error == SPNG_EUSER_HEIGHT) return Fail(FailureKind::TooLarge, messages::kStereogramSize);
+    if (error == SPNG_IO_ERROR) return Fail(FailureKind::IoFailed, messages::kReadingStereogram);
+    if (error != 0) return HeaderFailure();
+    width_ = static_cast<int>(ihdr.width);
+    height_ = static_cast<int>(ihdr.height);
+    bitDepth_ = ihdr.bit_depth;
+    colorType_ = ihdr.color_type;
+    interlaced_ = ihdr.interlace_method != SPNG_INTERLACE_NONE;
+    return Status::Ok();
+}
+
+Status PngPixelReader::DecodeWhole()
+{
+    size_t size = 0;
+    if (spng_decoded_image_size(context_, SPNG_FMT_RAW, &size) != 0) return HeaderFailure();
+    if (size > kLargestWholeImage) return Fail(FailureKind::OutOfMemory, messages::kNoMemoryForInterlacedStereogram);
+    // Zero-filled: libspng merges the passes of packed pixels into it bit by bit.
+    wholeImage_.reset(new (std::nothrow) uint8_t[size]());
+    if (!wholeImage_) return Fail(FailureKind::OutOfMemory, messages::kNoMemoryForInterlacedStereogram);
+    if (spng_decode_image(context_, wholeImage_.get(), size, SPNG_FMT_RAW, 0) != 0) return RowFailure();
+    return Status::Ok();
+}
+
+Status PngPixelReader::Open(ByteFile& file)
+{
+    stream_->file = &file;
+    if (Status started = StartDecoder(); !started) return started;
+    if (colorType_ == SPNG_COLOR_TYPE_INDEXED) {
+        spng_plte palette{};
+        if (spng_get_plte(context_, &palette) != 0) return HeaderFailure();
+        // Indices beyond the palette read as black.
+        for (uint32_t i = 0; i < palette.n_entries && i < 256; ++i) {
+            const spng_plte_entry& entry = palette.entries[i];
+            palette_[i] = {entry.red, entry.green, entry.blue};
+        }
+    }
+    size_t imageBytes = 0;
+    if (spng_decoded_image_size(context_, SPNG_FMT_RAW, &imageBytes) != 0 || height_ <= 0) return HeaderFailure();
+    rowBytes_ = imageBytes / static_cast<size_t>(height_);
+    if (interlaced_) return DecodeWhole();
+    row_.assign(rowBytes_, 0);
+    return Restart();
+}
+
+Status PngPixelReader::Restart()
+{
+    rowsRead_ = 0;
+    if (interlaced_) return Status::Ok();
+    if (Status started = StartDecoder(); !started) return started;
+    // The chunks before the image data are read here.
+    if (spng_decode_image(context_, nullptr, 0, SPNG_FMT_RAW, SPNG_DECODE_PROGRESSIVE) != 0) return HeaderFailure();
+    return Status::Ok();
+}
+
+Status PngPixelReader::ReadRow(uint8_t* rgb)
+{
+    if (rowsRead_ >= height_) return Fail(FailureKind::Refused, messages::kStereogramNoMoreRows);
+    const uint8_t* raw = nullptr;
+    if (interlaced_) {
+        raw = wholeImage_.get() + static_cast<size_t>(rowsRead_) * rowBytes_;
+    } else {
+        // The last row answers SPNG_EOI: the image data ended with it.
+        const int error = spng_decode_row(context_, row_.data(), rowBytes_);
+        if (error != 0 && error != SPNG_EOI) return RowFailure();
+        raw = row_.data();
+    }
+    ++rowsRead_;
+    ToColours(raw, rgb);
+    return Status::Ok();
+}
+
+// Raw rows hold the file's samples: packed most significant bits first
+// below 8 bits, big-endian at 16.
+void PngPixelReader::ToColours(const uint8_t* raw, uint8_t* rgb) const
+{
+    const size_t samples = static_cast<size_t>(SamplesPerPixel(colorType_));
+    const int maximum = (1 << bitDepth_) - 1;
+    auto sample = [&](size_t x, size_t channel) -> int {
+        const size_t index = x * samples + channel;
+        if (bitDepth_ == 8) return raw[index];
+        if (bitDepth_ == 16) return raw[2 * index];
+        const size_t bit = index * static_cast<size_t>(bitDepth_);
+        return (raw[bit / 8] >> (8 - bitDepth_ - static_cast<int>(bit % 8))) & maximum;
+    };
+    const bool grey = colorType_ == SPNG_COLOR_TYPE_GRAYSCALE || colorType_ == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
+    for (size_t x = 0; x < static_cast<size_t>(width_); ++x, rgb += 3) {
+        if (colorType_ == SPNG_COLOR_TYPE_INDEXED) {
+            const auto& colour = palette_[static_cast<size_t>(sample(x, 0))];
+            rgb[0] = colour[0], rgb[1] = colour[1], rgb[2] = colour[2];
+        } else if (grey) {
+            const int value = sample(x, 0);
+            rgb[0] = rgb[1] = rgb[2] = static_cast<uint8_t>(bitDepth_ < 8 ? value * 255 / maximum : value);
+        } else {
+            rgb[0] = static_cast<uint8_t>(sample(x, 0));
+            rgb[1] = static_cast<uint8_t>(sample(x, 1));
+            rgb[2] = static_cast<uint8_t>(sample(x, 2));
+        }
+    }
+}
+
+}  // namespace miragedots

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Status.h"
+#include "io/ByteFile.h"
+
+struct spng_ctx;
+
+namespace miragedots {
+
+// The colours of a PNG picture's pixels, red, green, blue a pixel, one row
+// at a time from the top: every colour type and bit depth (16-bit samples
+// give their high byte, grey gives three equal bytes, alpha is ignored).
+// Unlike PngReader, which turns pixels into depth levels, this keeps the
+// colours apart, as the reveal compares them. A non-interlaced file is
+// decoded one row at a time, and again from the start on Restart; an
+// interlaced one is decoded whole when opened.
+class PngPixelReader {
+public:
+    PngPixelReader();
+    ~PngPixelReader();
+    PngPixelReader(const PngPixelReader&) = delete;
+    PngPixelReader& operator=(const PngPixelReader&) = delete;
+
+    // Reads the header (and an interlaced file's pixels); the file must
+    // outlive this object.
+    Status Open(ByteFile& file);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Status Restart();
+    Status ReadRow(uint8_t* rgb);
+
+private:
+    struct Stream;
+    Status StartDecoder();
+    Status DecodeWhole();
+    void ToColours(const uint8_t* raw, uint8_t* rgb) const;
+
+    std::unique_ptr<Stream> stream_;
+    spng_ctx* context_ = nullptr;
+    std::vector<uint8_t> row_;
+    std::unique_ptr<uint8_t[]> wholeImage_;  // interlaced files only
+    std::array<std::array<uint8_t, 3>, 256> palette_{};
+    size_t rowBytes_ = 0;
+    int rowsRead_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    int bitDepth_ = 0;
+    int colorType_ = 0;
+    bool interlaced_ = false;
+};
+
+}  // namespace miragedots
