@@ -151,15 +151,15 @@ uint32_t PrepareLine(const uint16_t* depth, int width, const OversampleTable& ta
            InterpolateSeparations<N>(depth, width, table, startLength, separations);
 }
 
-template <bool kGrey, bool kPacked>
-void BlendLine(const uint32_t* values, int width, int factor, const OversampleColors& colors, uint8_t* out)
+template <int N, bool kGrey, bool kPacked>
+void BlendLine(const uint32_t* values, int width, const OversampleColors& colors, uint8_t* out)
 {
-    const uint32_t half = static_cast<uint32_t>(factor) / 2;
-    const uint32_t n = static_cast<uint32_t>(factor);
+    constexpr uint32_t kHalf = N / 2;
     for (int x = 0; x < width; ++x) {
-        const uint32_t* v = values + static_cast<size_t>(x) * factor;
+        const uint32_t* v = values + static_cast<size_t>(x) * N;
         uint32_t blue = 0, green = 0, red = 0;
-        for (int j = 0; j < factor; ++j) {
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j) {
             const uint32_t color = kPacked ? v[j] : colors.packed[v[j] & 255u];
             blue += color & 255u;
             if constexpr (!kGrey) {
@@ -168,13 +168,21 @@ void BlendLine(const uint32_t* values, int width, int factor, const OversampleCo
             }
         }
         if constexpr (kGrey) {
-            out[x] = static_cast<uint8_t>((blue + half) / n);
+            out[x] = static_cast<uint8_t>((blue + kHalf) / N);
         } else {
-            out[3 * x + 0] = static_cast<uint8_t>((blue + half) / n);
-            out[3 * x + 1] = static_cast<uint8_t>((green + half) / n);
-            out[3 * x + 2] = static_cast<uint8_t>((red + half) / n);
+            out[3 * x + 0] = static_cast<uint8_t>((blue + kHalf) / N);
+            out[3 * x + 1] = static_cast<uint8_t>((green + kHalf) / N);
+            out[3 * x + 2] = static_cast<uint8_t>((red + kHalf) / N);
         }
     }
+}
+
+template <int N>
+void BlendLine(const uint32_t* values, int width, bool grey, bool packed, const OversampleColors& colors, uint8_t* out)
+{
+    if (grey) BlendLine<N, true, false>(values, width, colors, out);
+    else if (packed) BlendLine<N, false, true>(values, width, colors, out);
+    else BlendLine<N, false, false>(values, width, colors, out);
 }
 
 }  // namespace
@@ -245,7 +253,12 @@ void OversampledSynthesizer::Walk(const Dots& dots, uint32_t startState)
         }
 
         if (pending == 0) {
+            // Repeats until the separation changes.
             values[v] = values[v - length];
+            while (v + 1 < virtualWidth_ && separations[v + 1] == length) {
+                ++v;
+                values[v] = values[v - length];
+            }
             continue;
         }
         const int32_t offset = run.end - pending;
@@ -271,9 +284,14 @@ void OversampledSynthesizer::Walk(const Dots& dots, uint32_t startState)
 void OversampledSynthesizer::Blend(const DotRule& rule, const OversampleColors& colors, uint8_t* out) const
 {
     const bool packed = rule.style == OutputStyle::DualImageStereogram && rule.background.bytesPerPixel == 3;
-    if (colors.grey) BlendLine<true, false>(values_.data(), width_, factor_, colors, out);
-    else if (packed) BlendLine<false, true>(values_.data(), width_, factor_, colors, out);
-    else BlendLine<false, false>(values_.data(), width_, factor_, colors, out);
+    const uint32_t* values = values_.data();
+    switch (factor_) {
+    case 2: return BlendLine<2>(values, width_, colors.grey, packed, colors, out);
+    case 3: return BlendLine<3>(values, width_, colors.grey, packed, colors, out);
+    case 4: return BlendLine<4>(values, width_, colors.grey, packed, colors, out);
+    case 6: return BlendLine<6>(values, width_, colors.grey, packed, colors, out);
+    default: return BlendLine<8>(values, width_, colors.grey, packed, colors, out);
+    }
 }
 
 uint32_t OversampledSynthesizer::Count(const uint16_t* depth, int width, const OversampleTable& table,
