@@ -13,6 +13,10 @@
 namespace miragedots::cli {
 namespace {
 
+// The numbers a frame sequence starts from, and its frame rates.
+constexpr SettingRange kFirstFrameRange{0, 999999999};
+constexpr SettingRange kFramesPerSecondRange{1, 50};
+
 std::optional<long long> ParseWholeNumber(const std::string& text)
 {
     long long value = 0;
@@ -61,8 +65,6 @@ public:
     bool IsValueOption(const std::string& option) const;
     bool IsFlag(const std::string& option) const;
 
-    bool mappingGiven = false;
-
 private:
     bool Number(const std::string& option, const std::string& value, SettingRange range, int& field);
     bool Refuse(const std::string& text)
@@ -79,7 +81,7 @@ bool Parser::IsValueOption(const std::string& option) const
     static const char* const kValueOptions[] = {"--style", "--pattern-width", "--density", "--depth-factor",
                                                 "--dpi",   "--mapping",       "--channel", "--color-file",
                                                 "--background", "--favour",   "--seed", "--near",
-                                                "--depth-range", "--oversample"};
+                                                "--depth-range", "--oversample", "--first", "--fps"};
     for (const char* name : kValueOptions)
         if (option == name) return true;
     return false;
@@ -87,7 +89,8 @@ bool Parser::IsValueOption(const std::string& option) const
 
 bool Parser::IsFlag(const std::string& option) const
 {
-    return option == "--converging" || option == "--filter" || option == "--guide-dots" || option == "--quiet";
+    return option == "--converging" || option == "--filter" || option == "--guide-dots" || option == "--quiet" ||
+           option == "--same-dots";
 }
 
 bool Parser::Number(const std::string& option, const std::string& value, SettingRange range, int& field)
@@ -122,6 +125,18 @@ bool Parser::ApplyValue(const std::string& option, const std::string& value)
         s.oversample = static_cast<int>(*factor);
         return true;
     }
+    if (option == "--first") {
+        int first = 0;
+        if (!Number(option, value, kFirstFrameRange, first)) return false;
+        request_.frames.first = first;
+        request_.frames.firstGiven = true;
+        return true;
+    }
+    if (option == "--fps") {
+        if (!Number(option, value, kFramesPerSecondRange, request_.frames.framesPerSecond)) return false;
+        request_.frames.framesPerSecondGiven = true;
+        return true;
+    }
     if (option == "--style") {
         const auto style = ParseChoice<OutputStyle>(value, {{"bw", OutputStyle::BlackWhiteRds},
                                                             {"random", OutputStyle::RandomColorRds},
@@ -137,7 +152,7 @@ bool Parser::ApplyValue(const std::string& option, const std::string& value)
                                                                {"depth", DepthMapping::MaximizeDepth}});
         if (!mapping) return Refuse("--mapping must be levels, quality or depth, not '" + value + "'");
         s.depthMapping = *mapping;
-        mappingGiven = true;
+        request_.mappingGiven = true;
         return true;
     }
     if (option == "--channel") {
@@ -181,6 +196,7 @@ bool Parser::ApplyFlag(const std::string& option)
     if (option == "--filter") s.filterEnabled = true;
     if (option == "--guide-dots") s.guideDots = true;
     if (option == "--quiet") request_.quiet = true;
+    if (option == "--same-dots") request_.frames.sameDots = true;
     return true;
 }
 
@@ -197,6 +213,55 @@ std::optional<std::string> CheckOperandsAndStyle(const GenerationSettings& s)
         return "--style custom needs --color-file PATH";
     if (s.outputStyle == OutputStyle::DualImageStereogram && s.backgroundPath.empty())
         return "--style dual needs --background PATH";
+    return std::nullopt;
+}
+
+bool IsGifName(const std::string& path)
+{
+    if (path.size() < 4) return false;
+    std::string ending = path.substr(path.size() - 4);
+    for (char& c : ending) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ending == ".gif";
+}
+
+// The operands of a frame sequence (several sources, or one or both names
+// holding a frame number) into `frames`; the usage error, if any. A single
+// source and a destination without a frame number leave `frames` inactive:
+// one run as ever, whatever the names end in.
+std::optional<std::string> ReadFrameOperands(const std::vector<std::string>& operands, CliRequest::Frames& frames)
+{
+    const std::string& destination = operands.back();
+    const FramePatternReading destinationReading = ReadFramePattern(destination);
+    if (destinationReading.kind == FramePatternReading::Kind::Malformed) return destinationReading.problem;
+    FramePatternReading sourceReading;
+    if (operands.size() == 2) {
+        sourceReading = ReadFramePattern(operands[0]);
+        if (sourceReading.kind == FramePatternReading::Kind::Malformed) return sourceReading.problem;
+    }
+    const bool sourcePattern = sourceReading.kind == FramePatternReading::Kind::Pattern;
+    const bool destinationPattern = destinationReading.kind == FramePatternReading::Kind::Pattern;
+    frames.active = operands.size() > 2 || sourcePattern || destinationPattern;
+    if (frames.firstGiven && !sourcePattern) return "--first needs a SOURCE holding a frame number (depth%04d.png)";
+    if (frames.framesPerSecondGiven && !(frames.active && !destinationPattern && IsGifName(destination)))
+        return "--fps needs several frames and a DESTINATION ending in .gif";
+    if (!frames.active) return std::nullopt;
+
+    if (destinationPattern) {
+        frames.destinationPattern = destinationReading.pattern;
+    } else if (IsGifName(destination)) {
+        frames.gifPath = destination;
+    } else if (operands.size() > 2) {
+        return "too many operands: '" + operands[1] +
+               "' (several frames need a DESTINATION holding a frame number, as out%04d.png, or ending in .gif)";
+    } else {
+        return "'" + destination + "' must hold a frame number (out%04d.png) or end in .gif for the frames of '" +
+               operands[0] + "'";
+    }
+    if (sourcePattern) {
+        frames.sourcePattern = sourceReading.pattern;
+    } else {
+        frames.sources.assign(operands.begin(), operands.end() - 1);
+    }
     return std::nullopt;
 }
 
@@ -248,25 +313,34 @@ CliRequest ParseCommandLine(const std::vector<std::string>& arguments)
     }
 
     if (operands.size() < 2) return UsageError(request, "missing operand: SOURCE and DESTINATION are needed");
-    if (operands.size() > 2) return UsageError(request, "too many operands: '" + operands[2] + "'");
+    if (const auto problem = ReadFrameOperands(operands, request.frames)) return UsageError(request, *problem);
 
     GenerationSettings& s = request.settings;
-    s.sourcePath = operands[0];
-    s.destinationPath = operands[1];
+    const CliRequest::Frames& frames = request.frames;
+    s.sourcePath = frames.sourcePattern ? frames.sourcePattern->NameOf(frames.first) : operands[0];
+    s.destinationPath = frames.destinationPattern ? frames.destinationPattern->NameOf(frames.first)
+                        : frames.active           ? frames.gifPath
+                                                  : operands[1];
+    SetFileKinds(s, request.mappingGiven);
+    if (const auto problem = CheckOperandsAndStyle(s)) return UsageError(request, *problem);
+    return request;
+}
+
+void SetFileKinds(GenerationSettings& s, bool mappingGiven)
+{
     s.sourceIsTarga = IsTargaName(s.sourcePath);
     s.destinationIsTarga = IsTargaName(s.destinationPath);
     s.backgroundIsTarga = IsTargaName(s.backgroundPath);
     s.sourceIsDepthImage = IsDepthImageName(s.sourcePath);
     s.destinationIsPng = IsPngName(s.destinationPath);
     s.backgroundIsPng = IsPngName(s.backgroundPath);
-    if (!parser.mappingGiven) s.depthMapping = DefaultDepthMappingFor(s);
-    if (const auto problem = CheckOperandsAndStyle(s)) return UsageError(request, *problem);
-    return request;
+    if (!mappingGiven) s.depthMapping = DefaultDepthMappingFor(s);
 }
 
 const char* UsageText()
 {
     return R"(Usage: miragedots-cli [OPTIONS] SOURCE DESTINATION
+       miragedots-cli [OPTIONS] SOURCE... FRAMES
 
 Turns a depth map (SOURCE) into a single-image random-dot stereogram
 (DESTINATION), as the MIRAGEDOTS window's Generate button does right after
@@ -312,6 +386,20 @@ Options:
   --quiet              no progress bar
   --help               show this help and exit
   --version            show the version and exit
+
+Moving stereograms (frame sequences):
+  Several SOURCEs, or one holding a frame number (depth%04d.png: %d or %0Nd,
+  %% for a percent sign), make one stereogram a frame. FRAMES is a name
+  holding a frame number (out%04d.png: frame n goes to out000n.png, any
+  destination kind the sources allow; listed sources are frames 0, 1, ...)
+  or a name ending in ".gif": one animated GIF, looping forever. Frame k
+  (counted from 0) takes its dots from seed + k, and frames are made on
+  every core. --depth-range auto spans every frame's values alike.
+  --first N            number of a pattern SOURCE's first frame (default 0);
+                       frames follow while their files exist
+  --same-dots          every frame from the same seed: unchanged areas keep
+                       their dots
+  --fps N              frames a second of a GIF, 1..50 (default 10)
 
 Revealing the depth hidden in a stereogram:
   miragedots-cli --reveal STEREOGRAM DEPTHMAP [--verify SOURCE] [OPTIONS]

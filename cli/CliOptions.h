@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "io/FramePattern.h"
 #include "job/ProgramState.h"
 
 namespace miragedots::cli {
@@ -18,7 +20,28 @@ struct CliRequest {
     bool backgroundChoiceActive = false;
     uint16_t seed = kStartSeed;
     bool quiet = false;
+    bool mappingGiven = false;
+
+    // A moving stereogram: several sources, or one holding a frame number,
+    // made into numbered files or one animated GIF. Inactive for a single
+    // source and a destination without a frame number: one run as ever.
+    struct Frames {
+        bool active = false;
+        std::vector<std::string> sources;                 // listed, numbered from 0
+        std::optional<FramePattern> sourcePattern;        // or numbered from `first` while they exist
+        std::optional<FramePattern> destinationPattern;   // frame n's file
+        std::string gifPath;                              // or every frame into this GIF
+        long long first = 0;
+        bool firstGiven = false;
+        int framesPerSecond = 10;
+        bool framesPerSecondGiven = false;
+        bool sameDots = false;
+    } frames;
 };
+
+// The kinds of a run's files by their names (and the depth mapping that
+// goes with the source, unless one was asked for), as for the operands.
+void SetFileKinds(GenerationSettings& settings, bool mappingGiven);
 
 CliRequest ParseCommandLine(const std::vector<std::string>& arguments);
 

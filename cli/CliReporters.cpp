@@ -34,4 +34,27 @@ void TerminalProgress::ShowProgress(int lineIndex, int height)
     drawn_ = true;
 }
 
+void TerminalFrameProgress::ClearFrames()
+{
+    if (!enabled_ || !drawn_) return;
+    std::fputs("\r\033[K", stderr);
+    drawn_ = false;
+}
+
+void TerminalFrameProgress::ShowFrames(int done, int total)
+{
+    if (!enabled_ || total <= 0) return;
+    std::string left = "";
+    if (done > 0 && done < total) {
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        const long long seconds = static_cast<long long>(elapsed / done * (total - done) + 0.5);
+        char text[64];
+        std::snprintf(text, sizeof text, ", about %lld:%02lld left", seconds / 60, seconds % 60);
+        left = text;
+    }
+    std::fprintf(stderr, "\r\033[Kframe %d of %d%s", done, total, left.c_str());
+    std::fflush(stderr);
+    drawn_ = true;
+}
+
 }  // namespace miragedots::cli

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 
+#include "job/FrameSequence.h"
 #include "job/JobReporting.h"
 
 namespace miragedots::cli {
@@ -24,6 +26,20 @@ private:
     bool enabled_;
     bool drawn_ = false;
     int shownPercent_ = -1;
+};
+
+// The frames of a sequence done of all, and the time left at the rate so
+// far, on a terminal; silent when disabled.
+class TerminalFrameProgress : public FrameProgress {
+public:
+    explicit TerminalFrameProgress(bool enabled) : enabled_(enabled) {}
+    void ShowFrames(int done, int total) override;
+    void ClearFrames() override;
+
+private:
+    bool enabled_;
+    bool drawn_ = false;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace miragedots::cli

@@ -9,6 +9,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliReporters.h"
+#include "cli/FrameRun.h"
 #include "cli/RevealCommand.h"
 #include "io/PosixFile.h"
 #include "job/GenerateRequest.h"
@@ -65,5 +66,5 @@ int main(int argc, char** argv)
     case cli::CliRequest::Action::Run:
         break;
     }
-    return Run(request);
+    return request.frames.active ? cli::RunFrameSequence(request) : Run(request);
 }

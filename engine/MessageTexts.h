@@ -63,6 +63,9 @@ inline constexpr char kSeparationOutOfRange[] =
 inline constexpr char kSeparationOutOfRangeBmp[] =
     "Separation out of range for these settings.\n"
     "Lower the pattern width, raise the dots/inch, or choose another depth mapping.";
+// After a frame's own messages, followed by its number and its source's
+// name: the run of a frame sequence ends there.
+inline constexpr char kFrameStopped[] = "The frame sequence stopped at frame";
 
 // Source files (caption kSourceFileError). The "too large" texts go on with
 // the largest width and height.
@@ -91,6 +94,7 @@ inline constexpr char kNoMemoryForInterlaced[] = "Not enough memory for an inter
 inline constexpr char kReadingPnmHeader[] = "Unable to read source PGM/PPM header";
 inline constexpr char kPnmMaxval[] = "PGM/PPM Source maxval must be 1 to 65535";
 inline constexpr char kReadingPfmHeader[] = "Unable to read source PFM header";
+inline constexpr char kFrameSizeDiffers[] = "Source file must be the same size as the first frame";
 
 // Destination files (caption kDestinationFileError).
 inline constexpr char kCannotOpenDestination[] = "Unable to open destination file";
@@ -168,12 +172,12 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kAlreadyRunning, kFileNotFound, kCannotStartViewer, kCannotWriteSettings,
     kNoMemoryForImageLine, kNoMemoryForLineArray, kNoMemoryForOverlay, kOpeningSource, kReadingSourceHeader,
     kReadingBackgroundHeader, kSettingUpColors, kOpeningDestination, kWritingDestination, kWritingDestinationLine,
-    kSeparationOutOfRange, kSeparationOutOfRangeBmp,
+    kSeparationOutOfRange, kSeparationOutOfRangeBmp, kFrameStopped,
     kCannotOpenSource, kSourceTooNarrowForDual, kReadingBmpFileHeader, kReadingBmpInfoHeader,
     kUnsupportedBmpHeader, kBmpTooLarge, kSourceMustBe16Color, kSourceMustBeUncompressed, kReadingBmpPalette,
     kReadingSourceLine, kReadingTargaHeader, kTargaTooLarge, kTargaType, kTargaPixelDepth, kReadingImageId,
     kTargaMapType, kTargaMapTooLong, kTargaMapEntrySize, kReadingTargaPalette, kReadingPngHeader,
-    kNoMemoryForInterlaced, kReadingPnmHeader, kPnmMaxval, kReadingPfmHeader,
+    kNoMemoryForInterlaced, kReadingPnmHeader, kPnmMaxval, kReadingPfmHeader, kFrameSizeDiffers,
     kCannotOpenDestination, kWritingBmpFileHeader, kWritingBmpInfoHeader, kWritingBmpPalette,
     kWritingTargaHeader, kWritingPngHeader, kNoMemoryForPngLines, kWritingDestinationImageLine,
     kWritingGifHeader, kWritingGifFrameHeader, kWritingGifTrailer, kTooManyColorsForGif,

@@ -130,7 +130,8 @@ private:
     std::unique_ptr<uint8_t[]> depthLine_;   // one depth level an entry
     SeparationTable table_;
     std::unique_ptr<SourceReader> reader_;         // chosen by the source's content
-    std::unique_ptr<DestinationWriter> writer_;    // chosen by the destination's name
+    std::unique_ptr<DestinationWriter> ownWriter_;  // chosen by the destination's name
+    DestinationWriter* writer_ = nullptr;           // the own one or the environment's
     // A PNG, PGM/PPM or PFM source of more than 8 bits goes line by line
     // through a 16-bit depth line and the table of 65536 separations.
     DepthImageSourceReader* sixteenBit_ = nullptr;
@@ -252,15 +253,21 @@ bool Run::PrepareDestination()
         if (!loaded) return Fail(loaded, messages::kSettingUpColors);
     }
 
-    destination_ = env_.files.CreateForWriting(settings_.destinationPath);
-    if (!destination_) {
-        return Fail(Status::Fail(FailureKind::IoFailed, messages::kDestinationFileError, messages::kCannotOpenDestination),
-                    messages::kOpeningDestination);
+    if (env_.destinationWriter != nullptr) {
+        writer_ = env_.destinationWriter;
+    } else {
+        destination_ = env_.files.CreateForWriting(settings_.destinationPath);
+        if (!destination_) {
+            return Fail(
+                Status::Fail(FailureKind::IoFailed, messages::kDestinationFileError, messages::kCannotOpenDestination),
+                messages::kOpeningDestination);
+        }
+        const DestinationKind kind = settings_.destinationIsPng     ? DestinationKind::Png
+                                     : settings_.destinationIsTarga ? DestinationKind::Targa
+                                                                    : DestinationKind::Bmp;
+        ownWriter_ = MakeDestinationWriter(kind, *destination_, imageLine_.get() + kDestinationOffset);
+        writer_ = ownWriter_.get();
     }
-    const DestinationKind kind = settings_.destinationIsPng     ? DestinationKind::Png
-                                 : settings_.destinationIsTarga ? DestinationKind::Targa
-                                                                : DestinationKind::Bmp;
-    writer_ = MakeDestinationWriter(kind, *destination_, imageLine_.get() + kDestinationOffset);
     guideDotSize_ = GuideDotSizeOf(info().height);
     const Status written = writer_->WriteHeader(Format());
     if (!written) return Fail(written, messages::kWritingDestination);

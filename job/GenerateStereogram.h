@@ -8,6 +8,8 @@
 
 namespace miragedots {
 
+class DestinationWriter;
+
 enum class JobOutcome { Completed, Failed };
 
 // How a run's lines are made. Automatic: a picture of a quarter megapixel
@@ -29,6 +31,10 @@ struct JobEnvironment {
     // Where the run says which way its lines went (LineByLine or Batches),
     // once it reaches them; null: not said.
     LineScheduling* schedulingTaken = nullptr;
+    // Where the lines go instead of a file (the frames of an animated GIF,
+    // gathered in memory); null: the destination file, through the writer
+    // its name calls for.
+    DestinationWriter* destinationWriter = nullptr;
 };
 
 // Turns the depth map at settings.sourcePath into a stereogram at

@@ -1,0 +1,110 @@
+#include "FrameRun.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "cli/CliReporters.h"
+#include "io/PosixFile.h"
+#include "job/FrameSequence.h"
+
+namespace miragedots::cli {
+namespace {
+
+// The most frames a pattern source is searched for: far beyond any
+// sequence, short of an endless search.
+constexpr long long kMaxPatternFrames = 1000000;
+constexpr int kMaxThreads = 64;
+
+bool Exists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// The frames' sources: listed ones, or the pattern's names from the first
+// number on while the files exist (the first alone when it does not, so
+// that its run says it is missing).
+std::vector<SequenceFrame> ListFrames(const CliRequest& request)
+{
+    const CliRequest::Frames& frames = request.frames;
+    std::vector<std::string> sources;
+    std::vector<long long> numbers;
+    if (frames.sourcePattern) {
+        for (long long n = frames.first; n - frames.first < kMaxPatternFrames; ++n) {
+            const std::string name = frames.sourcePattern->NameOf(n);
+            if (n > frames.first && !Exists(name)) break;
+            sources.push_back(name);
+            numbers.push_back(n);
+        }
+    } else {
+        sources = frames.sources;
+        for (size_t i = 0; i < sources.size(); ++i) numbers.push_back(static_cast<long long>(i));
+    }
+
+    std::vector<SequenceFrame> list;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        SequenceFrame frame{request.settings, numbers[i]};
+        GenerationSettings& s = frame.settings;
+        s.sourcePath = sources[i];
+        if (frames.destinationPattern) {
+            s.destinationPath = frames.destinationPattern->NameOf(numbers[i]);
+            SetFileKinds(s, request.mappingGiven);
+        } else {
+            // A GIF's frames are made as PNG frames are: rows from the top,
+            // and any source goes with them.
+            s.destinationPath = frames.gifPath;
+            SetFileKinds(s, request.mappingGiven);
+            s.destinationIsPng = true;
+            s.destinationIsTarga = false;
+        }
+        list.push_back(std::move(frame));
+    }
+    return list;
+}
+
+int ThreadCount()
+{
+    if (const char* asked = std::getenv("MIRAGEDOTS_FRAME_THREADS")) {
+        int count = 0;
+        const char* end = asked + std::char_traits<char>::length(asked);
+        const auto [stop, error] = std::from_chars(asked, end, count);
+        if (error == std::errc() && stop == end && count >= 1 && count <= kMaxThreads) return count;
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMaxThreads));
+}
+
+}  // namespace
+
+int RunFrameSequence(const CliRequest& request)
+{
+    if (!request.frames.gifPath.empty()) {
+        // The GIF writer joins in next.
+        std::fputs("miragedots-cli: GIF frames are not written yet: give numbered frames (out%04d.png)\n", stderr);
+        return 2;
+    }
+    FrameSequence sequence;
+    sequence.frames = ListFrames(request);
+    sequence.seed = request.seed;
+    sequence.sameDots = request.frames.sameDots;
+    sequence.backgroundChoice = request.backgroundChoice;
+    sequence.backgroundChoiceActive = request.backgroundChoiceActive;
+    sequence.gifPath = request.frames.gifPath;
+    sequence.framesPerSecond = request.frames.framesPerSecond;
+    sequence.threads = ThreadCount();
+
+    StderrMessages messages;
+    PosixFileOpener files;
+    TerminalFrameProgress progress(!request.quiet && ::isatty(STDERR_FILENO));
+    const SequenceOutcome outcome = MakeFrameSequence(sequence, files, messages, progress);
+    if (outcome.outcome == JobOutcome::Completed) return 0;
+    if (outcome.gifCreated) std::remove(sequence.gifPath.c_str());
+    return 1;
+}
+
+}  // namespace miragedots::cli

@@ -1,0 +1,275 @@
+#include "FrameSequence.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "engine/MessageTexts.h"
+#include "imagefiles/SourceLimits.h"
+#include "job/FrameSurvey.h"
+#include "job/GenerateRequest.h"
+#include "job/ProgramState.h"
+
+namespace miragedots {
+namespace {
+
+class CollectedMessages : public MessageReporter {
+public:
+    void ReportError(const Message& message) override { list.push_back(message); }
+    std::vector<Message> list;
+};
+
+// A frame's run shows no progress of its own: the sequence counts frames.
+class NoLineProgress : public ProgressReporter {
+public:
+    void ClearStatusLine() override {}
+    void ShowProgress(int, int) override {}
+};
+
+// Calls work(i) for every i below count, on up to `threads` threads (this
+// one among them), in no particular order.
+void ForEachInParallel(size_t count, int threads, const std::function<void(size_t)>& work)
+{
+    std::atomic<size_t> next{0};
+    const auto worker = [&] {
+        for (size_t i = next++; i < count; i = next++) work(i);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads && static_cast<size_t>(t) < count; ++t) {
+        try {
+            helpers.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break;  // fewer helpers: the same work, only slower
+        }
+    }
+    worker();
+    for (std::thread& helper : helpers) helper.join();
+}
+
+struct FrameResult {
+    bool ok = false;
+    std::vector<Message> messages;
+};
+
+// Source file failures found before a run, with the run's own line after
+// them, as the run would have reported them.
+std::vector<Message> SourceFailure(const Status& status)
+{
+    const bool unopened = status.message().text == messages::kCannotOpenSource;
+    return {status.message(), Message{messages::kRunStep, unopened ? messages::kOpeningSource
+                                                                   : messages::kReadingSourceHeader}};
+}
+
+class SequenceRun {
+public:
+    SequenceRun(const FrameSequence& sequence, FileOpener& files, MessageReporter& messages, FrameProgress& progress)
+        : sequence_(sequence), frames_(sequence.frames), files_(files), messages_(messages), progress_(progress)
+    {
+    }
+
+    SequenceOutcome Execute();
+
+private:
+    bool ApplyCommonRange();
+    bool ReadFirstSize();
+    FrameResult MakeFrame(size_t index) const;
+    bool MakeAndDeliverAll();
+    bool Deliver(size_t index, const FrameResult& result);
+    bool Stop(size_t index, const std::vector<Message>& frameMessages);
+    int threads() const { return std::max(1, std::min(sequence_.threads, static_cast<int>(frames_.size()))); }
+
+    const FrameSequence& sequence_;
+    std::vector<SequenceFrame> frames_;  // with the common depth range
+    FileOpener& files_;
+    MessageReporter& messages_;
+    FrameProgress& progress_;
+    FrameSize firstSize_;
+    SequenceOutcome outcome_;
+};
+
+// The messages of the frame that ends the sequence, then its number.
+bool SequenceRun::Stop(size_t index, const std::vector<Message>& frameMessages)
+{
+    progress_.ClearFrames();
+    for (const Message& message : frameMessages) messages_.ReportError(message);
+    const SequenceFrame& frame = frames_[index];
+    messages_.ReportError(Message{messages::kRunStep, std::string(messages::kFrameStopped) + " " +
+                                                          std::to_string(frame.number) + " (" +
+                                                          frame.settings.sourcePath + ")"});
+    return false;
+}
+
+// The automatic range over every frame: a first pass finds each frame's
+// smallest and largest value; every frame whose range was automatic is
+// then made with the range they span, so the depth does not pump.
+bool SequenceRun::ApplyCommonRange()
+{
+    std::vector<FrameValueRange> ranges(frames_.size());
+    std::vector<Status> passes(frames_.size());
+    ForEachInParallel(frames_.size(), threads(), [&](size_t i) {
+        passes[i] = FindFrameValueRange(files_, frames_[i].settings, ranges[i]);
+    });
+    bool any = false;
+    double low = 0;
+    double high = 0;
+    for (size_t i = 0; i < frames_.size(); ++i) {
+        if (!passes[i]) return Stop(i, SourceFailure(passes[i]));
+        if (!ranges[i].found) continue;
+        low = any ? std::min(low, ranges[i].low) : ranges[i].low;
+        high = any ? std::max(high, ranges[i].high) : ranges[i].high;
+        any = true;
+    }
+    for (size_t i = 0; i < frames_.size(); ++i) {
+        if (!ranges[i].found) continue;
+        frames_[i].settings.depthRange = DepthRange::Between(low, high);
+        frames_[i].settings.depthRangeGiven = true;
+    }
+    return true;
+}
+
+// Every frame must have the first one's size. When the first frame's
+// header cannot be read, its own run says why.
+bool SequenceRun::ReadFirstSize()
+{
+    if (ReadFrameSize(files_, frames_[0].settings, firstSize_)) return true;
+    const FrameResult first = MakeFrame(0);
+    const Status unreadable = Status::Fail(FailureKind::IoFailed, kSourceFileCaption, messages::kReadingSourceLine);
+    return Stop(0, first.ok ? SourceFailure(unreadable) : first.messages);
+}
+
+FrameResult SequenceRun::MakeFrame(size_t index) const
+{
+    const SequenceFrame& frame = frames_[index];
+    FrameResult result;
+    if (const auto refusal = CheckGenerateRequest(frame.settings)) {
+        result.messages.push_back(*refusal);
+        return result;
+    }
+    // A header that cannot be read is left to the run, which says why.
+    FrameSize size;
+    if (index > 0 && ReadFrameSize(files_, frame.settings, size).ok() && size != firstSize_) {
+        result.messages = SourceFailure(
+            Status::Fail(FailureKind::Refused, kSourceFileCaption, messages::kFrameSizeDiffers));
+        return result;
+    }
+
+    ProgramState state;
+    state.settings = frame.settings;
+    state.random.SeedRandom(FrameSeed(sequence_.seed, static_cast<long long>(index), sequence_.sameDots));
+    state.backgroundChoice = sequence_.backgroundChoice;
+    state.backgroundChoiceActive = sequence_.backgroundChoiceActive;
+    CollectedMessages collected;
+    NoLineProgress noLines;
+    JobEnvironment environment{files_, collected, noLines};
+    // The frames share the cores already.
+    environment.scheduling = LineScheduling::LineByLine;
+    result.ok = GenerateStereogram(state, environment) == JobOutcome::Completed;
+    result.messages = std::move(collected.list);
+    return result;
+}
+
+bool SequenceRun::Deliver(size_t index, const FrameResult& result)
+{
+    if (!result.ok) return Stop(index, result.messages);
+    progress_.ShowFrames(static_cast<int>(index) + 1, static_cast<int>(frames_.size()));
+    return true;
+}
+
+// Workers make frames in order of their numbers, at most threads + 1 ahead
+// of the one being delivered (so that many frames are held at most); this
+// thread delivers them in order. The first frame that fails stops the
+// handing out of frames.
+bool SequenceRun::MakeAndDeliverAll()
+{
+    const size_t count = frames_.size();
+    if (threads() <= 1) {
+        for (size_t i = 0; i < count; ++i) {
+            if (!Deliver(i, MakeFrame(i))) return false;
+        }
+        return true;
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::unique_ptr<FrameResult>> results(count);
+    size_t nextToMake = 0;
+    size_t nextToDeliver = 0;
+    bool stopped = false;
+    const size_t window = static_cast<size_t>(threads()) + 1;
+
+    const auto worker = [&] {
+        for (;;) {
+            size_t index = 0;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stopped || nextToMake >= count || nextToMake < nextToDeliver + window; });
+                if (stopped || nextToMake >= count) return;
+                index = nextToMake++;
+            }
+            auto result = std::make_unique<FrameResult>(MakeFrame(index));
+            std::lock_guard lock(mutex);
+            results[index] = std::move(result);
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads(); ++t) {
+        try {
+            workers.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    bool delivered = true;
+    if (workers.empty()) {
+        for (size_t i = 0; i < count && delivered; ++i) delivered = Deliver(i, MakeFrame(i));
+        return delivered;
+    }
+    for (size_t i = 0; i < count && delivered; ++i) {
+        std::unique_ptr<FrameResult> result;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return results[i] != nullptr; });
+            result = std::move(results[i]);
+        }
+        delivered = Deliver(i, *result);
+        std::lock_guard lock(mutex);
+        nextToDeliver = i + 1;
+        stopped = !delivered;
+        changed.notify_all();
+    }
+    for (std::thread& worker : workers) worker.join();
+    return delivered;
+}
+
+SequenceOutcome SequenceRun::Execute()
+{
+    if (frames_.empty()) return outcome_;
+    progress_.ShowFrames(0, static_cast<int>(frames_.size()));
+    const bool completed = ApplyCommonRange() && ReadFirstSize() && MakeAndDeliverAll();
+    progress_.ClearFrames();
+    outcome_.outcome = completed ? JobOutcome::Completed : JobOutcome::Failed;
+    return outcome_;
+}
+
+}  // namespace
+
+uint16_t FrameSeed(uint16_t seed, long long position, bool sameDots)
+{
+    if (sameDots) return seed;
+    return static_cast<uint16_t>((seed + position) % 65536);
+}
+
+SequenceOutcome MakeFrameSequence(const FrameSequence& sequence, FileOpener& files, MessageReporter& messages,
+                                  FrameProgress& progress)
+{
+    SequenceRun run(sequence, files, messages, progress);
+    return run.Execute();
+}
+
+}  // namespace miragedots

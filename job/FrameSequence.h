@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "colorfiles/BaseColors.h"
+#include "engine/GenerationSettings.h"
+#include "io/ByteFile.h"
+#include "job/GenerateStereogram.h"
+#include "job/JobReporting.h"
+
+namespace miragedots {
+
+// A moving stereogram: one stereogram a depth map of a sequence, as numbered
+// files or as the frames of one animated GIF.
+
+struct SequenceFrame {
+    GenerationSettings settings;  // its source, and its destination when numbered
+    long long number = 0;         // as the user counts the frames
+};
+
+struct FrameSequence {
+    std::vector<SequenceFrame> frames;
+    uint16_t seed = 0;
+    // Every frame from `seed`, so that unchanged areas keep their dots;
+    // otherwise frame k (counted from 0) from seed + k.
+    bool sameDots = false;
+    BaseColor backgroundChoice = BaseColor::Black;
+    bool backgroundChoiceActive = false;
+    // Empty: each frame to its own destination; otherwise every frame into
+    // this animated GIF.
+    std::string gifPath;
+    int framesPerSecond = 10;
+    // Frames made at once, each on its own thread (1: one after another,
+    // on this thread). The files are the same whatever the count.
+    int threads = 1;
+};
+
+// The progress of a sequence, frame by frame.
+class FrameProgress {
+public:
+    virtual ~FrameProgress() = default;
+    virtual void ShowFrames(int done, int total) = 0;
+    virtual void ClearFrames() = 0;
+};
+
+// The seed of the frame at `position` (counted from 0): (seed + position)
+// modulo 65536, or the seed itself for the same dots in every frame.
+uint16_t FrameSeed(uint16_t seed, long long position, bool sameDots);
+
+struct SequenceOutcome {
+    JobOutcome outcome = JobOutcome::Failed;
+    // Whether the GIF was created: a failed run leaves it unfinished, for
+    // the caller to remove.
+    bool gifCreated = false;
+};
+
+// Makes every frame, in parallel as asked, each exactly as a single run of
+// its settings with its seed would (an automatic depth range becomes the
+// range over all frames, found in a first pass). A frame that cannot be
+// made ends the sequence: its messages, then kFrameStopped with its number
+// and source; frames written before it stay.
+SequenceOutcome MakeFrameSequence(const FrameSequence& sequence, FileOpener& files, MessageReporter& messages,
+                                  FrameProgress& progress);
+
+}  // namespace miragedots

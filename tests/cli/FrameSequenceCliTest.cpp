@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testkit/DepthMapCanvas.h"
+#include "testkit/WideFixtures.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/ProcessRunner.h"
+#include "tests/support/TestFiles.h"
+
+// Moving stereograms: every frame of a sequence is the single run of its
+// depth map with the seed plus the frame's position, whatever the order the
+// frames were made in.
+
+namespace miragedots {
+namespace {
+
+using testing::Bytes;
+using testing::ReadWholeFile;
+
+class FrameSequenceCliTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return dir_.Path(name); }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
+    testing::ProcessResult Cli(const std::string& arguments) const { return testing::RunCliIn(dir_.path(), arguments); }
+    // The same, one frame at a time whatever the machine.
+    testing::ProcessResult CliOneThread(const std::vector<std::string>& arguments) const
+    {
+        std::vector<std::string> line{"MIRAGEDOTS_FRAME_THREADS=1", MIRAGEDOTS_CLI, "--quiet"};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        return testing::RunProcess("/usr/bin/env", line, dir_.path());
+    }
+
+    // A 16-colour BMP depth map with a box that moves with `frame`.
+    void WriteBmpFrame(const std::string& name, int frame, int width = 97, int height = 41) const
+    {
+        examples::DepthMapCanvas canvas(width, height);
+        canvas.FillRect(10 + 9 * frame, 8, 50 + 9 * frame, 30, 9 + frame);
+        ASSERT_TRUE(canvas.Save(Path(name)));
+    }
+    // A 16-bit grey PNG depth map whose values run from `low` (left) to
+    // `high` (right), with a disc that moves with `frame`.
+    void WritePngFrame(const std::string& name, int frame, int low, int high, int width = 97, int height = 41) const
+    {
+        const auto value = [=](int x, int y, int) {
+            const int dx = x - 20 - 11 * frame;
+            const int dy = y - 20;
+            const int ramp = low + (high - low) * x / (width - 1);
+            return dx * dx + dy * dy < 150 ? high : ramp;
+        };
+        testing::WriteWholeFile(Path(name), testing::MakePng(width, height, 16, 0, value).Build());
+    }
+    void WriteStyleFiles() const
+    {
+        const std::string rainbow = "RED 100 0 0 100\nGREEN 0 0 0 100\nBLUE 0 100 0 100\nBLACK 50 50 50";
+        testing::WriteWholeFile(Path("rainbow.mdc"), Bytes(rainbow.begin(), rainbow.end()));
+        testing::WriteWholeFile(Path("tile.bmp"), testing::IndexedBmp(8, {{0, 0, 0}, {200, 40, 40}, {40, 200, 90}}, 13, 7,
+                                                                      [](int x, int y) { return uint8_t((x + y) % 3); }));
+    }
+
+    testing::TemporaryDirectory dir_;
+};
+
+TEST_F(FrameSequenceCliTest, FrameKIsTheSingleRunWithTheSeedPlusK)
+{
+    WriteStyleFiles();
+    for (int k = 0; k < 3; ++k) {
+        WriteBmpFrame("box" + std::to_string(k) + ".bmp", k);
+        WritePngFrame("disc" + std::to_string(10 + k) + ".png", k, 0, 65535);
+    }
+    struct Case {
+        const char* options;
+        const char* sources;      // the sequence's SOURCE operands
+        const char* frame;        // frame k's depth map, %d for k
+        const char* destination;  // the sequence's FRAMES
+        const char* single;       // frame k's file, %d for its number
+        int firstNumber;
+    };
+    const Case cases[] = {
+        {"--style bw", "box0.bmp box1.bmp box2.bmp", "box%d.bmp", "bw%02d.bmp", "bw0%d.bmp", 0},
+        {"--style random --favour LtBlue", "box0.bmp box1.bmp box2.bmp", "box%d.bmp", "r%d.bmp", "r%d.bmp", 0},
+        {"--style custom --color-file rainbow.mdc", "box%d.bmp", "box%d.bmp", "c%d.png", "c%d.png", 0},
+        {"--style dual --background tile.bmp", "box%d.bmp", "box%d.bmp", "d%d.bmp", "d%d.bmp", 0},
+        {"--style bw --converging", "--first 10 disc%d.png", "disc1%d.png", "t%d.tga", "t1%d.tga", 10},
+        {"--style random", "disc%02d.png --first 10", "disc1%d.png", "p%03d.png", "p01%d.png", 10},
+        {"--style dual --background tile.bmp", "disc%d.png --first 10", "disc1%d.png", "dp%d.png", "dp1%d.png", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.options) + " " + c.sources + " " + c.destination);
+        // 65534, 65535, then 0: the seeds wrap.
+        const auto run = Cli(std::string(c.options) + " --seed 65534 " + c.sources + " " + c.destination);
+        ASSERT_EQ(run.exitCode, 0) << run.standardError;
+        EXPECT_EQ(run.standardError, "");
+        for (int k = 0; k < 3; ++k) {
+            char frame[64];
+            char made[64];
+            std::snprintf(frame, sizeof frame, c.frame, k);
+            std::snprintf(made, sizeof made, c.single, k);
+            const std::string alone = std::string("alone.") + std::filesystem::path(made).extension().string().substr(1);
+            const auto single = Cli(std::string(c.options) + " --seed " + std::to_string((65534 + k) % 65536) + " " +
+                                    frame + " " + alone);
+            ASSERT_EQ(single.exitCode, 0) << single.standardError;
+            const Bytes expected = ReadWholeFile(Path(alone));
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(ReadWholeFile(Path(made)), expected) << "frame " << k;
+        }
+    }
+}
+
+TEST_F(FrameSequenceCliTest, OneThreadMakesTheSameFiles)
+{
+    for (int k = 0; k < 4; ++k) WriteBmpFrame("box" + std::to_string(k) + ".bmp", k);
+    const auto two = Cli("--style random box%d.bmp two%d.bmp");
+    ASSERT_EQ(two.exitCode, 0) << two.standardError;
+    const auto one = CliOneThread({"--style", "random", "box%d.bmp", "one%d.bmp"});
+    ASSERT_EQ(one.exitCode, 0) << one.standardError;
+    for (int k = 0; k < 4; ++k) {
+        const Bytes made = ReadWholeFile(Path("two" + std::to_string(k) + ".bmp"));
+        ASSERT_FALSE(made.empty());
+        EXPECT_EQ(made, ReadWholeFile(Path("one" + std::to_string(k) + ".bmp"))) << k;
+    }
+}
+
+TEST_F(FrameSequenceCliTest, SameDotsTakesTheSeedForEveryFrame)
+{
+    WriteBmpFrame("still.bmp", 0);
+    WriteBmpFrame("moved.bmp", 1);
+    const auto run = Cli("--same-dots --seed 300 still.bmp moved.bmp still.bmp s%d.bmp");
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    ASSERT_EQ(Cli("--seed 300 moved.bmp alone.bmp").exitCode, 0);
+    EXPECT_EQ(ReadWholeFile(Path("s1.bmp")), ReadWholeFile(Path("alone.bmp")));
+    EXPECT_EQ(ReadWholeFile(Path("s0.bmp")), ReadWholeFile(Path("s2.bmp")));
+    // Without it the third frame has dots of its own.
+    ASSERT_EQ(Cli("--seed 300 still.bmp moved.bmp still.bmp f%d.bmp").exitCode, 0);
+    EXPECT_NE(ReadWholeFile(Path("f0.bmp")), ReadWholeFile(Path("f2.bmp")));
+}
+
+TEST_F(FrameSequenceCliTest, AnAutomaticRangeSpansEveryFrame)
+{
+    // The frames' own ranges differ: 1000..3000 and 2000..5000.
+    WritePngFrame("a0.png", 0, 1000, 3000);
+    WritePngFrame("a1.png", 1, 2000, 5000);
+    const auto run = Cli("--depth-range auto a%d.png o%d.png");
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    for (int k = 0; k < 2; ++k) {
+        const std::string frame = "a" + std::to_string(k) + ".png";
+        const std::string seed = std::to_string(875 + k);
+        ASSERT_EQ(Cli("--depth-range 1000:5000 --seed " + seed + " " + frame + " common.png").exitCode, 0);
+        ASSERT_EQ(Cli("--depth-range auto --seed " + seed + " " + frame + " own.png").exitCode, 0);
+        const Bytes made = ReadWholeFile(Path("o" + std::to_string(k) + ".png"));
+        EXPECT_EQ(made, ReadWholeFile(Path("common.png"))) << k;
+        EXPECT_NE(made, ReadWholeFile(Path("own.png"))) << k;
+    }
+    // A given range applies to every frame as it is.
+    ASSERT_EQ(Cli("--depth-range 0:4000 a%d.png g%d.png").exitCode, 0);
+    ASSERT_EQ(Cli("--depth-range 0:4000 --seed 876 a1.png given.png").exitCode, 0);
+    EXPECT_EQ(ReadWholeFile(Path("g1.png")), ReadWholeFile(Path("given.png")));
+}
+
+TEST_F(FrameSequenceCliTest, AFailingFrameEndsTheRunAndKeepsTheFramesBefore)
+{
+    WriteBmpFrame("f0.bmp", 0);
+    WriteBmpFrame("f1.bmp", 1);
+    WriteBmpFrame("f2.bmp", 2, 96);
+    const std::string stopped = "Error Message: The frame sequence stopped at frame ";
+    struct Case {
+        const char* arguments;
+        int exitCode;
+        std::string standardError;
+        std::vector<std::string> kept;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"f%d.bmp o%d.bmp", 1,
+         "Source File Error: Source file must be the same size as the first frame\n"
+         "Error Message: Error trying to read Source File header\n" + stopped + "2 (f2.bmp)\n",
+         {"o0.bmp", "o1.bmp"}, {"o2.bmp"}},
+        {"--first 5 f%d.bmp m%d.bmp", 1,
+         "Source File Error: Unable to open source file\nError Message: Error opening Source File\n" + stopped +
+             "5 (f5.bmp)\n",
+         {}, {"m5.bmp"}},
+        {"f0.bmp f1.bmp f1.bmp.gone u%d.bmp", 1,
+         "Source File Error: Unable to open source file\nError Message: Error opening Source File\n" + stopped +
+             "2 (f1.bmp.gone)\n",
+         {"u0.bmp", "u1.bmp"}, {"u2.bmp"}},
+        // Every frame is looked at before any is made for a range over all.
+        {"--depth-range auto f0.bmp f1.bmp f1.bmp.gone a%d.bmp", 1,
+         "Source File Error: Unable to open source file\nError Message: Error opening Source File\n" + stopped +
+             "2 (f1.bmp.gone)\n",
+         {}, {"a0.bmp"}},
+        {"f0.bmp f1.bmp x.bmp", 2, "", {}, {"x.bmp"}},
+        {"f%d%s.bmp o%d.bmp", 2, "", {}, {}},
+        {"f%d.bmp o%d%d.bmp", 2, "", {}, {}},
+        {"f%5d.bmp o%d.bmp", 2, "", {}, {}},
+        {"--fps 10 f%d.bmp o%d.bmp", 2, "", {}, {}},
+        {"--first 1 f0.bmp f1.bmp o%d.bmp", 2, "", {}, {"o1.bmp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        for (const char* old : {"o0.bmp", "o1.bmp", "o2.bmp", "u0.bmp", "u1.bmp"}) std::filesystem::remove(Path(old));
+        const auto run = Cli(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.standardError;
+        if (c.exitCode == 2) {
+            EXPECT_EQ(run.standardError.rfind("miragedots-cli: ", 0), 0u) << run.standardError;
+        } else {
+            EXPECT_EQ(run.standardError, c.standardError);
+        }
+        for (const std::string& name : c.kept) EXPECT_TRUE(Exists(name)) << name;
+        for (const std::string& name : c.absent) EXPECT_FALSE(Exists(name)) << name;
+    }
+}
+
+TEST_F(FrameSequenceCliTest, ASingleSourceAndAPlainDestinationAreOneRunAsEver)
+{
+    WriteBmpFrame("depth.bmp", 0);
+    // A name ending in .gif is a BMP, and a percent sign is itself.
+    for (const char* destination : {"plain.gif", "100%.bmp", "a%%b.bmp"}) {
+        SCOPED_TRACE(destination);
+        const auto run = Cli(std::string("depth.bmp ") + destination);
+        ASSERT_EQ(run.exitCode, 0) << run.standardError;
+        const auto picture = testing::DecodePicture(ReadWholeFile(Path(destination)));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, 97);
+    }
+}
+
+}  // namespace
+}  // namespace miragedots
