@@ -83,11 +83,6 @@ int ThreadCount()
 
 int RunFrameSequence(const CliRequest& request)
 {
-    if (!request.frames.gifPath.empty()) {
-        // The GIF writer joins in next.
-        std::fputs("miragedots-cli: GIF frames are not written yet: give numbered frames (out%04d.png)\n", stderr);
-        return 2;
-    }
     FrameSequence sequence;
     sequence.frames = ListFrames(request);
     sequence.seed = request.seed;

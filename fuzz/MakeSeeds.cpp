@@ -460,6 +460,28 @@ void WriteSeeds(const fs::path& root)
     Write(runs, "bad-write-fails-mid-picture", writeFails.Encode(bmp, {}, {}));
 
     WriteGifSeeds(root / "gif_writer");
+
+    // Frame sequences' names: the frame number (four bytes), then the name.
+    const std::vector<NamedFile> names = {
+        {"padded", Text("depth%04d.png")},
+        {"plain-number", Text("frames/%d.tga")},
+        {"percent-signs", Text("100%% at %03d%%.bmp")},
+        {"wide-padding", Text("f%018d")},
+        {"no-number", Text("100%.bmp")},
+        {"bad-two-numbers", Text("%d-%04d.png")},
+        {"bad-string", Text("%d%s.png")},
+        {"string-alone", Text("frame%s.png")},
+        {"bad-space-padding", Text("out%5d.png")},
+        {"bad-too-wide", Text("f%019d")},
+        {"bad-lone-percent", Text("%d%")},
+    };
+    uint32_t number = 7;
+    for (const NamedFile& named : names) {
+        Bytes seed;
+        Append32(seed, number);
+        Write(root / "frame_pattern", named.name, Joined(seed, named.bytes));
+        number = number * 1000 + 3;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "engine/MessageTexts.h"
 #include "imagefiles/SourceLimits.h"
+#include "imagefiles/GifWriter.h"
+#include "job/FrameGatherer.h"
 #include "job/FrameSurvey.h"
 #include "job/GenerateRequest.h"
 #include "job/ProgramState.h"
@@ -54,6 +56,7 @@ void ForEachInParallel(size_t count, int threads, const std::function<void(size_
 struct FrameResult {
     bool ok = false;
     std::vector<Message> messages;
+    GatheredFrame gathered;  // a GIF's frame
 };
 
 // Source file failures found before a run, with the run's own line after
@@ -80,6 +83,9 @@ private:
     FrameResult MakeFrame(size_t index) const;
     bool MakeAndDeliverAll();
     bool Deliver(size_t index, const FrameResult& result);
+    bool WriteGifFrame(size_t index, const GatheredFrame& frame);
+    bool FinishGif();
+    bool gif() const { return !sequence_.gifPath.empty(); }
     bool Stop(size_t index, const std::vector<Message>& frameMessages);
     int threads() const { return std::max(1, std::min(sequence_.threads, static_cast<int>(frames_.size()))); }
 
@@ -90,6 +96,8 @@ private:
     FrameProgress& progress_;
     FrameSize firstSize_;
     SequenceOutcome outcome_;
+    std::unique_ptr<ByteFile> gifFile_;
+    GifAnimationWriter gifWriter_;
 };
 
 // The messages of the frame that ends the sequence, then its number.
@@ -168,14 +176,51 @@ FrameResult SequenceRun::MakeFrame(size_t index) const
     JobEnvironment environment{files_, collected, noLines};
     // The frames share the cores already.
     environment.scheduling = LineScheduling::LineByLine;
+    FrameGatherer gatherer(result.gathered);
+    if (gif()) environment.destinationWriter = &gatherer;
     result.ok = GenerateStereogram(state, environment) == JobOutcome::Completed;
     result.messages = std::move(collected.list);
     return result;
 }
 
+// The GIF is created once the first frame is made, so that a frame that
+// cannot be made, or a style a GIF cannot hold, leaves no file.
+bool SequenceRun::WriteGifFrame(size_t index, const GatheredFrame& frame)
+{
+    const auto failed = [&](const Status& status) {
+        return Stop(index, {status.message(), Message{messages::kRunStep, messages::kWritingDestination}});
+    };
+    if (!gifFile_) {
+        gifFile_ = files_.CreateForWriting(sequence_.gifPath);
+        if (!gifFile_) {
+            return Stop(index, {Message{messages::kDestinationFileError, messages::kCannotOpenDestination},
+                                Message{messages::kRunStep, messages::kOpeningDestination}});
+        }
+        outcome_.gifCreated = true;
+        const Status begun =
+            gifWriter_.Begin(*gifFile_, frame.width, frame.height, frame.palette, sequence_.framesPerSecond);
+        if (!begun) return failed(begun);
+    }
+    Status written = gifWriter_.BeginFrame(frame.palette);
+    for (int y = 0; written && y < frame.height; ++y) written = gifWriter_.WriteRow(frame.Row(y));
+    if (written) written = gifWriter_.EndFrame();
+    return written || failed(written);
+}
+
+bool SequenceRun::FinishGif()
+{
+    const Status finished = gifWriter_.Finish();
+    if (finished) return true;
+    progress_.ClearFrames();
+    messages_.ReportError(finished.message());
+    messages_.ReportError(Message{messages::kRunStep, messages::kWritingDestination});
+    return false;
+}
+
 bool SequenceRun::Deliver(size_t index, const FrameResult& result)
 {
     if (!result.ok) return Stop(index, result.messages);
+    if (gif() && !WriteGifFrame(index, result.gathered)) return false;
     progress_.ShowFrames(static_cast<int>(index) + 1, static_cast<int>(frames_.size()));
     return true;
 }
@@ -251,7 +296,8 @@ SequenceOutcome SequenceRun::Execute()
 {
     if (frames_.empty()) return outcome_;
     progress_.ShowFrames(0, static_cast<int>(frames_.size()));
-    const bool completed = ApplyCommonRange() && ReadFirstSize() && MakeAndDeliverAll();
+    const bool completed =
+        ApplyCommonRange() && ReadFirstSize() && MakeAndDeliverAll() && (!gif() || FinishGif());
     progress_.ClearFrames();
     outcome_.outcome = completed ? JobOutcome::Completed : JobOutcome::Failed;
     return outcome_;

@@ -6,7 +6,9 @@
 
 #include "testkit/DepthMapCanvas.h"
 #include "testkit/WideFixtures.h"
+#include "tests/support/GifDecoding.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/PngDecoding.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TestFiles.h"
 
@@ -210,6 +212,99 @@ TEST_F(FrameSequenceCliTest, AFailingFrameEndsTheRunAndKeepsTheFramesBefore)
         for (const std::string& name : c.kept) EXPECT_TRUE(Exists(name)) << name;
         for (const std::string& name : c.absent) EXPECT_FALSE(Exists(name)) << name;
     }
+}
+
+// Every frame of the GIF shows the picture of the numbered PNG frame made
+// with the same options, after one delay, and the GIF loops forever.
+TEST_F(FrameSequenceCliTest, TheGifHoldsTheNumberedFramesPictures)
+{
+    WriteStyleFiles();
+    for (int k = 0; k < 3; ++k) {
+        WriteBmpFrame("box" + std::to_string(k) + ".bmp", k);
+        WritePngFrame("disc" + std::to_string(k) + ".png", k, 0, 65535);
+    }
+    struct Case {
+        const char* options;
+        const char* frames;
+        int delay;
+    };
+    const Case cases[] = {
+        {"--style bw", "box%d.bmp", 10},
+        {"--style random --fps 24", "box%d.bmp", 4},
+        {"--style random --same-dots --fps 1", "disc%d.png", 100},
+        {"--style custom --color-file rainbow.mdc --fps 50", "disc%d.png", 2},
+        {"--style dual --background tile.bmp --converging", "box%d.bmp", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const auto run = Cli(std::string(c.options) + " " + c.frames + " moving.GIF");
+        ASSERT_EQ(run.exitCode, 0) << run.standardError;
+        EXPECT_EQ(run.standardError, "");
+        std::string numbered(c.options);
+        numbered = numbered.substr(0, numbered.find(" --fps"));
+        ASSERT_EQ(Cli(numbered + " " + c.frames + " png%d.png").exitCode, 0);
+
+        const testing::DecodedGif gif = testing::DecodeGif(ReadWholeFile(Path("moving.GIF")));
+        ASSERT_TRUE(gif.ok);
+        EXPECT_EQ(gif.version, "GIF89a");
+        EXPECT_EQ(gif.loopCount, 0);
+        ASSERT_EQ(gif.frames.size(), 3u);
+        for (int k = 0; k < 3; ++k) {
+            const testing::DecodedGifFrame& frame = gif.frames[static_cast<size_t>(k)];
+            const testing::DecodedPng png = testing::DecodePng(ReadWholeFile(Path("png" + std::to_string(k) + ".png")));
+            ASSERT_TRUE(png.ok);
+            EXPECT_EQ(frame.delay, c.delay);
+            ASSERT_EQ(frame.width, png.width);
+            ASSERT_EQ(frame.height, png.height);
+            const std::vector<Rgb>& palette = frame.localPalette.empty() ? gif.globalPalette : frame.localPalette;
+            int differing = 0;
+            for (int y = 0; y < png.height; ++y) {
+                for (int x = 0; x < png.width; ++x) {
+                    const Rgb shown = palette.at(frame.Index(x, y));
+                    const uint8_t* expected = png.Pixel(x, y);
+                    differing += shown != Rgb{expected[0], expected[1], expected[2]};
+                }
+            }
+            EXPECT_EQ(differing, 0) << "frame " << k;
+        }
+    }
+}
+
+TEST_F(FrameSequenceCliTest, AGifThatCannotBeMadeIsNotLeft)
+{
+    WriteBmpFrame("f0.bmp", 0);
+    WriteBmpFrame("f1.bmp", 1);
+    WriteBmpFrame("f2.bmp", 2, 96);
+    testing::WriteWholeFile(Path("photo.bmp"), testing::TrueColorBmp(9, 5, [](int x, int y) {
+                                return Rgb{uint8_t(x * 20), uint8_t(y * 40), 7};
+                            }));
+    const std::string stopped = "Error Message: The frame sequence stopped at frame ";
+    struct Case {
+        const char* arguments;
+        std::string standardError;
+    };
+    const Case cases[] = {
+        {"f%d.bmp sized.gif",
+         "Source File Error: Source file must be the same size as the first frame\n"
+         "Error Message: Error trying to read Source File header\n" + stopped + "2 (f2.bmp)\n"},
+        {"--style dual --background photo.bmp f0.bmp f1.bmp colours.gif",
+         "Destination File Error: Too many colors for a GIF: write numbered PNG frames instead\n"
+         "Error Message: Error trying to write to Destination File\n" + stopped + "0 (f0.bmp)\n"},
+        {"f0.bmp f1.bmp.gone missing.gif",
+         "Source File Error: Unable to open source file\nError Message: Error opening Source File\n" + stopped +
+             "1 (f1.bmp.gone)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const auto run = Cli(c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardError, c.standardError);
+        for (const char* name : {"sized.gif", "colours.gif", "missing.gif"}) EXPECT_FALSE(Exists(name)) << name;
+    }
+    // A GIF already there stays as it was when the first frame cannot be made.
+    testing::WriteWholeFile(Path("old.gif"), Bytes{'o', 'l', 'd'});
+    EXPECT_EQ(Cli("f1.bmp.gone f0.bmp old.gif").exitCode, 1);
+    EXPECT_EQ(ReadWholeFile(Path("old.gif")), (Bytes{'o', 'l', 'd'}));
 }
 
 TEST_F(FrameSequenceCliTest, ASingleSourceAndAPlainDestinationAreOneRunAsEver)
