@@ -42,21 +42,35 @@ int GifFrameDelay(int framesPerSecond)
     return (200 + fps) / (2 * fps);
 }
 
-// giflib pushes the encoded bytes through this. A failed write stops the
-// encoder; once the writer gives up, bytes are dropped so that freeing
-// giflib's state writes nothing more.
+// giflib pushes the encoded bytes through this, a few at a time (a
+// sub-block is at most 255): they are gathered into writes of up to
+// kChunk bytes, which the writer also flushes at the end of every step, so
+// a failed write is reported by the step that made it. Once the writer
+// gives up, bytes are dropped so that freeing giflib's state writes
+// nothing more.
 struct GifAnimationWriter::Sink {
+    static constexpr size_t kChunk = 16384;
+
     ByteFile* file = nullptr;
+    std::vector<uint8_t> pending;
     bool discard = false;
     bool failed = false;  // giflib does not check every write it makes
+
+    bool Flush()
+    {
+        if (!failed && !pending.empty() && !file->Write(pending.data(), pending.size())) failed = true;
+        pending.clear();
+        return !failed;
+    }
 
     static int Write(GifFileType* gif, const GifByteType* bytes, int length)
     {
         auto* sink = static_cast<Sink*>(gif->UserData);
-        if (sink->discard) return length;
-        if (length > 0 && sink->file->Write(bytes, static_cast<size_t>(length))) return length;
-        sink->failed = true;
-        return 0;
+        if (sink->discard || length <= 0) return length > 0 ? length : 0;
+        if (sink->failed) return 0;
+        sink->pending.insert(sink->pending.end(), bytes, bytes + length);
+        if (sink->pending.size() >= kChunk && !sink->Flush()) return 0;
+        return length;
     }
 };
 
@@ -81,6 +95,8 @@ Status GifAnimationWriter::Begin(ByteFile& file, int width, int height, const st
     sink_->file = &file;
     sink_->discard = false;
     sink_->failed = false;
+    sink_->pending.clear();
+    sink_->pending.reserve(Sink::kChunk + 256);
     width_ = width;
     height_ = height;
     delay_ = GifFrameDelay(framesPerSecond);
@@ -110,12 +126,14 @@ Status GifAnimationWriter::Begin(ByteFile& file, int width, int height, const st
     if (!Wrote(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE)) ||
         !Wrote(EGifPutExtensionBlock(gif_, sizeof kApplication, kApplication)) ||
         !Wrote(EGifPutExtensionBlock(gif_, sizeof kLoopForever, kLoopForever)) ||
-        !Wrote(EGifPutExtensionTrailer(gif_)))
+        !Wrote(EGifPutExtensionTrailer(gif_)) || !Flushed())
         return failed;
     return Status::Ok();
 }
 
 bool GifAnimationWriter::Wrote(int giflibResult) const { return giflibResult == GIF_OK && !sink_->failed; }
+
+bool GifAnimationWriter::Flushed() { return sink_->Flush(); }
 
 Status GifAnimationWriter::BeginFrame() { return FrameHeader(nullptr); }
 
@@ -151,7 +169,7 @@ Status GifAnimationWriter::FrameHeader(const std::vector<Rgb>* localPalette)
     }
     const int described = EGifPutImageDesc(gif_, 0, 0, width_, height_, false, map);
     if (map != nullptr) GifFreeMapObject(map);
-    if (!Wrote(described)) return failed;
+    if (!Wrote(described) || !Flushed()) return failed;
     inFrame_ = true;
     rowsWritten_ = 0;
     indexMask_ = TableSize(localPalette != nullptr ? localPalette->size() : palette_.size()) - 1;
@@ -172,7 +190,7 @@ Status GifAnimationWriter::WriteRow(const uint8_t* indices)
 
 Status GifAnimationWriter::EndFrame()
 {
-    if (gif_ == nullptr || !inFrame_ || rowsWritten_ != height_)
+    if (gif_ == nullptr || !inFrame_ || rowsWritten_ != height_ || !Flushed())
         return WriteFailure(messages::kWritingDestinationImageLine);
     inFrame_ = false;
     ++framesWritten_;
@@ -187,7 +205,7 @@ Status GifAnimationWriter::Finish()
     // Writes the trailer and frees giflib's state, whatever the write did.
     const int closed = EGifCloseFile(gif_, &error);
     gif_ = nullptr;
-    return closed == GIF_OK && !sink_->failed ? Status::Ok() : failed;
+    return closed == GIF_OK && Flushed() ? Status::Ok() : failed;
 }
 
 }  // namespace miragedots

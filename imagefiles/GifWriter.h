@@ -21,8 +21,8 @@ int GifFrameDelay(int framesPerSecond);
 // An animated GIF (GIF89a) written frame by frame through giflib: one
 // global palette of 2 to 256 entries, looping forever (the NETSCAPE2.0
 // extension with a loop count of 0), and every frame a full-screen image
-// after a graphic control extension that gives its delay. Rows stream
-// straight to the file: nothing holds a whole frame.
+// after a graphic control extension that gives its delay. Rows stream to
+// the file in writes of about 16 KiB: nothing holds a whole frame.
 //
 // Order of calls: Begin, then for every frame BeginFrame, one WriteRow a
 // row (height rows, the top row first), EndFrame; then Finish, which writes
@@ -67,6 +67,8 @@ private:
     void Close();
     // A giflib call succeeded and none of its writes failed.
     bool Wrote(int giflibResult) const;
+    // Writes out the bytes gathered so far; false when that write failed.
+    bool Flushed();
 
     std::unique_ptr<Sink> sink_;
     GifFileType* gif_ = nullptr;

@@ -218,8 +218,9 @@ TEST(GifWriterTest, AFrameWithOtherColoursCarriesItsOwnTable)
             for (int x = 0; x < 6; ++x) ASSERT_EQ(gif.frames[static_cast<size_t>(f)].Index(x, y), index(x, y, f));
 }
 
-// Rows go to the file as they come: half a large frame in, the file
-// already holds more than the header and a few blocks.
+// Rows go to the file as they come, gathered into large writes: half a
+// large frame in, the file already holds more than the header and a few
+// blocks.
 TEST(GifWriterTest, RowsReachTheFileBeforeTheFrameEnds)
 {
     MemoryFileSystem files;
@@ -237,8 +238,11 @@ TEST(GifWriterTest, RowsReachTheFileBeforeTheFrameEnds)
         }
         ASSERT_TRUE(writer.WriteRow(row.data()));
     }
-    // 100 rows of noise at 8 bits or more a pixel.
-    EXPECT_GT(files.Get("out.gif")->size(), size_t{50} * kWidth);
+    // 100 rows of noise at 8 bits or more a pixel, in writes of about
+    // 16 KiB rather than giflib's sub-blocks of 255 bytes.
+    const size_t written = files.Get("out.gif")->size();
+    EXPECT_GT(written, size_t{50} * kWidth);
+    EXPECT_LE(static_cast<size_t>(files.writeCalls), written / 16000 + 2);
 }
 
 // Calls out of order, and palettes a GIF cannot hold, fail with the
