@@ -26,6 +26,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 grep -q 'libc6' <<<"$depends" || fail "Depends does not name the C library"
 grep -q 'libstdc++6' <<<"$depends" || fail "Depends does not name the C++ library"
+# The animated GIFs of miragedots-cli are written through giflib.
+grep -q 'libgif7' <<<"$depends" || fail "Depends does not name giflib"
 if [ "$with_window" = ON ]; then
   grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends does not name the Qt 6 widgets library"
 fi
