@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "testkit/DepthMapCanvas.h"
+#include "testkit/GifDecoding.h"
 #include "testkit/WideFixtures.h"
-#include "tests/support/GifDecoding.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/PngDecoding.h"
 #include "tests/support/ProcessRunner.h"
