@@ -10,8 +10,9 @@ namespace {
 
 // On x86-64 the loops below are compiled twice, for the baseline and for
 // AVX2 (twice the vector width), and the loader picks what the processor
-// runs.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && defined(__linux__)
+// runs. GCC only: clang cannot yet clone member functions of a template,
+// so a clang build (the fuzz targets') keeps the baseline loops.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
 #define MIRAGEDOTS_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define MIRAGEDOTS_VECTOR_CLONES
