@@ -205,6 +205,15 @@ Status PngReader::ReadRow(uint16_t* levels)
 {
     const uint8_t* raw = nullptr;
     if (!NextRawRow(raw)) return LineFailure();
+    if (bitDepth_ == 16) {
+        // The reading thread's own work on a deep source: each big-endian
+        // sample straight to its level, in one pass.
+        const size_t step = 2 * static_cast<size_t>(samplesPerPixel_);
+        const uint8_t* sample = raw + 2 * static_cast<size_t>(channel_);
+        const uint16_t* levelOf = levelOf_.data();
+        for (int x = 0; x < width_; ++x, sample += step) levels[x] = levelOf[sample[0] << 8 | sample[1]];
+        return Status::Ok();
+    }
     ExtractSamples(raw, samples_.data());
     for (int x = 0; x < width_; ++x) levels[x] = levelOf_[samples_[static_cast<size_t>(x)]];
     return Status::Ok();

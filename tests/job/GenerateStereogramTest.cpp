@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "imagefiles/BmpFormat.h"
@@ -162,6 +164,52 @@ TEST(GenerateStereogramTest, BatchesAndLineByLineMakeTheSameFile)
     const testing::RunRecord dualRun = RunInMemory(dual, files, nullptr, nullptr, LineScheduling::Batches);
     EXPECT_EQ(dualRun.outcome, JobOutcome::Completed);
     EXPECT_EQ(dualRun.linesWent, LineScheduling::LineByLine);
+}
+
+// A batched run writes a batch only once it is made and the next one read;
+// a failed line write still stops it as it stops a line-by-line run: the
+// same messages, once, the same progress and file, the generator left
+// past the line it could not write. Write calls 1 to 3 are a BMP's headers
+// and palette, so call 4 + n writes line n; a PNG's calls come as its
+// compressor fills them.
+TEST(GenerateStereogramTest, AFailedWriteStopsABatchedRunAsItStopsALineByLineRun)
+{
+    struct Case {
+        const char* destination;
+        int failWrite;
+    };
+    const Case cases[] = {
+        {"out.bmp", 4},         // the first line
+        {"out.bmp", 4 + 70},    // in the second batch
+        {"out.bmp", 4 + 299},   // the last line
+        {"out.png", 6},
+    };
+    const std::vector<Message> failed = {{"Destination File Error", "Unable to write destination image line"},
+                                         {"Error Message", "Error in writing Destination Line"}};
+    for (const Case& c : cases) {
+        testing::RunRecord runs[2];
+        uint32_t states[2] = {};
+        std::optional<Bytes> written[2];
+        const LineScheduling schedulings[2] = {LineScheduling::Batches, LineScheduling::LineByLine};
+        for (int run = 0; run < 2; ++run) {
+            MemoryFileSystem files;
+            files.Put("depth.bmp", Shapes(1024, 300).ToBmp());
+            files.FailWriteCall(c.failWrite);
+            ProgramState state = StateFor("depth.bmp", c.destination);
+            state.settings.destinationIsPng = std::string(c.destination).ends_with(".png");
+            runs[run] = RunInMemory(state, files, nullptr, nullptr, schedulings[run]);
+            states[run] = state.random.state();
+            written[run] = files.Get(c.destination);
+        }
+        const std::string name = std::string(c.destination) + " call " + std::to_string(c.failWrite);
+        ASSERT_EQ(runs[0].linesWent, LineScheduling::Batches) << name;
+        EXPECT_EQ(runs[0].outcome, JobOutcome::Failed) << name;
+        EXPECT_EQ(runs[0].messages, failed) << name;
+        EXPECT_EQ(runs[1].messages, failed) << name;
+        EXPECT_EQ(runs[0].progress, runs[1].progress) << name;
+        EXPECT_EQ(states[0], states[1]) << name;
+        EXPECT_EQ(written[0], written[1]) << name;
+    }
 }
 
 struct FailureCase {
