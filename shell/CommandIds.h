@@ -26,6 +26,11 @@ enum class CommandId : int {
     NoGuideDots = 5376,
     UseGreen = 5632,
     UseBlue = 5888,
+    // Options > Oversampling: samples a pixel.
+    Oversample1 = 9984,
+    Oversample2 = 10240,
+    Oversample4 = 10496,
+    Oversample8 = 10752,
     // The panel controls; each control's id is also its command.
     ExitButton = 6144,
     GenerateButton = 6400,

@@ -1,10 +1,12 @@
 #include "shell/MainWindow.h"
 
 #include <array>
+#include <string_view>
 #include <utility>
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -78,6 +80,21 @@ std::vector<Menu> MenuBarLayout()
           {CommandId::About, "&About...", false}}},
     };
 }
+
+// The last item of the Options menu: a submenu of oversampling factors,
+// exactly one checked.
+constexpr const char* kOversamplingTitle = "O&versampling";
+struct FactorItem {
+    CommandId id;
+    const char* text;  // UTF-8
+    int factor;
+};
+constexpr std::array<FactorItem, 4> kOversampleItems{{
+    {CommandId::Oversample1, "1\u00d7", 1},
+    {CommandId::Oversample2, "2\u00d7", 2},
+    {CommandId::Oversample4, "4\u00d7", 4},
+    {CommandId::Oversample8, "8\u00d7", 8},
+}};
 
 // A number field: the values it accepts and the setting it fills.
 struct FieldBinding {
@@ -175,6 +192,15 @@ void MainWindow::createActions()
             actions_[id] = action;
         }
     }
+    auto* factors = new QActionGroup(this);
+    factors->setExclusive(true);
+    for (const FactorItem& item : kOversampleItems) {
+        auto* action = new QAction(QString::fromUtf8(item.text), factors);
+        action->setCheckable(true);
+        const CommandId id = item.id;
+        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+        actions_[id] = action;
+    }
 }
 
 void MainWindow::createMenus()
@@ -185,6 +211,10 @@ void MainWindow::createMenus()
             if (item.text == nullptr) shown->addSeparator();
             else shown->addAction(actions_.at(item.id));
         }
+        if (std::string_view(menu.title) != "&Options") continue;
+        shown->addSeparator();
+        QMenu* oversampling = shown->addMenu(QString::fromLatin1(kOversamplingTitle));
+        for (const FactorItem& item : kOversampleItems) oversampling->addAction(actions_.at(item.id));
     }
 }
 
@@ -207,6 +237,7 @@ void MainWindow::updateActions()
     check(CommandId::UseRed, s.depthChannel == DepthChannel::Red);
     check(CommandId::UseGreen, s.depthChannel == DepthChannel::Green);
     check(CommandId::UseBlue, s.depthChannel == DepthChannel::Blue);
+    for (const FactorItem& item : kOversampleItems) check(item.id, s.oversample == item.factor);
 
     // A view item is enabled once its file has been chosen; a cancelled
     // choice never empties a path, so "chosen" is "has a path".
@@ -251,6 +282,10 @@ void MainWindow::runCommand(CommandId id)
     case CommandId::UseRed: s.depthChannel = DepthChannel::Red; break;
     case CommandId::UseGreen: s.depthChannel = DepthChannel::Green; break;
     case CommandId::UseBlue: s.depthChannel = DepthChannel::Blue; break;
+    case CommandId::Oversample1: s.oversample = 1; break;
+    case CommandId::Oversample2: s.oversample = 2; break;
+    case CommandId::Oversample4: s.oversample = 4; break;
+    case CommandId::Oversample8: s.oversample = 8; break;
     case CommandId::ExitButton:
         panelPrologue(Hint::Exit);
         exitProgram();

@@ -1,4 +1,6 @@
 #include <QAbstractButton>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <functional>
 
@@ -48,6 +50,40 @@ TEST_F(CommandTest, OptionsItemsSetTheirSettingAndMoveTheCheck)
         EXPECT_TRUE(c.holds(settings())) << static_cast<int>(c.chosen);
         EXPECT_TRUE(ItemChecked(c.chosen)) << static_cast<int>(c.chosen);
         for (CommandId other : c.unchecked) EXPECT_FALSE(ItemChecked(other)) << static_cast<int>(c.chosen);
+    }
+}
+
+// The Options menu ends with the Oversampling submenu: four factors, one
+// checked, 1× at start; choosing one moves the check and sets the factor.
+TEST_F(CommandTest, OversamplingIsTheLastOptionsItemWithOneFactorChecked)
+{
+    QMenu* options = nullptr;
+    for (QAction* item : window().menuBar()->actions())
+        if (item->text() == "&Options") options = item->menu();
+    ASSERT_NE(options, nullptr);
+    QAction* last = options->actions().back();
+    ASSERT_NE(last->menu(), nullptr);
+    EXPECT_EQ(last->text(), "O&versampling");
+    QStringList texts;
+    for (QAction* factor : last->menu()->actions()) texts << factor->text();
+    EXPECT_EQ(texts, (QStringList{QString::fromUtf8("1\u00d7"), QString::fromUtf8("2\u00d7"),
+                                  QString::fromUtf8("4\u00d7"), QString::fromUtf8("8\u00d7")}));
+
+    const std::pair<CommandId, int> factors[] = {
+        {CommandId::Oversample1, 1}, {CommandId::Oversample2, 2}, {CommandId::Oversample4, 4}, {CommandId::Oversample8, 8}};
+    const auto checkedFactors = [&] {
+        std::vector<int> checked;
+        for (const auto& [id, factor] : factors)
+            if (ItemChecked(id)) checked.push_back(factor);
+        return checked;
+    };
+    EXPECT_EQ(checkedFactors(), std::vector<int>{1});
+    EXPECT_EQ(settings().oversample, 1);
+    for (const int chosen : {4, 8, 2, 1, 1}) {
+        for (const auto& [id, factor] : factors)
+            if (factor == chosen) Choose(id);
+        EXPECT_EQ(settings().oversample, chosen);
+        EXPECT_EQ(checkedFactors(), std::vector<int>{chosen});
     }
 }
 
