@@ -420,44 +420,62 @@ void WriteSeeds(const fs::path& root)
         Write(root / "color_tables", bad.name, Joined(Bytes{0, 0, 0, 0x6B, 0x03}, bad.bytes));
     Write(root / "color_tables", "bad-read-fails", Joined(Bytes{0, 0, 240 + 1, 0x6B, 0x03}, colorFiles[0].bytes));
 
-    const fs::path runs = root / "generate";
+    // The generate target's runs; the generate_gif target takes each as
+    // one GIF frame (a leading 0), and some as two frames or oversampled.
+    std::vector<NamedFile> runs;
+    const auto Run = [&](const std::string& name, const Bytes& bytes) { runs.push_back({name, bytes}); };
     const Bytes& bmp = sources[3].bytes;        // 64 x 20
     const Bytes& grey = sources[6].bytes;       // 12 x 6 Targa
     const Bytes& rgb = sources[10].bytes;       // 10 x 5 Targa
     const Bytes& dialog = colorFiles[0].bytes;
-    Write(runs, "bw-bmp", RunSettings{}.Encode(bmp, {}, {}));
-    Write(runs, "bw-bmp-guides-converging", RunSettings{0, 40, 30, 70, 120, 1 | 4}.Encode(bmp, {}, {}));
-    Write(runs, "random-bmp-favour", RunSettings{1, 60, 50, 50, 80, 16, 0, 0, 9}.Encode(bmp, {}, {}));
-    Write(runs, "custom-bmp", RunSettings{2}.Encode(bmp, {}, dialog));
-    Write(runs, "custom-tga-topdown", RunSettings{2, 20, 50, 50, 80, 8, 1}.Encode(sources[7].bytes, {}, dialog));
-    Write(runs, "bw-tga-filter-quality", RunSettings{0, 60, 50, 50, 80, 2 | 8, 1}.Encode(grey, {}, {}));
-    Write(runs, "bw-tga-rgb-depth-green", RunSettings{0, 10, 99, 100, 4000, 8, 2, 1}.Encode(rgb, {}, {}));
-    Write(runs, "dual-bmp-over-bmp8", RunSettings{3}.Encode(bmp, backgrounds[2].bytes, {}));
-    Write(runs, "dual-bmp-over-bmp24", RunSettings{3, 30}.Encode(bmp, backgrounds[3].bytes, {}));
-    Write(runs, "dual-tga-over-tga-map", RunSettings{3, 24, 50, 50, 80, 8, 1}.Encode(grey, backgrounds[5].bytes, {}));
-    Write(runs, "dual-tga-over-tga-rgb", RunSettings{3, 24, 50, 50, 80, 8 | 2}.Encode(rgb, backgrounds[7].bytes, {}));
-    Write(runs, "dual-tga-over-grey-bmpdest", RunSettings{3, 16}.Encode(grey, backgrounds[4].bytes, {}));
-    Write(runs, "bw-wide-pattern", RunSettings{0, 3000, 1, 1, 10}.Encode(sources[2].bytes, {}, {}));
+    Run("bw-bmp", RunSettings{}.Encode(bmp, {}, {}));
+    Run("bw-bmp-guides-converging", RunSettings{0, 40, 30, 70, 120, 1 | 4}.Encode(bmp, {}, {}));
+    Run("random-bmp-favour", RunSettings{1, 60, 50, 50, 80, 16, 0, 0, 9}.Encode(bmp, {}, {}));
+    Run("custom-bmp", RunSettings{2}.Encode(bmp, {}, dialog));
+    Run("custom-tga-topdown", RunSettings{2, 20, 50, 50, 80, 8, 1}.Encode(sources[7].bytes, {}, dialog));
+    Run("bw-tga-filter-quality", RunSettings{0, 60, 50, 50, 80, 2 | 8, 1}.Encode(grey, {}, {}));
+    Run("bw-tga-rgb-depth-green", RunSettings{0, 10, 99, 100, 4000, 8, 2, 1}.Encode(rgb, {}, {}));
+    Run("dual-bmp-over-bmp8", RunSettings{3}.Encode(bmp, backgrounds[2].bytes, {}));
+    Run("dual-bmp-over-bmp24", RunSettings{3, 30}.Encode(bmp, backgrounds[3].bytes, {}));
+    Run("dual-tga-over-tga-map", RunSettings{3, 24, 50, 50, 80, 8, 1}.Encode(grey, backgrounds[5].bytes, {}));
+    Run("dual-tga-over-tga-rgb", RunSettings{3, 24, 50, 50, 80, 8 | 2}.Encode(rgb, backgrounds[7].bytes, {}));
+    Run("dual-tga-over-grey-bmpdest", RunSettings{3, 16}.Encode(grey, backgrounds[4].bytes, {}));
+    Run("bw-wide-pattern", RunSettings{0, 3000, 1, 1, 10}.Encode(sources[2].bytes, {}, {}));
 
     // Runs that are refused or fail on the way.
     const std::vector<NamedFile> badSources = MalformedSources();
     const std::vector<NamedFile> badBackgrounds = MalformedBackgrounds();
     const std::vector<NamedFile> badColors = MalformedColorFiles();
-    Write(runs, "bad-source-cut-in-rows", RunSettings{}.Encode(badSources[1].bytes, {}, {}));
-    Write(runs, "bad-source-24-bit", RunSettings{}.Encode(badSources[5].bytes, {}, {}));
-    Write(runs, "bad-source-tga-rle", RunSettings{0, 60, 50, 50, 80, 8}.Encode(badSources[14].bytes, {}, {}));
-    Write(runs, "bad-bmp-source-tga-destination", RunSettings{0, 60, 50, 50, 80, 8}.Encode(bmp, {}, {}));
-    Write(runs, "bad-separation-out-of-range", RunSettings{0, 10, 50, 100, 4000}.Encode(bmp, {}, {}));
-    Write(runs, "bad-dual-background-no-map", RunSettings{3, 24, 50, 50, 80, 8}.Encode(grey, badBackgrounds[10].bytes, {}));
-    Write(runs, "bad-dual-background-cut", RunSettings{3}.Encode(bmp, badBackgrounds[1].bytes, {}));
-    Write(runs, "bad-dual-source-one-pixel-wide", RunSettings{3}.Encode(ShapesBmp(1, 4), backgrounds[2].bytes, {}));
-    Write(runs, "bad-custom-color-file", RunSettings{2}.Encode(bmp, {}, badColors[3].bytes));
+    Run("bad-source-cut-in-rows", RunSettings{}.Encode(badSources[1].bytes, {}, {}));
+    Run("bad-source-24-bit", RunSettings{}.Encode(badSources[5].bytes, {}, {}));
+    Run("bad-source-tga-rle", RunSettings{0, 60, 50, 50, 80, 8}.Encode(badSources[14].bytes, {}, {}));
+    Run("bad-bmp-source-tga-destination", RunSettings{0, 60, 50, 50, 80, 8}.Encode(bmp, {}, {}));
+    Run("bad-separation-out-of-range", RunSettings{0, 10, 50, 100, 4000}.Encode(bmp, {}, {}));
+    Run("bad-dual-background-no-map", RunSettings{3, 24, 50, 50, 80, 8}.Encode(grey, badBackgrounds[10].bytes, {}));
+    Run("bad-dual-background-cut", RunSettings{3}.Encode(bmp, badBackgrounds[1].bytes, {}));
+    Run("bad-dual-source-one-pixel-wide", RunSettings{3}.Encode(ShapesBmp(1, 4), backgrounds[2].bytes, {}));
+    Run("bad-custom-color-file", RunSettings{2}.Encode(bmp, {}, badColors[3].bytes));
     RunSettings readFails;
     readFails.fault = 240 + 6;
-    Write(runs, "bad-read-fails-mid-picture", readFails.Encode(bmp, {}, {}));
+    Run("bad-read-fails-mid-picture", readFails.Encode(bmp, {}, {}));
     RunSettings writeFails;
     writeFails.fault = 224 + 5;
-    Write(runs, "bad-write-fails-mid-picture", writeFails.Encode(bmp, {}, {}));
+    Run("bad-write-fails-mid-picture", writeFails.Encode(bmp, {}, {}));
+
+    for (const NamedFile& run : runs) {
+        Write(root / "generate", run.name, run.bytes);
+        Write(root / "generate_gif", run.name, Joined(Bytes{0}, run.bytes));
+    }
+    // Bit 0: a second frame; bit 1: oversampled twice.
+    const fs::path gifRuns = root / "generate_gif";
+    Write(gifRuns, "two-frames-random", Joined(Bytes{1}, RunSettings{1, 60, 50, 50, 80, 16, 0, 0, 9}.Encode(bmp, {}, {})));
+    Write(gifRuns, "two-frames-dual-tga-map", Joined(Bytes{1}, RunSettings{3, 24, 50, 50, 80, 8, 1}.Encode(grey, backgrounds[5].bytes, {})));
+    Write(gifRuns, "two-frames-custom-topdown", Joined(Bytes{1}, RunSettings{2, 20, 50, 50, 80, 8, 1}.Encode(sources[7].bytes, {}, dialog)));
+    Write(gifRuns, "oversampled-bw", Joined(Bytes{2}, RunSettings{}.Encode(bmp, {}, {})));
+    Write(gifRuns, "bad-oversampled-random", Joined(Bytes{2}, RunSettings{1}.Encode(bmp, {}, {})));
+    RunSettings gifWriteFails;
+    gifWriteFails.fault = 224 + 3;
+    Write(gifRuns, "bad-write-fails-in-gif", Joined(Bytes{1}, gifWriteFails.Encode(bmp, {}, {})));
 
     WriteGifSeeds(root / "gif_writer");
 
