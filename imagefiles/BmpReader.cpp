@@ -103,6 +103,7 @@ Status ReadBmpHeader(ByteFile& file, const SourceReadOptions& options, SourceIma
     const uint64_t paletteEnd = uint64_t{bmp::kFileHeaderSize} + infoSize + entries * bmp::kRgbQuadSize;
     if (header.bfOffBits > paletteEnd && !file.SeekTo(header.bfOffBits))
         return ReadFailure(messages::kReadingBmpPalette);
+    info.firstLineOffset = std::max<uint64_t>(header.bfOffBits, paletteEnd);
 
     info.depthTable.fill(0);
     BuildDepthTable(palette.data(), options.depthMapping, info.depthTable.data());
@@ -127,6 +128,12 @@ Status ReadBmpLine(ByteFile& file, const SourceImageInfo& info, const SourceRead
         pixels[2 * i + 1] = levels[rawRow[i] & 15];
     }
     return Status::Ok();
+}
+
+bool BmpSourceReader::SeekToLine(int line)
+{
+    const uint64_t rowBytes = static_cast<uint64_t>(bmp::SourceRowBytes(info_.width));
+    return file_.SeekTo(info_.firstLineOffset + static_cast<uint64_t>(line) * rowBytes);
 }
 
 }  // namespace miragedots

@@ -32,6 +32,7 @@ public:
         return ReadBmpLine(file_, info_, options_, lineBytes_, depthLine);
     }
     bool HasGradedDepth() const override { return false; }
+    bool SeekToLine(int line) override;
 
 private:
     Status ReadHeader() override { return ReadBmpHeader(file_, options_, info_); }

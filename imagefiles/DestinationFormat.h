@@ -20,6 +20,9 @@ struct DestinationFormat {
     // BMP rows are stored top row first (a negative height): a dual-image
     // stereogram of a top-down Targa depth map keeps its orientation.
     bool topDown = false;
+    // The run gives the lines top row first whatever the source's order
+    // (a PNG destination of a source stored from the bottom).
+    bool linesFromTop = false;
     // An oversampled stereogram's lines are blended: one grey byte a pixel
     // in the black-and-white style, blue, green, red a pixel in the others.
     // The file takes 8-bit grey or 24-bit colour whatever the style.

@@ -103,9 +103,10 @@ Status PngDestination::Begin(ByteFile& file, const DestinationFormat& format, bo
 
 Status PngDestinationWriter::WriteHeader(const DestinationFormat& format)
 {
-    // A BMP source, and a Targa one stored bottom row first, come from the
-    // bottom; PNG, PGM/PPM and sources read from the top do not.
-    const bool fromBottom = format.source == nullptr || !targa::IsTopDown(*format.source);
+    // Lines come in the source's order unless the run makes them from the
+    // top: a BMP source, and a Targa one stored bottom row first, then come
+    // from the bottom; PNG, PGM/PPM and sources read from the top do not.
+    const bool fromBottom = !format.linesFromTop && (format.source == nullptr || !targa::IsTopDown(*format.source));
     return png_.Begin(file_, format, fromBottom);
 }
 

@@ -15,7 +15,9 @@ namespace miragedots {
 // colours of the colour tables, custom colours as 8 bits with their 256,
 // the dual-image style as 8-bit red, green, blue through the background's
 // palette; blended (oversampled) lines as 8-bit grey for black and white,
-// 8-bit red, green, blue otherwise. A PNG stores its top row first; lines that come bottom row
+// 8-bit red, green, blue otherwise. A PNG stores its top row first. The run
+// gives the lines from the top, reading a source stored from the bottom
+// from its top, except for oversampled lines: lines that come bottom row
 // first are held until the last one and then written from the top.
 class PngDestination {
 public:

@@ -38,6 +38,9 @@ struct SourceImageInfo {
     // Targa: the header as read, and the colour map of a colour-mapped file.
     std::array<uint8_t, kTargaHeaderSize> targaHeader{};
     std::array<Rgb, 256> colorMap{};
+    // BMP and Targa: where the first stored line starts, as the header lays
+    // the file out; the stored lines that follow all have one size.
+    uint64_t firstLineOffset = 0;
 };
 
 // What the readers need to know of the settings.

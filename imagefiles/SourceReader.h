@@ -40,6 +40,10 @@ public:
 
     // Reads the next stored line into the depth line.
     virtual Status ReadLine(uint8_t* depthLine) = 0;
+    // Makes the next ReadLine read stored line `line` (0 is the first one
+    // in the file). Only readers whose stored lines all have one size (BMP
+    // and Targa) can; false for the others, or when the seek fails.
+    virtual bool SeekToLine(int /*line*/) { return false; }
 
     // Whether the depth runs over many levels, so that smoothing it means
     // something (a Targa's grey or colour component), rather than over a

@@ -52,6 +52,7 @@ Status ReadTargaHeader(ByteFile& file, SourceImageInfo& info)
     if (!targa::IsSupportedPixelDepth(imageType, header.pixelDepth))
         return Unsupported(messages::kTargaPixelDepth);
 
+    info.firstLineOffset = uint64_t{kTargaHeaderSize} + header.idLength;
     if (header.idLength != 0) {
         std::array<uint8_t, targa::kMaxImageIdLength> imageId{};
         if (file.Read(imageId.data(), header.idLength) < 0) return ReadFailure(messages::kReadingImageId);
@@ -68,6 +69,7 @@ Status ReadTargaHeader(ByteFile& file, SourceImageInfo& info)
     // Entries are numbered from the first stored one, whatever
     // colorMapFirstEntry says.
     if (!ReadTargaColorMap(file, header, info.colorMap.data())) return ReadFailure(messages::kReadingTargaPalette);
+    info.firstLineOffset += uint64_t{header.colorMapLength} * static_cast<uint64_t>(header.ColorMapEntryBytes());
     return Status::Ok();
 }
 
@@ -100,6 +102,13 @@ Status ReadTargaLine(ByteFile& file, const SourceImageInfo& info, const SourceRe
     }
     if (info.width > 0) std::fill(depthLine, levels, levels[0]);
     return Status::Ok();
+}
+
+bool TargaSourceReader::SeekToLine(int line)
+{
+    const TargaHeader header = ParseTargaHeader(info_.targaHeader.data());
+    const uint64_t lineBytes = static_cast<uint64_t>(targa::BytesForBits(header.pixelDepth)) * static_cast<uint64_t>(info_.width);
+    return file_.SeekTo(info_.firstLineOffset + static_cast<uint64_t>(line) * lineBytes);
 }
 
 }  // namespace miragedots

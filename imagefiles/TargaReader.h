@@ -28,6 +28,7 @@ public:
         return ReadTargaLine(file_, info_, options_, lineBytes_, depthLine);
     }
     bool HasGradedDepth() const override { return true; }
+    bool SeekToLine(int line) override;
 
 private:
     Status ReadHeader() override { return ReadTargaHeader(file_, info_); }

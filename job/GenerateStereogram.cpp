@@ -94,6 +94,9 @@ private:
     bool OpenBackground();
     bool PrepareDestination();
     bool ProcessLines();
+    bool LinesGoFromTheTop() const;
+    bool ProcessLinesFromTheTop();
+    bool CountLineSteps(uint32_t* startStates);
     bool ProcessOversampledLines();
     bool PrepareOversampling();
     OversampleColors ColorsForOversampling() const;
@@ -104,7 +107,7 @@ private:
     bool WriteBatch(const LineBatch& batch);
     Status ReadDepthLine(uint8_t* depth);
     Status ReadWideDepthLine(uint16_t* depth);
-    bool WriteLine(int lineIndex, uint8_t* values);
+    bool WriteLine(int lineIndex, uint8_t* values, int linesBefore = -1);
     bool ReadBackgroundFor(int lineIndex, DotRule& rule);
     bool dual() const { return settings_.outputStyle == OutputStyle::DualImageStereogram; }
     bool worthBatches() const;
@@ -185,6 +188,7 @@ DestinationFormat Run::Format() const
         format.topDown = sourceTopDown();
     }
     format.blended = oversampled();
+    format.linesFromTop = LinesGoFromTheTop();
     return format;
 }
 
@@ -318,8 +322,9 @@ Status Run::ReadWideDepthLine(uint16_t* depth)
     return Status::Ok();
 }
 
-// Guide dots, then the line into the destination, then its progress.
-bool Run::WriteLine(int lineIndex, uint8_t* values)
+// Guide dots, then the line into the destination, then its progress:
+// `linesBefore` lines written before it (lineIndex unless given).
+bool Run::WriteLine(int lineIndex, uint8_t* values, int linesBefore)
 {
     if (settings_.guideDots && !dual() && lineIndex < guideDotSize_) {
         if (oversampled())
@@ -330,7 +335,7 @@ bool Run::WriteLine(int lineIndex, uint8_t* values)
     }
     const Status written = writer_->WriteLine(values);
     if (!written) return Fail(written, messages::kWritingDestinationLine);
-    env_.progress.ShowProgress(lineIndex, info().height);
+    env_.progress.ShowProgress(linesBefore >= 0 ? linesBefore : lineIndex, info().height);
     return true;
 }
 
@@ -367,6 +372,7 @@ void Run::SayScheduling(LineScheduling taken) const
 // Every line in file order: read, made and written.
 bool Run::ProcessLines()
 {
+    if (LinesGoFromTheTop()) return ProcessLinesFromTheTop();
     if (oversampled()) return ProcessOversampledLines();
     if (worthBatches()) {
         const int margin = DepthMarginOf(settings_);
@@ -394,6 +400,74 @@ bool Run::ProcessLines()
             synthesis.SynthesizeValues(depthLine_.get(), info().width, table_, rule, state_.random, outputLine_.get());
         if (!WriteLine(lineIndex, outputLine_.get())) return false;
     }
+    return true;
+}
+
+// A PNG stores its top row first, while a BMP source, or a Targa one stored
+// from the bottom, gives its bottom line first. Their stored lines all have
+// one size, so the run goes to each line rather than hold the picture
+// (oversampled lines still go in file order, for the destination to hold).
+bool Run::LinesGoFromTheTop() const
+{
+    const SourceKind kind = info().kind;
+    return settings_.destinationIsPng && !oversampled() && !sourceTopDown() &&
+           (kind == SourceKind::Bmp || kind == SourceKind::Targa);
+}
+
+// The first pass: every line in file order, counting the generator steps it
+// takes, which follow from its depth alone. startStates[i] is the state line
+// i starts from, startStates[height] the one the run ends at. A line that
+// cannot be read leaves the generator where a run in file order would.
+bool Run::CountLineSteps(uint32_t* startStates)
+{
+    uint32_t state = state_.random.state();
+    for (int lineIndex = 0; lineIndex < info().height; ++lineIndex) {
+        startStates[lineIndex] = state;
+        const Status read = ReadDepthLine(depthLine_.get());
+        if (!read) {
+            state_.random.set_state(state);
+            return Fail(read, nullptr);
+        }
+        DotRule rule = DotRule::For(settings_, lineIndex, info().height);
+        rule.halfWidth = info().halfWidth;
+        const uint32_t steps = LineSynthesizer::CreatedIndexCount(depthLine_.get(), info().width, table_, rule);
+        state = RandomJump::Of(steps).Apply(state);
+    }
+    startStates[info().height] = state;
+    return true;
+}
+
+// The second pass makes the lines from the top, each from its start state,
+// so the pixels and the generator's end state are those of a run in file
+// order, keeping 4 bytes a line. A line cut short by the end of the file
+// keeps, where its bytes are missing, those of the line read before it in
+// file order, and past the cut every line repeats them: the lines past the
+// cut come first from the top, while the raw line still holds what the
+// first pass read last. A run that stops here leaves the generator at the
+// start of the line it could not make.
+bool Run::ProcessLinesFromTheTop()
+{
+    SayScheduling(LineScheduling::LineByLine);
+    const int height = info().height;
+    std::unique_ptr<uint32_t[]> startStates(new (std::nothrow) uint32_t[static_cast<size_t>(height) + 1]);
+    if (!startStates) return Fail(messages::kNoMemoryForLineArray);
+    env_.progress.ClearStatusLine();
+    if (!CountLineSteps(startStates.get())) return false;
+
+    LineSynthesizer ownSynthesizer;
+    LineSynthesis& synthesis = env_.synthesis != nullptr ? *env_.synthesis : ownSynthesizer;
+    for (int done = 0; done < height; ++done) {
+        const int lineIndex = height - 1 - done;
+        state_.random.set_state(startStates[static_cast<size_t>(lineIndex)]);
+        if (!reader_->SeekToLine(lineIndex)) return Fail(SourceReadFailure(messages::kReadingSourceLine), nullptr);
+        const Status read = ReadDepthLine(depthLine_.get());
+        if (!read) return Fail(read, nullptr);
+        DotRule rule = DotRule::For(settings_, lineIndex, height);
+        if (dual() && !ReadBackgroundFor(lineIndex, rule)) return false;
+        synthesis.SynthesizeValues(depthLine_.get(), info().width, table_, rule, state_.random, outputLine_.get());
+        if (!WriteLine(lineIndex, outputLine_.get(), done)) return false;
+    }
+    state_.random.set_state(startStates[static_cast<size_t>(height)]);
     return true;
 }
 
