@@ -202,7 +202,10 @@ TEST(GenerateStereogramTest, AFailedWriteStopsABatchedRunAsItStopsALineByLineRun
             written[run] = files.Get(c.destination);
         }
         const std::string name = std::string(c.destination) + " call " + std::to_string(c.failWrite);
-        ASSERT_EQ(runs[0].linesWent, LineScheduling::Batches) << name;
+        // A PNG of a BMP source is made from the top, line by line, whatever
+        // is asked; the two runs must still agree.
+        const bool fromTheTop = std::string(c.destination).ends_with(".png");
+        ASSERT_EQ(runs[0].linesWent, fromTheTop ? LineScheduling::LineByLine : LineScheduling::Batches) << name;
         EXPECT_EQ(runs[0].outcome, JobOutcome::Failed) << name;
         EXPECT_EQ(runs[0].messages, failed) << name;
         EXPECT_EQ(runs[1].messages, failed) << name;
