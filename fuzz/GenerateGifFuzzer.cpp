@@ -190,12 +190,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t f = 0; written && f < frames.size(); ++f) written = WriteFrame(writer, frames[f]);
         if (written) written = writer.Finish();
     }
-    // A write the input asks to fail may fall in the GIF.
+    // A write the input asks to fail may fall in the GIF. A picture without
+    // rows (a source of height 0 makes one) is no GIF: giflib refuses its
+    // header, and the writer says so as a write that failed.
+    const bool empty = frames.front().width == 0 || frames.front().height == 0;
     if (!written) {
-        FUZZ_CHECK(run.fault >= 224 && run.fault < 240);
+        FUZZ_CHECK(empty || (run.fault >= 224 && run.fault < 240));
         FUZZ_CHECK(written.message().caption == messages::kDestinationFileError);
         return 0;
     }
+    FUZZ_CHECK(!empty);
     CheckDecoded(frames, *files.Get(kGif));
     return 0;
 }
