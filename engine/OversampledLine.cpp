@@ -35,45 +35,40 @@ OversampleColors OversampleColors::ForStyle(OutputStyle style, const ColorTables
 
 // Fresh entries of one growth (or the line start): while pending positions
 // start .. end-1 lie in this run, position p holds the run's entry
-// end - 1 - p. Entries below `whole` belong to the run's dots, N each, the
-// first of which is drawn right after `state`; the rest repeat the pixel
-// to their left. A dot of a background shows the column where it is first
-// received: the run keeps its latest dot's value.
+// end - 1 - p, whose place among all the fresh entries of the line, in
+// order of creation, is first + end - 1 - p. Fresh entry i belongs to dot
+// i / N: a dot left unfinished by one growth takes the first entries of the
+// next, so that a separation growing a virtual pixel at a time still gets a
+// new dot every N pixels.
 struct OversampledSynthesizer::FreshRun {
     int32_t start;
     int32_t end;
-    int32_t whole;
-    uint32_t state;
-    int32_t seenDot;
-    uint32_t seenValue;
+    int32_t first;
 };
 
 namespace {
-
-// The longest pattern on the virtual line, and its dots: every jump of the
-// generator within a line is by at most a separation's worth of dots.
-constexpr int kMaxDotsAtOnce = LineSynthesizer::kMaxSeparation + 1;
-constexpr auto kDotJumps = JumpTable<kMaxDotsAtOnce + 1>();
 
 // Random dots: each dot's value comes from its own draw.
 template <class ValueOf>
 struct DrawnDots {
     ValueOf valueOf;
     static constexpr bool kFromBackground = false;
-    uint32_t Fresh(uint32_t drawnState, int) const { return valueOf(RandomGenerator::ResultOf(drawnState)); }
+    uint32_t Drawn(uint32_t drawnState) const { return valueOf(RandomGenerator::ResultOf(drawnState)); }
+    uint32_t Received(int) const { return 0; }
 };
 template <class ValueOf>
 DrawnDots(ValueOf) -> DrawnDots<ValueOf>;
 
-// Dual-image dots: the background pixel under the output column, as a
-// palette index or grey level, or as a colour.
+// Dual-image dots: the background pixel under the output column where the
+// dot is first received, as a palette index or grey level, or as a colour.
 struct BackgroundDots {
     const uint8_t* row;
     int width;
     int bytesPerPixel;
     int factor;
     static constexpr bool kFromBackground = true;
-    uint32_t Fresh(uint32_t, int virtualColumn) const
+    uint32_t Drawn(uint32_t) const { return 0; }
+    uint32_t Received(int virtualColumn) const
     {
         const int column = (virtualColumn / factor) % width;
         if (bytesPerPixel == 1) return row[column];
@@ -97,9 +92,8 @@ constexpr auto kInterpolationWeights = [] {
     return weights;
 }();
 
-// Fills the virtual line's separations and returns the dots its growths
-// create, whole dots of N entries each, after a first pattern of
-// `startLength`.
+// Fills the virtual line's separations and returns the fresh entries its
+// growths insert after a first pattern of `startLength`.
 template <int N>
 uint32_t InterpolateSeparations(const uint16_t* depth, int width, const OversampleTable& table, int startLength,
                                 int16_t* separations)
@@ -118,7 +112,7 @@ uint32_t InterpolateSeparations(const uint16_t* depth, int width, const Oversamp
             const int level = (before * w[0] + here * w[1] + after * w[2] + N) / (2 * N);
             const int separation = entries[level];
             out[j] = static_cast<int16_t>(separation);
-            created += static_cast<uint32_t>(std::max(separation - previous, 0) / N);
+            created += static_cast<uint32_t>(std::max(separation - previous, 0));
             previous = separation;
         }
     }
@@ -136,7 +130,8 @@ int VirtualSeparation(const uint16_t* depth, int width, const OversampleTable& t
     return table[level];
 }
 
-// The first pattern's length and the dots the line creates.
+// The first pattern's length and the dots the line creates: one for every
+// N fresh entries, the last one perhaps unfinished.
 template <int N>
 uint32_t PrepareLine(const uint16_t* depth, int width, const OversampleTable& table, const DotRule& rule,
                      int& startLength, int16_t* separations)
@@ -147,8 +142,9 @@ uint32_t PrepareLine(const uint16_t* depth, int width, const OversampleTable& ta
         const int at = rule.style == OutputStyle::DualImageStereogram ? rule.halfWidth * N - 1 : 0;
         startLength = VirtualSeparation<N>(depth, width, table, at);
     }
-    return static_cast<uint32_t>(startLength / N) +
-           InterpolateSeparations<N>(depth, width, table, startLength, separations);
+    const uint32_t fresh = static_cast<uint32_t>(startLength) +
+                           InterpolateSeparations<N>(depth, width, table, startLength, separations);
+    return (fresh + N - 1) / N;
 }
 
 template <int N, bool kGrey, bool kPacked>
@@ -219,18 +215,35 @@ void OversampledSynthesizer::Prepare(const uint16_t* depth, int width, const Ove
 template <class Dots>
 void OversampledSynthesizer::Walk(const Dots& dots, uint32_t startState)
 {
-    const RandomJump* jumps = kDotJumps.data();
     const int factor = factor_;
     const int16_t* separations = separations_.data();
     uint32_t* values = values_.data();
     FreshRun* stack = fresh_.data();
-    stack[0] = FreshRun{-1, -1, 0, 0, -1, 0};  // never popped: no position lies below 0
+    stack[0] = FreshRun{-1, -1, 0};  // never popped: no position lies below 0
     size_t below = 0;
+
+    // Every dot's value: drawn in order of creation, or taken from the
+    // background where the dot is first received.
+    if (dotValues_.size() < created_) {
+        dotValues_.resize(created_);
+        dotSeen_.resize(created_);
+    }
+    uint32_t* dotValues = dotValues_.data();
+    uint8_t* dotSeen = dotSeen_.data();
+    if constexpr (Dots::kFromBackground) {
+        std::fill_n(dotSeen, created_, uint8_t{0});
+    } else {
+        uint32_t state = startState;
+        for (uint32_t d = 0; d < created_; ++d) {
+            state = RandomGenerator::Step(state);
+            dotValues[d] = dots.Drawn(state);
+        }
+    }
 
     int length = startLength_;
     int32_t pending = length;
-    FreshRun run{0, length, length / factor * factor, startState, -1, 0};
-    uint32_t frontierState = jumps[length / factor].Apply(startState);
+    FreshRun run{0, length, 0};
+    int32_t frontier = length;  // fresh entries created so far
     const auto pop = [&] {
         run = stack[below];
         below -= below != 0;
@@ -244,11 +257,10 @@ void OversampledSynthesizer::Walk(const Dots& dots, uint32_t startState)
             length = separation;
         } else if (separation > length) {
             const int32_t grow = separation - length;
-            const int32_t newDots = grow / factor;
             stack[++below] = run;
-            run = FreshRun{pending, pending + grow, newDots * factor, frontierState, -1, 0};
+            run = FreshRun{pending, pending + grow, frontier};
             pending += grow;
-            frontierState = jumps[newDots].Apply(frontierState);
+            frontier += grow;
             length = separation;
         }
 
@@ -261,22 +273,14 @@ void OversampledSynthesizer::Walk(const Dots& dots, uint32_t startState)
             }
             continue;
         }
-        const int32_t offset = run.end - pending;
-        if (offset >= run.whole) {
-            // Left over from the growth: the dot to the left grows.
-            values[v] = v > 0 ? values[v - 1] : dots.Fresh(run.state, 0);
-        } else {
-            const int32_t dot = offset / factor;
-            if constexpr (Dots::kFromBackground) {
-                if (dot != run.seenDot) {
-                    run.seenDot = dot;
-                    run.seenValue = dots.Fresh(run.state, v);
-                }
-                values[v] = run.seenValue;
-            } else {
-                values[v] = dots.Fresh(jumps[dot + 1].Apply(run.state), v);
+        const auto dot = static_cast<size_t>((run.first + run.end - pending) / factor);
+        if constexpr (Dots::kFromBackground) {
+            if (!dotSeen[dot]) {
+                dotSeen[dot] = 1;
+                dotValues[dot] = dots.Received(v);
             }
         }
+        values[v] = dotValues[dot];
         if (--pending == run.start) pop();
     }
 }

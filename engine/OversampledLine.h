@@ -52,16 +52,16 @@ struct OversampleColors {
 // repeats the one a separation to its left unless fresh entries are
 // pending; a shrinking separation drops the entries the next pixels would
 // have received, fresh ones first; a growing one inserts fresh entries the
-// next pixels receive before the old pattern resumes. Fresh entries take
-// new dots N entries at a time: the first pattern, or a growth, of k
-// entries holds k / N dots of N entries each (one draw of the generator
-// each, in order of creation), and its k mod N entries left over repeat
-// the virtual pixel to their left when received, widening the dot there
-// rather than leaving a sliver of a new dot. A dual-image line starts from
-// the separation at virtual pixel N halfWidth - 1; a dot shows the
-// background pixel at column (virtual column where it is first
-// received) / N, modulo the background's width, and a left-over entry
-// received at virtual pixel 0 shows background column 0.
+// next pixels receive before the old pattern resumes. A dot keeps the size
+// of an output pixel: the fresh entries of the line, taken in order of
+// creation (the first pattern's, then each growth's), make dots N entries
+// at a time, across growths: a growth smaller than N finishes the dot the
+// last one left unfinished, and the entry after a dot's N-th starts a new
+// one. Each dot is one draw of the generator, in order of creation, the
+// last one drawn though unfinished. A dual-image line starts from the
+// separation at virtual pixel N halfWidth - 1; a dot shows the background
+// pixel at column (virtual column where any of its entries is first
+// received) / N, modulo the background's width, on all its entries.
 //
 // Output pixel x is the mean of virtual pixels N x .. N x + N - 1, each
 // channel rounded to the nearest level (halves up).
@@ -105,6 +105,8 @@ private:
     std::vector<int16_t> separations_;  // of the virtual line
     std::vector<uint32_t> values_;      // of the virtual line
     std::vector<FreshRun> fresh_;       // the stack of fresh runs
+    std::vector<uint32_t> dotValues_;   // of the line's dots, in order of creation
+    std::vector<uint8_t> dotSeen_;      // a dual-image dot's value is known
     int width_ = 0;
     int factor_ = 1;
     int virtualWidth_ = 0;

@@ -9,11 +9,6 @@
 namespace miragedots::testing {
 namespace {
 
-constexpr int64_t kLeftOver = -1;
-// The dot of a left-over entry received at virtual pixel 0 (a dual-image
-// line that grows at once): it shows background column 0 and is not drawn.
-constexpr int64_t kColumnZero = -2;
-
 int FloorDivide(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // The level at virtual pixel v: 2N times its distance from output pixel
@@ -33,14 +28,21 @@ struct Buffer {
     std::vector<int64_t> entries;
     int read = 0;
     int64_t nextDot = 0;
+    int leftInDot = 0;  // entries the latest dot still takes, from any later growth
 
+    // k new entries, in the order the next pixels receive them; each dot
+    // takes N of them, the first of a dot being drawn when it is created.
     std::vector<int64_t> Fresh(int k, int factor)
     {
         std::vector<int64_t> fresh;
-        for (int d = 0; d < k / factor; ++d)
-            for (int j = 0; j < factor; ++j) fresh.push_back(nextDot + d);
-        nextDot += k / factor;
-        fresh.resize(static_cast<size_t>(k), kLeftOver);
+        for (int j = 0; j < k; ++j) {
+            if (leftInDot == 0) {
+                ++nextDot;
+                leftInDot = factor;
+            }
+            fresh.push_back(nextDot - 1);
+            --leftInDot;
+        }
         return fresh;
     }
     void Shrink(int k)
@@ -100,9 +102,7 @@ LiteralOversampledLine LiteralOversampleLine(const uint16_t* depth, int width, c
         if (s < length) buffer.Shrink(length - s);
         if (s > length) buffer.Grow(s - length, factor);
         length = s;
-        int64_t& entry = buffer.entries[size_t(buffer.read)];
-        if (entry == kLeftOver) entry = v > 0 ? line.dots[size_t(v - 1)] : kColumnZero;
-        line.dots.push_back(entry);
+        line.dots.push_back(buffer.entries[size_t(buffer.read)]);
         buffer.read = (buffer.read + 1) % length;
     }
     line.created = static_cast<uint32_t>(buffer.nextDot);
@@ -114,7 +114,7 @@ LiteralOversampledLine LiteralOversampleLine(const uint16_t* depth, int width, c
         const int64_t dot = line.dots[size_t(v)];
         if (dual) {
             const int first = firstColumn.emplace(dot, v).first->second;
-            line.values.push_back(BackgroundValue(rule.background, dot == kColumnZero ? 0 : first / factor));
+            line.values.push_back(BackgroundValue(rule.background, first / factor));
         } else {
             line.values.push_back(dotValue[size_t(dot)]);
         }

@@ -21,8 +21,8 @@ struct LiteralOversampledLine {
 // on purpose: the depth of each virtual pixel interpolated between pixel
 // centres, its separation N times the real-valued one rounded, a pattern
 // buffer of virtual entries rebuilt at every resize whose fresh entries
-// come as whole dots of N entries and a left-over that repeats the pixel
-// to its left, one draw per dot in order, and each output pixel the
+// are handed out N to a dot, a dot unfinished by one growth finishing in
+// the next, one draw per dot in order, and each output pixel the
 // rounded mean of its N virtual pixels' colours.
 LiteralOversampledLine LiteralOversampleLine(const uint16_t* depth, int width, const GenerationSettings& settings,
                                              int factor, const DotRule& rule, const OversampleColors& colors,

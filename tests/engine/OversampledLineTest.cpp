@@ -328,7 +328,45 @@ TEST(OversampledLineTest, BlackAndWhiteStaysMostlyBlackOrWhite)
     }
     const double share = double(pure) / (width * lines);
     RecordProperty("pure_share_percent", int(share * 100));
-    EXPECT_GT(share, 0.6) << share;
+    // Fresh entries on a slope come one at a time, so a dot's N entries lie
+    // apart there and its pixels blend with their neighbours': a third stays
+    // pure (virtual pixels all independent would leave 1 in 8).
+    EXPECT_GT(share, 0.3) << share;
+}
+
+// A gentle slope grows the separation one virtual pixel at a time. Those
+// single fresh entries still make new dots, one for every N of them, so the
+// pattern is renewed about as often as at one sample a pixel and no dot is
+// widened over and over into a horizontal streak (as when single entries
+// only repeated the pixel to their left and no dot was ever drawn).
+TEST(OversampledLineTest, GentleSlopeDrawsANewDotForEveryNFreshEntries)
+{
+    const int width = 1200;
+    const int lines = 40;
+    const int factor = 4;
+    GenerationSettings settings;
+    settings.depthMapping = DepthMapping::MaximizeQuality;
+    settings.patternWidth = 100;
+    const OversampleTable table = BuildOversampleTable(settings, factor);
+    OversampledSynthesizer synthesizer;
+    RandomGenerator random;
+    random.SeedRandom(11);
+    std::vector<uint16_t> depth(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) depth[size_t(x)] = uint16_t(65535 * (width - 1 - x) / (width - 1));  // falling away
+    for (int y = 0; y < lines; ++y) {
+        std::vector<uint8_t> out(static_cast<size_t>(width));
+        const uint32_t draws = synthesizer.Synthesize(depth.data(), width, table, DotRule::For(settings, y, lines),
+                                                      OversampleColors::BlackWhite(), random, out.data());
+        int growth = synthesizer.virtualSeparations()[0];
+        int largestStep = 0;
+        for (int v = 1; v < synthesizer.virtualWidth(); ++v) {
+            const int step = synthesizer.virtualSeparations()[v] - synthesizer.virtualSeparations()[v - 1];
+            growth += std::max(step, 0);
+            largestStep = std::max(step, largestStep);
+        }
+        ASSERT_EQ(largestStep, 1) << "the fixture must grow one virtual pixel at a time";
+        EXPECT_EQ(draws, uint32_t((growth + factor - 1) / factor)) << "line " << y;
+    }
 }
 
 // The same settings and seed make the same bytes: a second synthesizer,
