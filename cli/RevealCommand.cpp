@@ -12,6 +12,7 @@
 #include "reveal/RevealCheck.h"
 #include "reveal/RevealDepth.h"
 #include "reveal/SeparationLevels.h"
+#include "reveal/RevealIntoFile.h"
 #include "reveal/StereogramFile.h"
 #include "engine/MessageTexts.h"
 
@@ -51,25 +52,6 @@ bool EndsWithPng(const std::string& name)
     std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return end == ".png";
 }
-
-// Greys from levels, into the depth-map file.
-class GreyRows : public LevelRows {
-public:
-    GreyRows(DepthMapFile& file, const SeparationLevels* levels) : file_(file), levels_(levels) {}
-    Status WriteRow(const uint8_t* levels) override
-    {
-        if (levels_ == nullptr) return file_.WriteRow(levels);
-        greys_.resize(static_cast<size_t>(width));
-        for (int x = 0; x < width; ++x) greys_[static_cast<size_t>(x)] = levels_->GreyOf(levels[x]);
-        return file_.WriteRow(greys_.data());
-    }
-    int width = 0;
-
-private:
-    DepthMapFile& file_;
-    const SeparationLevels* levels_;
-    std::vector<uint8_t> greys_;
-};
 
 void PrintSummary(const StereogramFile& stereogram, const RevealSummary& summary)
 {
@@ -196,8 +178,7 @@ int RunReveal(const std::vector<std::string>& arguments)
         reveal.settings = &request.settings;
         levels = SeparationLevels::Inverting(request.settings);
     }
-    GreyRows rows(depthMap, levels ? &*levels : nullptr);
-    rows.width = stereogram.width();
+    GreyDepthRows rows(depthMap, levels ? &*levels : nullptr, stereogram.width());
     RevealSummary summary;
     if (!verifyPath.empty()) return RevealAndVerify(stereogram, reveal, verifyPath, rows, summary);
     if (Status revealed = RevealDepth(stereogram, reveal, rows, summary); !revealed) return Fail(revealed);

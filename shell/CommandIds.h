@@ -12,6 +12,7 @@ enum class CommandId : int {
     ViewSource = 1792,
     ViewDestination = 2048,
     ViewBackground = 2304,
+    RevealDepth = 11008,
     Browse = 2560,
     Preferences = 2816,
     Diverging = 3072,

@@ -73,7 +73,9 @@ std::vector<Menu> MenuBarLayout()
          {{CommandId::ViewSource, "&Source File...", false},
           {CommandId::ViewDestination, "&Destination File...", false},
           {CommandId::ViewBackground, "&Background File...", false},
-          {CommandId::Browse, "B&rowse...", false}}},
+          {CommandId::Browse, "B&rowse...", false},
+          kSeparator,
+          {CommandId::RevealDepth, "&Reveal Depth...", false}}},
         {"&Help",
          {{CommandId::HelpContents, "&Contents...", false},
           {CommandId::HelpSearch, "&Search...", false},
@@ -244,6 +246,7 @@ void MainWindow::updateActions()
     const bool dualImage = s.outputStyle == OutputStyle::DualImageStereogram;
     actions_.at(CommandId::ViewSource)->setEnabled(!s.sourcePath.empty());
     actions_.at(CommandId::ViewDestination)->setEnabled(!s.destinationPath.empty());
+    actions_.at(CommandId::RevealDepth)->setEnabled(!s.destinationPath.empty());
     actions_.at(CommandId::ViewBackground)->setEnabled(dualImage && !s.backgroundPath.empty());
 
     panel_->button(CommandId::BackgroundFileButton)->setEnabled(dualImage);
@@ -269,6 +272,7 @@ void MainWindow::runCommand(CommandId id)
     case CommandId::ViewDestination: viewImage(s.destinationPath); return;
     case CommandId::ViewBackground: viewImage(s.backgroundPath); return;
     case CommandId::Browse: browseImage(); return;
+    case CommandId::RevealDepth: revealDestination(); return;
     case CommandId::Preferences: openPreferences(); return;
     case CommandId::Diverging: s.viewingMode = ViewingMode::Diverging; break;
     case CommandId::Converging: s.viewingMode = ViewingMode::Converging; break;
@@ -407,6 +411,27 @@ void MainWindow::browseImage()
 {
     std::string directory = shell_.location.programDirectory;  // a copy: browsing changes no setting
     if (const auto chosen = runChooser(BrowseChooser(), directory)) viewImage(*chosen);
+}
+
+// The destination's hidden depth, revealed with the current settings into a
+// PNG of its own, shown in the viewer as View > Destination File... shows
+// the destination.
+void MainWindow::revealDestination()
+{
+    const std::string& destination = state_.settings.destinationPath;
+    if (destination.empty()) {
+        reportError(Message{kProgramName, messages::kImageFileNameMissing});
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::string depthMap;
+    const Status revealed = revealedMaps_.Reveal(destination, state_.settings, depthMap);
+    QApplication::restoreOverrideCursor();
+    if (!revealed) {
+        reportError(revealed.message());
+        return;
+    }
+    viewImage(depthMap);
 }
 
 std::optional<std::string> MainWindow::runChooser(FileDialogRequest request, std::string& directory)

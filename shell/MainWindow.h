@@ -11,6 +11,7 @@
 #include "shell/CommandIds.h"
 #include "shell/PanelLayout.h"
 #include "shell/Platform.h"
+#include "shell/RevealedDepthMaps.h"
 #include "shell/ShellState.h"
 
 class QAction;
@@ -83,6 +84,7 @@ private:
     void openHelpSearch();
     void viewImage(const std::string& path);
     void browseImage();
+    void revealDestination();
     void generate();
     void chooseSource();
     void finishSourceChoice();
@@ -107,6 +109,7 @@ private:
     MainPanel* panel_ = nullptr;
     PanelKeyboard* keyboard_ = nullptr;
     std::map<CommandId, QAction*> actions_;
+    RevealedDepthMaps revealedMaps_;
 };
 
 }  // namespace miragedots::shell

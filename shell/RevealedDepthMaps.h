@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/GenerationSettings.h"
+#include "engine/Status.h"
+
+class QTemporaryDir;
+
+namespace miragedots::shell {
+
+// The depth maps View > Reveal Depth... shows: each revealed into a PNG of
+// its own in a private folder (a fresh name under the temporary folder,
+// readable only by the user), made at the first reveal and removed with
+// everything in it when the window goes. Each reveal writes a new file, so
+// a viewer still showing an earlier one keeps it.
+class RevealedDepthMaps {
+public:
+    RevealedDepthMaps();
+    ~RevealedDepthMaps();
+    RevealedDepthMaps(const RevealedDepthMaps&) = delete;
+    RevealedDepthMaps& operator=(const RevealedDepthMaps&) = delete;
+
+    // Reveals the stereogram with the settings it was made with; the new
+    // PNG's path goes into `depthMapPath`.
+    Status Reveal(const std::string& stereogramPath, const GenerationSettings& settings, std::string& depthMapPath);
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    int made_ = 0;
+};
+
+}  // namespace miragedots::shell

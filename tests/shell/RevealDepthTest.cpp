@@ -1,0 +1,151 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "tests/shell/support/ShellFixture.h"
+#include "tests/support/PngDecoding.h"
+#include "tests/support/ProcessRunner.h"
+
+namespace miragedots::testing {
+namespace {
+
+using shell::CommandId;
+
+class RevealDepthTest : public ShellTest {
+protected:
+    // A stereogram of a depth map with these options, made by the window.
+    void Generate(const std::string& destinationName)
+    {
+        source_ = MakeDepthMap("map.bmp", 400, 120);
+        destination_ = directory_.Path(destinationName);
+        ChooseFile(CommandId::SourceFileButton, source_);
+        ChooseFile(CommandId::DestinationFileButton, destination_);
+        Enter(CommandId::PatternWidthField, "80");
+        Enter(CommandId::DotsPerInchField, "100");
+        Choose(CommandId::Converging);
+        Click(CommandId::GenerateButton);
+        ASSERT_TRUE(platform_.messages.empty());
+    }
+
+    // The depth map the command line reveals from the destination with the
+    // same options (the mapping named: the command line would take a PNG
+    // stereogram's name for a PNG source's, whose default mapping differs).
+    Bytes CliReveal(std::vector<std::string> extra = {})
+    {
+        const std::string out = directory_.Path("cli-depth.png");
+        std::vector<std::string> arguments{"--reveal", destination_, out,         "--pattern-width", "80",
+                                           "--dpi",    "100",        "--converging", "--mapping",     "levels"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const ProcessResult cli = RunProcess(MIRAGEDOTS_CLI, arguments);
+        EXPECT_EQ(cli.exitCode, 0) << cli.standardError;
+        return ReadWholeFile(out);
+    }
+
+    std::string source_;
+    std::string destination_;
+};
+
+QStringList ViewMenuTexts(QMainWindow& window)
+{
+    QStringList texts;
+    for (QAction* menu : window.menuBar()->actions()) {
+        if (menu->text() != "&View") continue;
+        for (QAction* item : menu->menu()->actions()) texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
+    return texts;
+}
+
+TEST_F(RevealDepthTest, IsTheViewMenusLastItemGreyedUntilThereIsADestination)
+{
+    EXPECT_EQ(ViewMenuTexts(window()), (QStringList{"&Source File...", "&Destination File...", "&Background File...",
+                                                    "B&rowse...", "-", "&Reveal Depth..."}));
+    EXPECT_EQ(window().action(CommandId::RevealDepth)->text(), "&Reveal Depth...");
+    EXPECT_FALSE(ItemEnabled(CommandId::RevealDepth));
+    ChooseFile(CommandId::DestinationFileButton, directory_.Path("out.bmp"));
+    EXPECT_TRUE(ItemEnabled(CommandId::RevealDepth));
+}
+
+TEST_F(RevealDepthTest, WithoutADestinationSaysWhatViewDestinationSays)
+{
+    window().runCommand(CommandId::RevealDepth);  // as the greyed item would if it could be chosen
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_EQ(platform_.messages[0].caption, "MIRAGEDOTS");
+    EXPECT_EQ(platform_.messages[0].text, "Image File Name missing");
+    EXPECT_EQ(platform_.messages[0].owner, window_.get());
+    EXPECT_TRUE(platform_.started.empty());
+}
+
+// The destination is revealed with the window's settings into a PNG of its
+// own, which the viewer gets as its only argument; a second reveal makes
+// another file, and all go with the window.
+TEST_F(RevealDepthTest, ShowsTheDestinationsDepthInTheViewer)
+{
+    Generate("out.bmp");
+    Choose(CommandId::RevealDepth);
+    EXPECT_TRUE(platform_.messages.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(platform_.started.size(), 1u);
+    EXPECT_EQ(platform_.started[0].program, "xdg-open");
+    ASSERT_EQ(platform_.started[0].arguments.size(), 1);
+    const std::string shown = platform_.started[0].arguments[0].toStdString();
+    EXPECT_TRUE(shown.ends_with(".png")) << shown;
+    EXPECT_NE(std::filesystem::path(shown).parent_path(), std::filesystem::path(destination_).parent_path());
+    const Bytes depthMap = ReadWholeFile(shown);
+    const DecodedPng decoded = DecodePng(depthMap);
+    ASSERT_TRUE(decoded.ok);
+    EXPECT_EQ(decoded.width, 400);
+    EXPECT_EQ(decoded.height, 120);
+    // The command line's reveal with the same options, which gives back the
+    // source's separations.
+    EXPECT_EQ(depthMap, CliReveal());
+    CliReveal({"--verify", source_});
+
+    Choose(CommandId::RevealDepth);
+    ASSERT_EQ(platform_.started.size(), 2u);
+    const std::string second = platform_.started[1].arguments[0].toStdString();
+    EXPECT_NE(second, shown);
+    EXPECT_TRUE(std::filesystem::exists(shown));
+    window_.reset();
+    EXPECT_FALSE(std::filesystem::exists(shown));
+    EXPECT_FALSE(std::filesystem::exists(second));
+}
+
+TEST_F(RevealDepthTest, RevealsAPngDestinationToo)
+{
+    Generate("out.png");
+    Choose(CommandId::RevealDepth);
+    ASSERT_EQ(platform_.started.size(), 1u);
+    EXPECT_EQ(ReadWholeFile(platform_.started[0].arguments[0].toStdString()), CliReveal());
+}
+
+TEST_F(RevealDepthTest, AFileItCannotRevealIsReportedWithTheRevealsMessage)
+{
+    struct Case {
+        const char* name;
+        std::string content;  // empty: no file
+        const char* text;
+    };
+    const Case cases[] = {
+        {"missing.bmp", "", "Unable to open the stereogram."},
+        {"junk.bmp", "not a picture at all", "The stereogram is not a BMP, Targa, PNG or PGM/PPM picture this program reads."},
+    };
+    for (const Case& c : cases) {
+        platform_.messages.clear();
+        ChooseFile(CommandId::DestinationFileButton, directory_.Path(c.name));
+        if (!c.content.empty()) WriteWholeFile(directory_.Path(c.name), Bytes(c.content.begin(), c.content.end()));
+        Choose(CommandId::RevealDepth);
+        ASSERT_EQ(platform_.messages.size(), 1u) << c.name;
+        EXPECT_EQ(platform_.messages[0].caption, "Error Message");
+        EXPECT_EQ(platform_.messages[0].text, c.text);
+        EXPECT_EQ(platform_.messages[0].owner, window_.get());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_TRUE(platform_.started.empty());
+}
+
+}  // namespace
+}  // namespace miragedots::testing
