@@ -26,4 +26,32 @@ inline void ResetColorTables(ColorTables& tables)
     }
 }
 
+// The random-colour style's fixed map of a Targa stereogram: bits 0, 1
+// and 2 of the entry number switch red, green and blue on, at 255 for
+// entries 0 to 7 and at 128 for entries 8 to 15.
+inline constexpr int kRandomColorMapEntries = 16;
+struct FixedMapColor {
+    uint8_t red, green, blue;
+};
+inline constexpr FixedMapColor RandomColorMapEntry(int entry)
+{
+    const uint8_t on = entry < 8 ? 255 : 128;
+    return FixedMapColor{static_cast<uint8_t>((entry & 1) != 0 ? on : 0),
+                         static_cast<uint8_t>((entry & 2) != 0 ? on : 0),
+                         static_cast<uint8_t>((entry & 4) != 0 ? on : 0)};
+}
+
+// Entries 0 to 15 take the fixed map, so a PNG, a GIF or a blended picture
+// of a source whose own kind of stereogram is Targa shows the Targa
+// stereogram's colours.
+inline void UseRandomColorMap(ColorTables& tables)
+{
+    for (int i = 0; i < kRandomColorMapEntries; ++i) {
+        const FixedMapColor color = RandomColorMapEntry(i);
+        tables.red[static_cast<size_t>(i)] = color.red;
+        tables.green[static_cast<size_t>(i)] = color.green;
+        tables.blue[static_cast<size_t>(i)] = color.blue;
+    }
+}
+
 }  // namespace miragedots

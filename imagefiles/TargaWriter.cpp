@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/ColorTables.h"
 #include "imagefiles/LittleEndian.h"
 #include "imagefiles/TargaFormat.h"
 #include "engine/MessageTexts.h"
@@ -70,16 +71,14 @@ std::optional<TargaLayout> LayoutOf(const DestinationFormat& format)
     return std::nullopt;
 }
 
-// The fixed map of the random-colour style: bits 0, 1 and 2 of the entry
-// number switch red, green and blue on, at 255 for entries 0 to 7 and at 128
-// for entries 8 to 15.
+// The fixed map of the random-colour style, blue, green, red per entry.
 void FillRandomColorMap(uint8_t* map)
 {
-    for (int i = 0; i < 16; ++i) {
-        const uint8_t on = i < 8 ? 255 : 128;
-        map[i * kMapEntryBytes + 0] = (i & 4) != 0 ? on : 0;
-        map[i * kMapEntryBytes + 1] = (i & 2) != 0 ? on : 0;
-        map[i * kMapEntryBytes + 2] = (i & 1) != 0 ? on : 0;
+    for (int i = 0; i < kRandomColorMapEntries; ++i) {
+        const FixedMapColor color = RandomColorMapEntry(i);
+        map[i * kMapEntryBytes + 0] = color.blue;
+        map[i * kMapEntryBytes + 1] = color.green;
+        map[i * kMapEntryBytes + 2] = color.red;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "colorfiles/ColorTableLoader.h"
+#include "engine/ColorTables.h"
 #include "engine/DepthConditioning.h"
 #include "engine/LineSynthesizer.h"
 #include "engine/OversampleTable.h"
@@ -255,6 +256,12 @@ bool Run::PrepareDestination()
         const Status loaded =
             LoadColorTables(env_.files, settings_.colorFilePath, context, state_.random, state_.colorTables);
         if (!loaded) return Fail(loaded, messages::kSettingUpColors);
+        // Only a BMP source makes BMP stereograms, whose palette the drawn
+        // tables are; every other source's own kind is Targa, whose
+        // random-colour map is fixed, and its PNG, GIF and blended pictures
+        // show that map's colours.
+        if (style == OutputStyle::RandomColorRds && info().kind != SourceKind::Bmp)
+            UseRandomColorMap(state_.colorTables);
     }
 
     if (env_.destinationWriter != nullptr) {

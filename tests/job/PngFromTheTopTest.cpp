@@ -154,14 +154,7 @@ TEST(PngFromTheTopTest, EveryStyleGivesThePixelsAndGeneratorStateOfTheSourcesOwn
                 ASSERT_EQ(asPng.record.outcome, JobOutcome::Completed) << what;
                 const auto picture = testing::DecodePicture(*asOwn.destination);
                 ASSERT_TRUE(picture) << what;
-                // A random-colour Targa stereogram takes colours of its own
-                // (a fixed map, not the colour tables a BMP and a PNG take),
-                // which a PNG of a bottom-up Targa source did not show before
-                // these lines were made from the top either; its generator
-                // state and progress are still compared.
-                if (style != OutputStyle::RandomColorRds || own != "out.tga") {
-                    EXPECT_EQ(PixelsOfPng(*asPng.destination), picture->pixels) << what;
-                }
+                EXPECT_EQ(PixelsOfPng(*asPng.destination), picture->pixels) << what;
                 EXPECT_EQ(asPng.generatorAfter, asOwn.generatorAfter) << what;
                 EXPECT_EQ(asPng.record.progress, asOwn.record.progress) << what;
             }
