@@ -14,8 +14,9 @@ Status FrameGatherer::WriteHeader(const DestinationFormat& format)
     const Status palette = GifPaletteOf(format, frame_.palette);
     if (!palette) return palette;
     // As for a PNG: a BMP source, and a Targa one stored bottom row first,
-    // give their lines from the bottom.
-    fromBottom_ = format.source == nullptr || !targa::IsTopDown(*format.source);
+    // give their lines from the bottom, unless the run makes them from the
+    // top.
+    fromBottom_ = !format.linesFromTop && (format.source == nullptr || !targa::IsTopDown(*format.source));
     linesGiven_ = 0;
     frame_.width = format.width;
     frame_.height = format.height;
