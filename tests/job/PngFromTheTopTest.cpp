@@ -18,24 +18,47 @@
 
 namespace {
 
-// The largest single allocation made while a watch is on. Every form of
-// operator new comes here (the array and nothrow forms call this one); the
-// standard library's operator delete frees with free(), as it pairs with.
+// The largest single allocation made while a watch is on. Every plain form
+// of operator new and delete is replaced here, so each allocation and its
+// release pair malloc with free whatever runtime is linked in (an address
+// sanitizer brings its own forms, which would not pair with ours).
 std::atomic<bool> watching{false};
 std::atomic<size_t> largestAllocation{0};
 
 }  // namespace
 
-void* operator new(size_t size)
+namespace {
+
+void* WatchedAllocation(size_t size)
 {
     if (watching.load(std::memory_order_relaxed)) {
         size_t seen = largestAllocation.load(std::memory_order_relaxed);
         while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
         }
     }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+}  // namespace
+
+void* operator new(size_t size)
+{
+    if (void* p = WatchedAllocation(size)) return p;
     throw std::bad_alloc();
 }
+void* operator new[](size_t size)
+{
+    if (void* p = WatchedAllocation(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return WatchedAllocation(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return WatchedAllocation(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 
 namespace miragedots {
