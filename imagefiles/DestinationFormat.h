@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/ColorTables.h"
 #include "engine/GenerationSettings.h"
@@ -42,5 +43,18 @@ inline bool BlendedColor(const DestinationFormat& format)
 // Room for the bytes of the longest destination line (three bytes a pixel
 // of the widest source, rounded up to whole 4-byte groups).
 inline constexpr int kDestinationLineBytes = 3 * (kMaxSourceWidth + 1);
+
+// The first `entries` colours of the colour tables, as an indexed
+// destination's palette (none when there are no tables: all black).
+inline std::vector<Rgb> TablePalette(const ColorTables* tables, int entries)
+{
+    std::vector<Rgb> palette(static_cast<size_t>(entries));
+    if (tables == nullptr) return palette;
+    for (size_t i = 0; i < palette.size(); ++i) {
+        palette[i] = Rgb{static_cast<uint8_t>(tables->red[i]), static_cast<uint8_t>(tables->green[i]),
+                         static_cast<uint8_t>(tables->blue[i])};
+    }
+    return palette;
+}
 
 }  // namespace miragedots

@@ -4,17 +4,6 @@
 namespace miragedots {
 namespace {
 
-std::vector<Rgb> TablePalette(const ColorTables* tables, int entries)
-{
-    std::vector<Rgb> palette(static_cast<size_t>(entries));
-    if (tables == nullptr) return palette;
-    for (size_t i = 0; i < palette.size(); ++i) {
-        palette[i] = Rgb{static_cast<uint8_t>(tables->red[i]), static_cast<uint8_t>(tables->green[i]),
-                         static_cast<uint8_t>(tables->blue[i])};
-    }
-    return palette;
-}
-
 std::vector<Rgb> GreyRamp()
 {
     std::vector<Rgb> palette(256);
