@@ -23,6 +23,13 @@ PngInput::~PngInput()
     if (context_ != nullptr) spng_ctx_free(context_);
 }
 
+PngInput::PngInput(ByteFile& file, uint32_t largestWidth, uint32_t largestHeight)
+    : file_(&file),
+      largestWidth_(largestWidth != 0 ? largestWidth : kMaxSourceWidth),
+      largestHeight_(largestHeight != 0 ? largestHeight : kMaxSourceHeight)
+{
+}
+
 int PngInput::Read(spng_ctx*, void* user, void* destination, size_t length)
 {
     auto* file = static_cast<ByteFile*>(user);
@@ -37,7 +44,7 @@ bool PngInput::Restart()
     context_ = spng_ctx_new(0);
     if (context_ == nullptr || !file_->SeekToStart()) return false;
     spng_set_png_stream(context_, &PngInput::Read, file_);
-    spng_set_image_limits(context_, kMaxSourceWidth, kMaxSourceHeight);
+    spng_set_image_limits(context_, largestWidth_, largestHeight_);
     spng_set_chunk_limits(context_, kChunkSizeLimit, kChunkCacheLimit);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "io/ByteFile.h"
 
 struct spng_ctx;
@@ -7,11 +9,13 @@ struct spng_ctx;
 namespace miragedots {
 
 // A libspng decoder that pulls a ByteFile's bytes from its start, limited
-// to pictures no larger than any source and to a few megabytes of
-// ancillary chunks. Shared by the PNG source reader and PNG backgrounds.
+// to pictures no larger than any source (or the limits given) and to a few
+// megabytes of ancillary chunks. Shared by the PNG source reader, PNG
+// backgrounds and the reveal's PNG stereograms.
 class PngInput {
 public:
-    explicit PngInput(ByteFile& file) : file_(&file) {}
+    // Pictures wider or taller than the limits are refused on their header.
+    explicit PngInput(ByteFile& file, uint32_t largestWidth = 0, uint32_t largestHeight = 0);
     ~PngInput();
     PngInput(const PngInput&) = delete;
     PngInput& operator=(const PngInput&) = delete;
@@ -26,6 +30,8 @@ private:
     static int Read(spng_ctx*, void* user, void* destination, size_t length);
 
     ByteFile* file_;
+    uint32_t largestWidth_;
+    uint32_t largestHeight_;
     spng_ctx* context_ = nullptr;
 };
 

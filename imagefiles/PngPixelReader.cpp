@@ -12,8 +12,6 @@ namespace {
 // The reveal reads pictures of up to this many pixels a side.
 constexpr uint32_t kLargestSide = 65535;
 // Ancillary chunks kept by the decoder take at most this much memory.
-constexpr size_t kChunkCacheLimit = 4u << 20;
-constexpr size_t kChunkSizeLimit = 0x7FFFFFFF;
 // An interlaced picture is held whole; one larger than this (a picture of
 // 8192 x 8192 colour pixels fits) is refused rather than risk the memory.
 constexpr size_t kLargestWholeImage = size_t(256) << 20;
@@ -38,37 +36,15 @@ int SamplesPerPixel(int colorType)
 
 }  // namespace
 
-// libspng pulls the file's bytes through this: exactly `length` bytes, or
-// the end of the file, or a failed read.
-struct PngPixelReader::Stream {
-    ByteFile* file = nullptr;
-
-    static int Read(spng_ctx*, void* user, void* destination, size_t length)
-    {
-        auto* stream = static_cast<Stream*>(user);
-        const long long got = stream->file->Read(static_cast<uint8_t*>(destination), length);
-        if (got < 0) return SPNG_IO_ERROR;
-        return static_cast<size_t>(got) == length ? 0 : SPNG_IO_EOF;
-    }
-};
-
-PngPixelReader::PngPixelReader() : stream_(std::make_unique<Stream>()) {}
-
-PngPixelReader::~PngPixelReader()
-{
-    if (context_ != nullptr) spng_ctx_free(context_);
-}
+PngPixelReader::PngPixelReader() = default;
+PngPixelReader::~PngPixelReader() = default;
 
 // A fresh decoder at the start of the file, its limits set before it reads
 // anything, that has read the header.
 Status PngPixelReader::StartDecoder()
 {
-    if (context_ != nullptr) spng_ctx_free(context_);
-    context_ = spng_ctx_new(0);
-    if (context_ == nullptr || !stream_->file->SeekToStart()) return Fail(FailureKind::IoFailed, messages::kReadingStereogram);
-    spng_set_png_stream(context_, &Stream::Read, stream_.get());
-    spng_set_image_limits(context_, kLargestSide, kLargestSide);
-    spng_set_chunk_limits(context_, kChunkSizeLimit, kChunkCacheLimit);
+    if (!input_->Restart()) return Fail(FailureKind::IoFailed, messages::kReadingStereogram);
+    context_ = input_->context();
     rowsRead_ = 0;
     spng_ihdr ihdr{};
     const int error = spng_get_ihdr(context_, &ihdr);
@@ -97,7 +73,7 @@ Status PngPixelReader::DecodeWhole()
 
 Status PngPixelReader::Open(ByteFile& file)
 {
-    stream_->file = &file;
+    input_ = std::make_unique<PngInput>(file, kLargestSide, kLargestSide);
     if (Status started = StartDecoder(); !started) return started;
     if (colorType_ == SPNG_COLOR_TYPE_INDEXED) {
         spng_plte palette{};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Status.h"
+#include "imagefiles/PngInput.h"
 #include "io/ByteFile.h"
 
 struct spng_ctx;
@@ -35,13 +36,12 @@ public:
     Status ReadRow(uint8_t* rgb);
 
 private:
-    struct Stream;
     Status StartDecoder();
     Status DecodeWhole();
     void ToColours(const uint8_t* raw, uint8_t* rgb) const;
 
-    std::unique_ptr<Stream> stream_;
-    spng_ctx* context_ = nullptr;
+    std::unique_ptr<PngInput> input_;
+    spng_ctx* context_ = nullptr;  // input_'s decoder
     std::vector<uint8_t> row_;
     std::unique_ptr<uint8_t[]> wholeImage_;  // interlaced files only
     std::array<std::array<uint8_t, 3>, 256> palette_{};
