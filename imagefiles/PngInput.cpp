@@ -49,6 +49,20 @@ bool PngInput::Restart()
     return true;
 }
 
+int SamplesPerPixel(int colorType)
+{
+    switch (colorType) {
+    case SPNG_COLOR_TYPE_TRUECOLOR:
+        return 3;
+    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
+        return 2;
+    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
 bool IsPngSignature(const uint8_t* start, size_t size)
 {
     return size >= sizeof kSignature && std::memcmp(start, kSignature, sizeof kSignature) == 0;

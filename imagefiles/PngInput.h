@@ -35,6 +35,9 @@ private:
     spng_ctx* context_ = nullptr;
 };
 
+// The samples a pixel of a PNG colour type holds (alpha included).
+int SamplesPerPixel(int colorType);
+
 // True when the bytes begin with the PNG signature.
 bool IsPngSignature(const uint8_t* start, size_t size);
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/MessageTexts.h"
+#include "imagefiles/PngInput.h"
 
 namespace miragedots {
 namespace {
@@ -19,20 +20,6 @@ constexpr size_t kLargestWholeImage = size_t(256) << 20;
 Status Fail(FailureKind kind, const char* text) { return Status::Fail(kind, messages::kRunStep, text); }
 Status HeaderFailure() { return Fail(FailureKind::Malformed, messages::kStereogramPngHeader); }
 Status RowFailure() { return Fail(FailureKind::IoFailed, messages::kReadingStereogramRow); }
-
-int SamplesPerPixel(int colorType)
-{
-    switch (colorType) {
-    case SPNG_COLOR_TYPE_TRUECOLOR:
-        return 3;
-    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
-        return 2;
-    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
-        return 4;
-    default:
-        return 1;
-    }
-}
 
 }  // namespace
 

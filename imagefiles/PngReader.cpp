@@ -15,20 +15,6 @@ namespace {
 Status HeaderFailure() { return Status::Fail(FailureKind::Malformed, kSourceFileCaption, messages::kReadingPngHeader); }
 Status LineFailure() { return SourceReadFailure(messages::kReadingSourceLine); }
 
-int SamplesPerPixel(int colorType)
-{
-    switch (colorType) {
-    case SPNG_COLOR_TYPE_TRUECOLOR:
-        return 3;
-    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
-        return 2;
-    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
-        return 4;
-    default:
-        return 1;
-    }
-}
-
 }  // namespace
 
 PngReader::PngReader() = default;
