@@ -59,15 +59,18 @@ int SearchThreadsFor(int threads)
     return std::clamp(threads, 1, kMostSearchThreads);
 }
 
-Status SearchPicture(PictureRows& picture, const SearchOptions& options, int threads, const RowUse& use)
+Status SearchPicture(PictureRows& picture, const SearchOptions& options, int threads, const RowUse& use, int lineStep)
 {
     Status restart = picture.Restart();
     if (!restart) return restart;
     const int width = picture.width();
     const int height = picture.height();
+    const int step = std::max(lineStep, 1);
     const int crew = SearchThreadsFor(threads);
-    const int blockLines = crew * kLinesPerThread;
-    RowRing ring(picture, std::max(options.window.halfHeight, 0), blockLines);
+    // A block's lines are searched ones; the rows it spans, read ones.
+    const int blockLines = crew * std::max(kLinesPerThread / step, 1);
+    const int blockRows = blockLines * step;
+    RowRing ring(picture, std::max(options.window.halfHeight, 0), blockRows);
     std::vector<SeparationSearch> searches;
     for (int t = 0; t < crew; ++t) searches.emplace_back(width, options);
     const size_t lineSize = static_cast<size_t>(width);
@@ -92,10 +95,11 @@ Status SearchPicture(PictureRows& picture, const SearchOptions& options, int thr
         done.lines = 0;
         return Status::Ok();
     };
+    const int offset = step / 2;  // the searched line within its group
     int current = 0;
-    for (int first = 0; first < height; first += blockLines) {
-        const int lines = std::min(blockLines, height - first);
-        Status loaded = ring.Load(first + lines - 1);
+    for (int first = 0; first + offset < height; first += blockRows) {
+        const int lines = std::min(blockLines, (height - first - offset + step - 1) / step);
+        Status loaded = ring.Load(first + offset + (lines - 1) * step);
         if (!loaded) return loaded;
         Results& into = results[current];
         into.lines = lines;
@@ -105,14 +109,14 @@ Status SearchPicture(PictureRows& picture, const SearchOptions& options, int thr
             std::vector<const uint8_t*> rows;
             for (int i = next++; i < lines; i = next++) {
                 int centre = 0;
-                ring.Around(first + i, rows, centre);
+                ring.Around(first + offset + i * step, rows, centre);
                 searches[static_cast<size_t>(t)].SearchRow(rows.data(), static_cast<int>(rows.size()), centre,
                                                            into.separations.data() + static_cast<size_t>(i) * lineSize,
                                                            into.certain.data() + static_cast<size_t>(i) * lineSize);
             }
         };
         std::vector<std::thread> helpers;
-        for (int t = 1; t < crew; ++t) helpers.emplace_back(searchLines, t);
+        for (int t = 1; t < std::min(crew, lines); ++t) helpers.emplace_back(searchLines, t);
         Status used = handOn(results[1 - current]);
         searchLines(0);
         for (std::thread& helper : helpers) helper.join();

@@ -27,6 +27,11 @@ int SearchThreadsFor(int threads);
 // while the previous block's go to `use`, on the calling thread; each
 // line's search reads only the rows around it, so the results do not
 // depend on the number of threads.
-Status SearchPicture(PictureRows& picture, const SearchOptions& options, int threads, const RowUse& use);
+//
+// With a `lineStep` above 1 only one line of every lineStep is searched
+// (the middle one of each group, from the top) and handed to `use`: a
+// sample of the picture at a fraction of the cost.
+Status SearchPicture(PictureRows& picture, const SearchOptions& options, int threads, const RowUse& use,
+                     int lineStep = 1);
 
 }  // namespace miragedots

@@ -77,6 +77,26 @@ private:
 
 constexpr double kOutlierShare = 0.005;  // left out at each end of the stretch
 
+// The separation range is counted on a sample of the lines: all of them in a
+// picture of up to twice kCountedLines, otherwise one of every few, at least
+// kCountedLines in all. The levels are then searched for over the separations
+// counted (none left out at the ends) and a margin either side, since a
+// sample can miss the rarest.
+constexpr int kCountedLines = 192;
+constexpr int kLongestCountStep = 16;
+constexpr int kLeastRangeMargin = 2;  // pixels, and a sixteenth of the range
+
+int CountStepFor(int height)
+{
+    return std::clamp(height / kCountedLines, 1, kLongestCountStep);
+}
+
+SearchRange WithMargin(SearchRange counted, SearchRange within)
+{
+    const int margin = kLeastRangeMargin + (counted.largest - counted.smallest) / 16;
+    return SearchRange{std::max(counted.smallest - margin, within.smallest), std::min(counted.largest + margin, within.largest)};
+}
+
 Status WriteFlat(PictureRows& picture, LevelRows& levels)
 {
     const std::vector<uint8_t> flat(static_cast<size_t>(std::max(picture.width(), 1)), 0);
@@ -147,15 +167,20 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
         Status estimated = EstimateRange(picture, request.threshold, options.range);
         if (!estimated) return estimated;
         SeparationCounts counts;
-        Status counted = SearchPicture(picture, options, request.threads, [&](const uint16_t* separations, const uint8_t* certain) {
-            counts.Add(separations, certain, width);
-            return Status::Ok();
-        });
+        Status counted = SearchPicture(
+            picture, options, request.threads,
+            [&](const uint16_t* separations, const uint8_t* certain) {
+                counts.Add(separations, certain, width);
+                return Status::Ok();
+            },
+            CountStepFor(height));
         if (!counted) return counted;
         if (counts.total() == 0) return WriteFlat(picture, levels);
-        const SearchRange found = counts.Range(kOutlierShare, options.range.largest - options.range.smallest + 1);
+        const int searched = options.range.largest - options.range.smallest + 1;
+        const SearchRange found = counts.Range(kOutlierShare, searched);
         toLevels = SeparationLevels::Stretching(found.smallest, found.largest);
         plausible = found;
+        options.range = WithMargin(counts.Range(0.0, searched), options.range);
     }
 
     std::vector<uint16_t> filled(static_cast<size_t>(width));

@@ -64,7 +64,9 @@ struct RevealSummary {
 
 // Reveals the depth of the picture into `levels`, keeping only a window of
 // rows in memory. Without settings the picture is read three times (the
-// first columns' repeat, the separation range, the levels), with them once.
+// first columns' repeat; the separation range, on a sample of the lines of
+// a tall picture; the levels, searched for over that range only), with
+// them once.
 // A picture too narrow to hold a repeat gives a flat map.
 Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows& levels, RevealSummary& summary);
 

@@ -116,21 +116,60 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Lines are searched a block at a time, shared out among threads: any
 // number of threads gives the map one thread gives, over several blocks
-// and a last block that is not full.
+// and a last block that is not full; and on a picture tall enough for the
+// separation range to be counted on a sample of its lines.
 TEST(SearchThreads, GiveTheMapOfOneThread)
 {
     GenerationSettings settings;
-    const int height = 3 * kLinesPerThread * 2 + 5;
-    const RgbPicture picture = OwnStereogram(StepLevels(240, height, {0, 15, 7, 3}), settings);
-    for (const bool withSettings : {true, false}) {
-        RevealRequest request;
-        if (withSettings) request.settings = &settings;
-        request.threads = 1;
-        const LevelPicture alone = Reveal(picture, request);
-        ASSERT_EQ(alone.height, height);
-        for (const int threads : {2, 3, 8}) {
-            request.threads = threads;
-            EXPECT_EQ(Reveal(picture, request).levels, alone.levels) << threads << " threads, settings " << withSettings;
+    for (const int height : {3 * kLinesPerThread * 2 + 5, 777}) {
+        const RgbPicture picture = OwnStereogram(StepLevels(240, height, {0, 15, 7, 3}), settings);
+        for (const bool withSettings : {true, false}) {
+            RevealRequest request;
+            if (withSettings) request.settings = &settings;
+            request.threads = 1;
+            const LevelPicture alone = Reveal(picture, request);
+            ASSERT_EQ(alone.height, height);
+            for (const int threads : {2, 3, 8}) {
+                request.threads = threads;
+                EXPECT_EQ(Reveal(picture, request).levels, alone.levels)
+                    << height << " rows, " << threads << " threads, settings " << withSettings;
+            }
+        }
+    }
+}
+
+// A pass over one line in every few hands on, in order, the lines a full
+// pass gives at the middle of each group: line step / 2, then every step-th
+// after it, whatever the threads and however the height divides.
+TEST(SearchPicture, SampledLinesAreThoseOfTheFullPass)
+{
+    GenerationSettings settings;
+    const int width = 200;
+    const int height = 3 * kLinesPerThread * 2 + 11;
+    const RgbPicture picture = OwnStereogram(SphereLevels(width, height, 15), settings);
+    const SearchOptions options{SearchWindow{}, SearchRange{1, 75}, 0};
+    const auto pass = [&](int threads, int step) {
+        MemoryPictureRows rows(picture);
+        std::vector<uint16_t> found;
+        const Status status = SearchPicture(
+            rows, options, threads,
+            [&](const uint16_t* separations, const uint8_t* certain) {
+                for (int x = 0; x < width; ++x) found.push_back(certain[x] ? separations[x] : uint16_t(9999));
+                return Status::Ok();
+            },
+            step);
+        EXPECT_TRUE(status);
+        return found;
+    };
+    const std::vector<uint16_t> full = pass(1, 1);
+    ASSERT_EQ(full.size(), static_cast<size_t>(width) * height);
+    for (const int step : {2, 3, 16, 17, height, height + 1}) {
+        std::vector<uint16_t> expected;
+        for (int y = step / 2; y < height; y += step) {
+            expected.insert(expected.end(), full.begin() + y * width, full.begin() + (y + 1) * width);
+        }
+        for (const int threads : {1, 2, 3}) {
+            EXPECT_EQ(pass(threads, step), expected) << "step " << step << ", " << threads << " threads";
         }
     }
 }
