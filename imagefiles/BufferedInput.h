@@ -9,8 +9,9 @@
 namespace miragedots {
 
 // A forward reader over a ByteFile for formats read byte by byte (the
-// text headers of PGM/PPM and PFM, plain PGM/PPM pixels): one file read
-// fills a block, so taking a byte costs no call.
+// text headers of PGM/PPM and PFM, plain PGM/PPM pixels) or a few bytes at
+// a time (the PNG decoder's chunk headers): one file read fills a block,
+// so taking a byte costs no call.
 class BufferedInput {
 public:
     explicit BufferedInput(ByteFile& file, size_t blockSize = 1 << 16) : file_(file), block_(blockSize) {}
@@ -39,6 +40,7 @@ public:
 
 private:
     bool Refill();
+    bool TakeDirectly(uint8_t* out, size_t count);
 
     ByteFile& file_;
     std::vector<uint8_t> block_;

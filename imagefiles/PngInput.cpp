@@ -24,7 +24,7 @@ PngInput::~PngInput()
 }
 
 PngInput::PngInput(ByteFile& file, uint32_t largestWidth, uint32_t largestHeight)
-    : file_(&file),
+    : input_(file),
       largestWidth_(largestWidth != 0 ? largestWidth : kMaxSourceWidth),
       largestHeight_(largestHeight != 0 ? largestHeight : kMaxSourceHeight)
 {
@@ -32,18 +32,17 @@ PngInput::PngInput(ByteFile& file, uint32_t largestWidth, uint32_t largestHeight
 
 int PngInput::Read(spng_ctx*, void* user, void* destination, size_t length)
 {
-    auto* file = static_cast<ByteFile*>(user);
-    const long long got = file->Read(static_cast<uint8_t*>(destination), length);
-    if (got < 0) return SPNG_IO_ERROR;
-    return static_cast<size_t>(got) == length ? 0 : SPNG_IO_EOF;
+    BufferedInput& input = static_cast<PngInput*>(user)->input_;
+    if (input.Take(static_cast<uint8_t*>(destination), length)) return 0;
+    return input.failed() ? SPNG_IO_ERROR : SPNG_IO_EOF;
 }
 
 bool PngInput::Restart()
 {
     if (context_ != nullptr) spng_ctx_free(context_);
     context_ = spng_ctx_new(0);
-    if (context_ == nullptr || !file_->SeekToStart()) return false;
-    spng_set_png_stream(context_, &PngInput::Read, file_);
+    if (context_ == nullptr || !input_.Restart(0)) return false;
+    spng_set_png_stream(context_, &PngInput::Read, this);
     spng_set_image_limits(context_, largestWidth_, largestHeight_);
     spng_set_chunk_limits(context_, kChunkSizeLimit, kChunkCacheLimit);
     return true;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "imagefiles/BufferedInput.h"
 #include "io/ByteFile.h"
 
 struct spng_ctx;
@@ -11,7 +12,10 @@ namespace miragedots {
 // A libspng decoder that pulls a ByteFile's bytes from its start, limited
 // to pictures no larger than any source (or the limits given) and to a few
 // megabytes of ancillary chunks. Shared by the PNG source reader, PNG
-// backgrounds and the reveal's PNG stereograms.
+// backgrounds and the reveal's PNG stereograms. The decoder asks for a few
+// bytes at a time (a chunk's length, type and CRC apart from its data), so
+// the file is read in blocks: a file written in small chunks would
+// otherwise cost several system calls a chunk.
 class PngInput {
 public:
     // Pictures wider or taller than the limits are refused on their header.
@@ -29,7 +33,7 @@ private:
     // Exactly `length` bytes, or the end of the file, or a failed read.
     static int Read(spng_ctx*, void* user, void* destination, size_t length);
 
-    ByteFile* file_;
+    BufferedInput input_;
     uint32_t largestWidth_;
     uint32_t largestHeight_;
     spng_ctx* context_ = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "imagefiles/PngReader.h"
+#include "io/MemoryFile.h"
 #include "testkit/WideFixtures.h"
 #include "tests/support/WideReading.h"
 
@@ -217,6 +218,46 @@ TEST(PngReaderTest, RecognisesOnlyTheSignature)
     EXPECT_FALSE(PngReader::Recognizes(png.data(), 7));
     const uint8_t bmp[] = {'B', 'M', 0, 0, 0, 0, 0, 0};
     EXPECT_FALSE(PngReader::Recognizes(bmp, sizeof bmp));
+}
+
+}  // namespace
+}  // namespace miragedots
+
+namespace miragedots {
+namespace {
+
+// A file written in many small chunks (the fixtures' IDAT chunks hold 256
+// bytes) is read in blocks, not a few bytes a call; a failed read part way
+// still ends the reading with the line message.
+TEST(PngReaderTest, SmallChunksAreReadInBlocks)
+{
+    const auto value = [](int x, int y, int) { return (x * 3 + y * 5) & 255; };
+    const auto png = MakePng(400, 300, 8, 0, value).Build();  // about 470 chunks
+    for (const int failedCall : {0, 2}) {
+        MemoryFileSystem files;
+        files.Put("depth", png);
+        const auto file = files.OpenForReading("depth");
+        files.FailReadCall(failedCall);
+        PngReader reader;
+        ASSERT_TRUE(reader.Open(*file, DepthReadOptions{}));
+        std::vector<uint16_t> row(400);
+        Status read = Status::Ok();
+        int y = 0;
+        for (; y < 300 && read; ++y) {
+            read = reader.ReadRow(row.data());
+            if (read) {
+                EXPECT_EQ(row[7], FullRangeLevel(value(7, y, 0), 255)) << "row " << y;
+            }
+        }
+        if (failedCall == 0) {
+            EXPECT_TRUE(read) << read.message().text;
+            EXPECT_LE(files.readCalls, 8);
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(read.message().text, "Unable to read source image line");
+            EXPECT_LT(y, 300);
+        }
+    }
 }
 
 }  // namespace
