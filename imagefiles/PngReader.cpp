@@ -17,7 +17,7 @@ Status LineFailure() { return SourceReadFailure(messages::kReadingSourceLine); }
 
 }  // namespace
 
-PngReader::PngReader() = default;
+PngReader::PngReader(DecodeAhead ahead) : ahead_(ahead) {}
 PngReader::~PngReader() = default;
 
 bool PngReader::Recognizes(const uint8_t* start, size_t size) { return IsPngSignature(start, size); }
@@ -68,22 +68,43 @@ Status PngReader::DecodeWhole()
     return Status::Ok();
 }
 
+// The last row's call answers SPNG_EOI: the image ended with it. The
+// chunks after it are read then, so that a damaged end of the image data
+// (its checksum) or a missing end is not passed over.
+bool PngReader::DecodeRow(uint8_t* raw)
+{
+    const int error = spng_decode_row(context_, raw, rowBytes_);
+    if (error != 0 && error != SPNG_EOI) return false;
+    return error != SPNG_EOI || spng_decode_chunks(context_) == 0;
+}
+
 bool PngReader::NextRawRow(const uint8_t*& raw)
 {
     if (rowsRead_ >= height_) return false;
     if (interlaced_) {
         raw = wholeImage_.get() + static_cast<size_t>(rowsRead_) * rowBytes_;
+    } else if (rowsAhead_) {
+        raw = rowsAhead_->Next();
+        if (raw == nullptr) return false;
     } else {
-        // The last row's call answers SPNG_EOI: the image ended with it.
-        // The chunks after it are read then, so that a damaged end of the
-        // image data (its checksum) or a missing end is not passed over.
-        const int error = spng_decode_row(context_, row_.data(), rowBytes_);
-        if (error != 0 && error != SPNG_EOI) return false;
-        if (error == SPNG_EOI && spng_decode_chunks(context_) != 0) return false;
+        if (!DecodeRow(row_.data())) return false;
         raw = row_.data();
     }
     ++rowsRead_;
     return true;
+}
+
+// From the first row on, the decoder belongs to the thread decoding ahead;
+// should no thread be had, the rows are decoded here as they are asked for.
+void PngReader::StartDecodingAhead()
+{
+    if (interlaced_ || rowsRead_ != 0 || rowsAhead_ || ahead_ == DecodeAhead::Never) return;
+    if (ahead_ == DecodeAhead::WhereItPays && !RowsAhead::WorthIt(static_cast<long long>(width_) * height_)) return;
+    std::unique_ptr<RowsAhead> rowsAhead(new (std::nothrow) RowsAhead);
+    if (!rowsAhead) return;
+    const int ringRows = RowsAhead::RingRows(rowBytes_, height_);
+    if (rowsAhead->Start(rowBytes_, height_, ringRows, [this](uint8_t* raw) { return DecodeRow(raw); }))
+        rowsAhead_ = std::move(rowsAhead);
 }
 
 // Raw rows hold the file's samples: packed most significant bits first
@@ -183,19 +204,27 @@ Status PngReader::Open(ByteFile& file, const DepthReadOptions& options)
     }
     scale_ = ScaleFor(options, DepthRange::Kind::Full, sampleMaximum, low, high);
     levelOf_ = LevelTableOf(scale_, sampleMaximum);
+    samplesAreLevels_ = true;
+    for (size_t v = 0; v < levelOf_.size(); ++v) samplesAreLevels_ = samplesAreLevels_ && levelOf_[v] == v;
     levelsAreBytes_ = AllBytes(levelOf_);
     return Status::Ok();
 }
 
 Status PngReader::ReadRow(uint16_t* levels)
 {
+    StartDecodingAhead();
     const uint8_t* raw = nullptr;
     if (!NextRawRow(raw)) return LineFailure();
     if (bitDepth_ == 16) {
         // The reading thread's own work on a deep source: each big-endian
-        // sample straight to its level, in one pass.
+        // sample straight to its level, in one pass; a grey source over
+        // its full range, bright near, is its own levels.
         const size_t step = 2 * static_cast<size_t>(samplesPerPixel_);
         const uint8_t* sample = raw + 2 * static_cast<size_t>(channel_);
+        if (samplesAreLevels_ && step == 2) {
+            for (int x = 0; x < width_; ++x) levels[x] = static_cast<uint16_t>(sample[2 * x] << 8 | sample[2 * x + 1]);
+            return Status::Ok();
+        }
         const uint16_t* levelOf = levelOf_.data();
         for (int x = 0; x < width_; ++x, sample += step) levels[x] = levelOf[sample[0] << 8 | sample[1]];
         return Status::Ok();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "imagefiles/RowsAhead.h"
 #include "imagefiles/WideSourceReader.h"
 
 struct spng_ctx;
@@ -17,10 +18,15 @@ namespace miragedots {
 // The depth is the grey value, or the chosen component of a colour or
 // palette pixel; alpha is ignored. A non-interlaced file is decoded one row
 // at a time; an interlaced one is decoded whole when opened, since its
-// passes spread every row over the whole file.
+// passes spread every row over the whole file. The rows of a large
+// non-interlaced file are decoded ahead on a thread of their own (RowsAhead)
+// while the caller works with the rows before them.
 class PngReader : public WideSourceReader {
 public:
-    PngReader();
+    // Whether rows are decoded ahead: where it pays, or always (tests ask
+    // for that on small pictures), or never.
+    enum class DecodeAhead { WhereItPays, Always, Never };
+    explicit PngReader(DecodeAhead ahead = DecodeAhead::WhereItPays);
     ~PngReader() override;
     PngReader(const PngReader&) = delete;
     PngReader& operator=(const PngReader&) = delete;
@@ -38,9 +44,13 @@ private:
     Status Start();
     Status ReadHeader();
     Status DecodeWhole();
-    // The raw bytes of the next row, decoded into row_ (or found in the
-    // whole image of an interlaced file).
+    // The raw bytes of the next row, decoded into row_, or taken from the
+    // rows decoded ahead, or found in the whole image of an interlaced file.
     bool NextRawRow(const uint8_t*& raw);
+    // Decodes the next row of a non-interlaced file into `raw`.
+    bool DecodeRow(uint8_t* raw);
+    // Starts decoding ahead where the picture calls for it.
+    void StartDecodingAhead();
     // The chosen sample of every pixel of a raw row.
     void ExtractSamples(const uint8_t* raw, uint16_t* samples) const;
     Status FindRange(uint16_t& low, uint16_t& high);
@@ -51,6 +61,7 @@ private:
     std::unique_ptr<uint8_t[]> wholeImage_;  // interlaced files only
     std::vector<uint16_t> samples_;
     std::vector<uint16_t> levelOf_;  // level of each sample value
+    bool samplesAreLevels_ = false;  // every sample value is its own level
     uint16_t paletteChannel_[256] = {};
     size_t rowBytes_ = 0;
     int rowsRead_ = 0;
@@ -59,6 +70,9 @@ private:
     int samplesPerPixel_ = 1;
     int channel_ = 0;
     bool interlaced_ = false;
+    DecodeAhead ahead_;
+    // Last, so that its thread stops before the decoder it uses goes.
+    std::unique_ptr<RowsAhead> rowsAhead_;
 };
 
 }  // namespace miragedots

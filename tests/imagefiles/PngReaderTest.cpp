@@ -14,6 +14,18 @@ using testing::FullRangeLevel;
 using testing::MakePng;
 using testing::ReadWide;
 
+// The reader decoding every picture's rows ahead on a thread of its own,
+// however small: the rows and failures must be those of decoding in turn.
+struct PngReaderDecodingAhead : PngReader {
+    PngReaderDecodingAhead() : PngReader(DecodeAhead::Always) {}
+};
+
+// The file read in turn and read ahead.
+std::vector<testing::WideReadOutcome> ReadBothWays(const testing::Bytes& png, const DepthReadOptions& options = {})
+{
+    return {ReadWide<PngReader>(png, options), ReadWide<PngReaderDecodingAhead>(png, options)};
+}
+
 // Distinct values per channel and position, so a swapped channel, a pixel
 // taken from the wrong place or a lost last pixel shows.
 int SampleAt(int x, int y, int s, int maximum) { return (x * 7 + y * 13 + s * 5 + 3) % (maximum + 1); }
@@ -34,7 +46,7 @@ class PngColorTypes : public ::testing::TestWithParam<PngCase> {};
 
 // Every colour type and bit depth, plain and interlaced, odd sizes: each
 // pixel's level is its chosen sample scaled to 0..65535 (palette entries
-// through the palette, alpha ignored).
+// through the palette, alpha ignored), decoded in turn or ahead.
 TEST_P(PngColorTypes, EveryPixelTakesItsChosenSampleScaledToTheFullRange)
 {
     const PngCase c = GetParam();
@@ -50,7 +62,7 @@ TEST_P(PngColorTypes, EveryPixelTakesItsChosenSampleScaledToTheFullRange)
     for (const DepthChannel channel : {DepthChannel::Red, DepthChannel::Green, DepthChannel::Blue}) {
         DepthReadOptions options;
         options.channel = channel;
-        const auto outcome = ReadWide<PngReader>(png.Build(), options);
+      for (const auto& outcome : ReadBothWays(png.Build(), options)) {
         ASSERT_TRUE(outcome.opened) << outcome.opened.message().text;
         ASSERT_EQ(outcome.rows.size(), static_cast<size_t>(height));
         EXPECT_FALSE(outcome.rowsFromBottom);
@@ -70,6 +82,7 @@ TEST_P(PngColorTypes, EveryPixelTakesItsChosenSampleScaledToTheFullRange)
                     << "pixel " << x << "," << y << " channel " << static_cast<int>(channel);
             }
         }
+      }
     }
 }
 
@@ -107,12 +120,13 @@ TEST(PngReaderTest, AutomaticRangeSpansTheFilesOwnValues)
     DepthReadOptions options;
     options.range = DepthRange::Auto();
     options.rangeGiven = true;
-    const auto outcome = ReadWide<PngReader>(png.Build(), options);
-    ASSERT_TRUE(outcome.opened) << outcome.opened.message().text;
-    ASSERT_EQ(outcome.rows.size(), 2u);
-    EXPECT_EQ(outcome.rows[0][0], 0);
-    EXPECT_EQ(outcome.rows[1][3], 65535);
-    EXPECT_EQ(outcome.rows[0][1], FullRangeLevel(100, 700));
+    for (const auto& outcome : ReadBothWays(png.Build(), options)) {
+        ASSERT_TRUE(outcome.opened) << outcome.opened.message().text;
+        ASSERT_EQ(outcome.rows.size(), 2u);
+        EXPECT_EQ(outcome.rows[0][0], 0);
+        EXPECT_EQ(outcome.rows[1][3], 65535);
+        EXPECT_EQ(outcome.rows[0][1], FullRangeLevel(100, 700));
+    }
 }
 
 TEST(PngReaderTest, ExplicitRangeClipsBeyondItsEnds)
@@ -134,6 +148,7 @@ struct DamageCase {
     const char* text;
 };
 
+// Decoded in turn or ahead, the same message after the same rows.
 TEST(PngReaderTest, DamagedFilesGiveTheSourceMessages)
 {
     const auto png = MakePng(40, 30, 8, 0, [](int x, int y, int) { return (x * y) & 255; }).Build();
@@ -153,14 +168,18 @@ TEST(PngReaderTest, DamagedFilesGiveTheSourceMessages)
     for (const auto& c : cases) {
         testing::Bytes bytes = png;
         c.damage(bytes);
-        const auto outcome = ReadWide<PngReader>(bytes);
-        const Status failure = c.atOpen ? outcome.opened : outcome.failedRow.value_or(Status::Ok());
-        if (!c.atOpen) {
-            EXPECT_TRUE(outcome.opened) << c.name << ": " << outcome.opened.message().text;
+        const auto outcomes = ReadBothWays(bytes);
+        for (const auto& outcome : outcomes) {
+            const Status failure = c.atOpen ? outcome.opened : outcome.failedRow.value_or(Status::Ok());
+            if (!c.atOpen) {
+                EXPECT_TRUE(outcome.opened) << c.name << ": " << outcome.opened.message().text;
+            }
+            EXPECT_FALSE(failure.ok()) << c.name;
+            EXPECT_EQ(failure.message().caption, "Source File Error") << c.name;
+            EXPECT_EQ(failure.message().text, c.text) << c.name;
         }
-        EXPECT_FALSE(failure.ok()) << c.name;
-        EXPECT_EQ(failure.message().caption, "Source File Error") << c.name;
-        EXPECT_EQ(failure.message().text, c.text) << c.name;
+        // Decoded ahead, the rows before the damage still come, and no more.
+        EXPECT_EQ(outcomes[1].rows, outcomes[0].rows) << c.name;
     }
 }
 
