@@ -33,19 +33,6 @@ OversampleColors OversampleColors::ForStyle(OutputStyle style, const ColorTables
     return OversampleColors{};
 }
 
-// Fresh entries of one growth (or the line start): while pending positions
-// start .. end-1 lie in this run, position p holds the run's entry
-// end - 1 - p, whose place among all the fresh entries of the line, in
-// order of creation, is first + end - 1 - p. Fresh entry i belongs to dot
-// i / N: a dot left unfinished by one growth takes the first entries of the
-// next, so that a separation growing a virtual pixel at a time still gets a
-// new dot every N pixels.
-struct OversampledSynthesizer::FreshRun {
-    int32_t start;
-    int32_t end;
-    int32_t first;
-};
-
 namespace {
 
 // Random dots: each dot's value comes from its own draw.
@@ -60,7 +47,7 @@ template <class ValueOf>
 DrawnDots(ValueOf) -> DrawnDots<ValueOf>;
 
 // Dual-image dots: the background pixel under the output column where the
-// dot is first received, as a palette index or grey level, or as a colour.
+// dot starts, as a palette index or grey level, or as a colour.
 struct BackgroundDots {
     const uint8_t* row;
     int width;
@@ -92,15 +79,11 @@ constexpr auto kInterpolationWeights = [] {
     return weights;
 }();
 
-// Fills the virtual line's separations and returns the fresh entries its
-// growths insert after a first pattern of `startLength`.
+// Fills the virtual line's separations.
 template <int N>
-uint32_t InterpolateSeparations(const uint16_t* depth, int width, const OversampleTable& table, int startLength,
-                                int16_t* separations)
+void InterpolateSeparations(const uint16_t* depth, int width, const OversampleTable& table, int16_t* separations)
 {
     const int16_t* entries = table.entries.data();
-    uint32_t created = 0;
-    int previous = startLength;
     for (int x = 0; x < width; ++x) {
         const int before = depth[x > 0 ? x - 1 : 0];
         const int here = depth[x];
@@ -110,13 +93,9 @@ uint32_t InterpolateSeparations(const uint16_t* depth, int width, const Oversamp
         for (size_t j = 0; j < N; ++j) {
             const auto& w = kInterpolationWeights<N>[j];
             const int level = (before * w[0] + here * w[1] + after * w[2] + N) / (2 * N);
-            const int separation = entries[level];
-            out[j] = static_cast<int16_t>(separation);
-            created += static_cast<uint32_t>(std::max(separation - previous, 0));
-            previous = separation;
+            out[j] = entries[level];
         }
     }
-    return created;
 }
 
 // The separation at virtual pixel v alone.
@@ -130,11 +109,10 @@ int VirtualSeparation(const uint16_t* depth, int width, const OversampleTable& t
     return table[level];
 }
 
-// The first pattern's length and the dots the line creates: one for every
-// N fresh entries, the last one perhaps unfinished.
+// The first pattern's length, and the virtual line's separations.
 template <int N>
-uint32_t PrepareLine(const uint16_t* depth, int width, const OversampleTable& table, const DotRule& rule,
-                     int& startLength, int16_t* separations)
+void PrepareLine(const uint16_t* depth, int width, const OversampleTable& table, const DotRule& rule,
+                 int& startLength, int16_t* separations)
 {
     if (width <= 0) {
         startLength = table[depth[0]];
@@ -142,21 +120,20 @@ uint32_t PrepareLine(const uint16_t* depth, int width, const OversampleTable& ta
         const int at = rule.style == OutputStyle::DualImageStereogram ? rule.halfWidth * N - 1 : 0;
         startLength = VirtualSeparation<N>(depth, width, table, at);
     }
-    const uint32_t fresh = static_cast<uint32_t>(startLength) +
-                           InterpolateSeparations<N>(depth, width, table, startLength, separations);
-    return (fresh + N - 1) / N;
+    InterpolateSeparations<N>(depth, width, table, separations);
 }
 
-template <int N, bool kGrey, bool kPacked>
-void BlendLine(const uint32_t* values, int width, const OversampleColors& colors, uint8_t* out)
+// Each output pixel from its N virtual pixels' dots and each dot's colour.
+template <int N, bool kGrey>
+void BlendLine(const uint32_t* dots, const uint32_t* dotColors, int width, uint8_t* out)
 {
     constexpr uint32_t kHalf = N / 2;
     for (int x = 0; x < width; ++x) {
-        const uint32_t* v = values + static_cast<size_t>(x) * N;
+        const uint32_t* d = dots + static_cast<size_t>(x) * N;
         uint32_t blue = 0, green = 0, red = 0;
 #pragma GCC unroll 8
         for (int j = 0; j < N; ++j) {
-            const uint32_t color = kPacked ? v[j] : colors.packed[v[j] & 255u];
+            const uint32_t color = dotColors[d[j]];
             blue += color & 255u;
             if constexpr (!kGrey) {
                 green += (color >> 8) & 255u;
@@ -174,11 +151,10 @@ void BlendLine(const uint32_t* values, int width, const OversampleColors& colors
 }
 
 template <int N>
-void BlendLine(const uint32_t* values, int width, bool grey, bool packed, const OversampleColors& colors, uint8_t* out)
+void BlendLine(const uint32_t* dots, const uint32_t* dotColors, int width, bool grey, uint8_t* out)
 {
-    if (grey) BlendLine<N, true, false>(values, width, colors, out);
-    else if (packed) BlendLine<N, false, true>(values, width, colors, out);
-    else BlendLine<N, false, false>(values, width, colors, out);
+    if (grey) BlendLine<N, true>(dots, dotColors, width, out);
+    else BlendLine<N, false>(dots, dotColors, width, out);
 }
 
 }  // namespace
@@ -186,7 +162,7 @@ void BlendLine(const uint32_t* values, int width, bool grey, bool packed, const 
 OversampledSynthesizer::OversampledSynthesizer() = default;
 OversampledSynthesizer::~OversampledSynthesizer() = default;
 
-// The virtual line's separations, and the number of dots it creates.
+// The virtual line's separations.
 void OversampledSynthesizer::Prepare(const uint16_t* depth, int width, const OversampleTable& table,
                                      const DotRule& rule)
 {
@@ -196,42 +172,90 @@ void OversampledSynthesizer::Prepare(const uint16_t* depth, int width, const Ove
     virtualWidth_ = width * factor;
     if (separations_.size() < static_cast<size_t>(virtualWidth_)) {
         separations_.resize(static_cast<size_t>(virtualWidth_));
-        values_.resize(static_cast<size_t>(virtualWidth_));
+        dots_.resize(static_cast<size_t>(virtualWidth_));
+        dotStarts_.resize(static_cast<size_t>(virtualWidth_));
     }
-    // At most one run per live entry, a sentinel, and the top.
-    const size_t runs = static_cast<size_t>(factor) * (LineSynthesizer::kMaxSeparation + 1) + 3;
-    if (fresh_.size() < runs) fresh_.resize(runs);
 
     int16_t* separations = separations_.data();
     switch (factor) {
-    case 2: created_ = PrepareLine<2>(depth, width, table, rule, startLength_, separations); break;
-    case 3: created_ = PrepareLine<3>(depth, width, table, rule, startLength_, separations); break;
-    case 4: created_ = PrepareLine<4>(depth, width, table, rule, startLength_, separations); break;
-    case 6: created_ = PrepareLine<6>(depth, width, table, rule, startLength_, separations); break;
-    default: created_ = PrepareLine<8>(depth, width, table, rule, startLength_, separations); break;
+    case 2: PrepareLine<2>(depth, width, table, rule, startLength_, separations); break;
+    case 3: PrepareLine<3>(depth, width, table, rule, startLength_, separations); break;
+    case 4: PrepareLine<4>(depth, width, table, rule, startLength_, separations); break;
+    case 6: PrepareLine<6>(depth, width, table, rule, startLength_, separations); break;
+    default: PrepareLine<8>(depth, width, table, rule, startLength_, separations); break;
     }
 }
 
-template <class Dots>
-void OversampledSynthesizer::Walk(const Dots& dots, uint32_t startState)
+// The walk of the ordinary line on the virtual one, in dots: a linked
+// pixel repeats the dot a separation to its left; a fresh one (pending
+// after a growth or at the line start) takes the dot of the pixel to its
+// left while that dot's run there is shorter than N, if that pixel was
+// fresh too or fewer than N fresh entries are pending; otherwise it starts
+// a new dot. So adjacent fresh entries make dots N at a time, and the
+// single entries of a gentle slope finish the dot they land in, or start
+// one that only fresh entries next to it continue.
+void OversampledSynthesizer::WalkDots()
 {
     const int factor = factor_;
+    const int virtualWidth = virtualWidth_;
     const int16_t* separations = separations_.data();
-    uint32_t* values = values_.data();
-    FreshRun* stack = fresh_.data();
-    stack[0] = FreshRun{-1, -1, 0};  // never popped: no position lies below 0
-    size_t below = 0;
+    uint32_t* dots = dots_.data();
+    int32_t* dotStarts = dotStarts_.data();
+    uint32_t created = 0;
+    int length = startLength_;
+    int pending = length;
+    bool leftFresh = false;
+    for (int v = 0; v < virtualWidth; ++v) {
+        const int separation = separations[v];
+        if (separation < length) {
+            pending -= std::min(length - separation, pending);
+        } else {
+            pending += separation - length;
+        }
+        length = separation;
 
-    // Every dot's value: drawn in order of creation, or taken from the
-    // background where the dot is first received.
+        if (pending == 0) {
+            // Repeats until the separation changes.
+            dots[v] = dots[v - length];
+            while (v + 1 < virtualWidth && separations[v + 1] == length) {
+                ++v;
+                dots[v] = dots[v - length];
+            }
+            leftFresh = false;
+            continue;
+        }
+        bool continues = false;
+        if (v > 0 && (leftFresh || pending < factor)) {
+            const uint32_t left = dots[v - 1];
+            int run = 1;
+            while (run < factor && run < v && dots[v - 1 - run] == left) ++run;
+            continues = run < factor;
+        }
+        if (continues) {
+            dots[v] = dots[v - 1];
+        } else {
+            dotStarts[created] = v;
+            dots[v] = created++;
+        }
+        --pending;
+        leftFresh = true;
+    }
+    created_ = created;
+}
+
+// Every dot's value, drawn in order of creation or taken from the
+// background where the dot starts, and its colour.
+template <class Dots>
+void OversampledSynthesizer::Colour(const Dots& dots, const OversampleColors& colors, bool packed,
+                                    uint32_t startState)
+{
     if (dotValues_.size() < created_) {
         dotValues_.resize(created_);
-        dotSeen_.resize(created_);
+        dotColors_.resize(created_);
     }
     uint32_t* dotValues = dotValues_.data();
-    uint8_t* dotSeen = dotSeen_.data();
     if constexpr (Dots::kFromBackground) {
-        std::fill_n(dotSeen, created_, uint8_t{0});
+        for (uint32_t d = 0; d < created_; ++d) dotValues[d] = dots.Received(dotStarts_[d]);
     } else {
         uint32_t state = startState;
         for (uint32_t d = 0; d < created_; ++d) {
@@ -239,69 +263,35 @@ void OversampledSynthesizer::Walk(const Dots& dots, uint32_t startState)
             dotValues[d] = dots.Drawn(state);
         }
     }
+    uint32_t* dotColors = dotColors_.data();
+    for (uint32_t d = 0; d < created_; ++d) dotColors[d] = packed ? dotValues[d] : colors.packed[dotValues[d] & 255u];
+}
 
-    int length = startLength_;
-    int32_t pending = length;
-    FreshRun run{0, length, 0};
-    int32_t frontier = length;  // fresh entries created so far
-    const auto pop = [&] {
-        run = stack[below];
-        below -= below != 0;
-    };
-
-    for (int v = 0; v < virtualWidth_; ++v) {
-        const int separation = separations[v];
-        if (separation < length) {
-            pending -= std::min(length - separation, pending);
-            while (run.start >= pending) pop();
-            length = separation;
-        } else if (separation > length) {
-            const int32_t grow = separation - length;
-            stack[++below] = run;
-            run = FreshRun{pending, pending + grow, frontier};
-            pending += grow;
-            frontier += grow;
-            length = separation;
-        }
-
-        if (pending == 0) {
-            // Repeats until the separation changes.
-            values[v] = values[v - length];
-            while (v + 1 < virtualWidth_ && separations[v + 1] == length) {
-                ++v;
-                values[v] = values[v - length];
-            }
-            continue;
-        }
-        const auto dot = static_cast<size_t>((run.first + run.end - pending) / factor);
-        if constexpr (Dots::kFromBackground) {
-            if (!dotSeen[dot]) {
-                dotSeen[dot] = 1;
-                dotValues[dot] = dots.Received(v);
-            }
-        }
-        values[v] = dotValues[dot];
-        if (--pending == run.start) pop();
+void OversampledSynthesizer::Blend(bool grey, uint8_t* out) const
+{
+    const uint32_t* dots = dots_.data();
+    const uint32_t* dotColors = dotColors_.data();
+    switch (factor_) {
+    case 2: return BlendLine<2>(dots, dotColors, width_, grey, out);
+    case 3: return BlendLine<3>(dots, dotColors, width_, grey, out);
+    case 4: return BlendLine<4>(dots, dotColors, width_, grey, out);
+    case 6: return BlendLine<6>(dots, dotColors, width_, grey, out);
+    default: return BlendLine<8>(dots, dotColors, width_, grey, out);
     }
 }
 
-void OversampledSynthesizer::Blend(const DotRule& rule, const OversampleColors& colors, uint8_t* out) const
+const uint32_t* OversampledSynthesizer::virtualValues() const
 {
-    const bool packed = rule.style == OutputStyle::DualImageStereogram && rule.background.bytesPerPixel == 3;
-    const uint32_t* values = values_.data();
-    switch (factor_) {
-    case 2: return BlendLine<2>(values, width_, colors.grey, packed, colors, out);
-    case 3: return BlendLine<3>(values, width_, colors.grey, packed, colors, out);
-    case 4: return BlendLine<4>(values, width_, colors.grey, packed, colors, out);
-    case 6: return BlendLine<6>(values, width_, colors.grey, packed, colors, out);
-    default: return BlendLine<8>(values, width_, colors.grey, packed, colors, out);
-    }
+    values_.resize(static_cast<size_t>(virtualWidth_));
+    for (int v = 0; v < virtualWidth_; ++v) values_[static_cast<size_t>(v)] = dotValues_[dots_[static_cast<size_t>(v)]];
+    return values_.data();
 }
 
 uint32_t OversampledSynthesizer::Count(const uint16_t* depth, int width, const OversampleTable& table,
                                        const DotRule& rule)
 {
     Prepare(depth, width, table, rule);
+    WalkDots();
     return created_;
 }
 
@@ -309,15 +299,16 @@ void OversampledSynthesizer::MakeCounted(const DotRule& rule, const OversampleCo
                                          uint8_t* out)
 {
     if (rule.style == OutputStyle::DualImageStereogram) {
-        Walk(BackgroundDots{rule.background.pixels, rule.background.width, rule.background.bytesPerPixel, factor_},
-             startState);
+        const bool packed = rule.background.bytesPerPixel == 3;
+        Colour(BackgroundDots{rule.background.pixels, rule.background.width, rule.background.bytesPerPixel, factor_},
+               colors, packed, startState);
     } else {
         WithDrawnValues(rule, [&](const auto& valueOf) {
-            Walk(DrawnDots{valueOf}, startState);
+            Colour(DrawnDots{valueOf}, colors, false, startState);
             return 0u;
         });
     }
-    Blend(rule, colors, out);
+    Blend(colors.grey, out);
 }
 
 uint32_t OversampledSynthesizer::Synthesize(const uint16_t* depth, int width, const OversampleTable& table,

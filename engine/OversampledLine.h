@@ -53,15 +53,17 @@ struct OversampleColors {
 // pending; a shrinking separation drops the entries the next pixels would
 // have received, fresh ones first; a growing one inserts fresh entries the
 // next pixels receive before the old pattern resumes. A dot keeps the size
-// of an output pixel: the fresh entries of the line, taken in order of
-// creation (the first pattern's, then each growth's), make dots N entries
-// at a time, across growths: a growth smaller than N finishes the dot the
-// last one left unfinished, and the entry after a dot's N-th starts a new
-// one. Each dot is one draw of the generator, in order of creation, the
-// last one drawn though unfinished. A dual-image line starts from the
-// separation at virtual pixel N halfWidth - 1; a dot shows the background
-// pixel at column (virtual column where any of its entries is first
-// received) / N, modulo the background's width, on all its entries.
+// of an output pixel: a fresh entry continues the dot of the pixel to its
+// left while that dot's run ends there shorter than N, when that pixel was
+// fresh too or when fewer than N fresh entries are pending; otherwise it
+// starts a new dot. The first pattern and every growth of N or more thus
+// make dots N entries at a time, and the single entries of a gentle slope
+// finish the dot they land in rather than scatter one dot's N entries over
+// the line, which would grey every pixel they touch. Each dot is one draw
+// of the generator, in order of creation. A dual-image line starts from
+// the separation at virtual pixel N halfWidth - 1; a dot shows the
+// background pixel at column (virtual column where it starts) / N, modulo
+// the background's width, on all its entries.
 //
 // Output pixel x is the mean of virtual pixels N x .. N x + N - 1, each
 // channel rounded to the nearest level (halves up).
@@ -89,24 +91,27 @@ public:
     void MakeCounted(const DotRule& rule, const OversampleColors& colors, uint32_t startState, uint8_t* out);
 
     // The last line's virtual line before blending: its width, each virtual
-    // pixel's separation, and its dot value (the style's value, a palette
+    // pixel's separation, its dot, and its dot value (the style's value, a palette
     // index, or for a true-colour background blue | green << 8 | red << 16).
     int virtualWidth() const { return virtualWidth_; }
     const int16_t* virtualSeparations() const { return separations_.data(); }
-    const uint32_t* virtualValues() const { return values_.data(); }
+    const uint32_t* virtualValues() const;  // made on request
+    // The dot each virtual pixel shows, numbered in order of creation.
+    const uint32_t* virtualDots() const { return dots_.data(); }
 
 private:
-    struct FreshRun;
     void Prepare(const uint16_t* depth, int width, const OversampleTable& table, const DotRule& rule);
+    void WalkDots();
     template <class Dots>
-    void Walk(const Dots& dots, uint32_t startState);
-    void Blend(const DotRule& rule, const OversampleColors& colors, uint8_t* out) const;
+    void Colour(const Dots& dots, const OversampleColors& colors, bool packed, uint32_t startState);
+    void Blend(bool grey, uint8_t* out) const;
 
     std::vector<int16_t> separations_;  // of the virtual line
-    std::vector<uint32_t> values_;      // of the virtual line
-    std::vector<FreshRun> fresh_;       // the stack of fresh runs
+    mutable std::vector<uint32_t> values_;  // of the virtual line, on request
+    std::vector<uint32_t> dots_;        // of the virtual line, numbered in order of creation
+    std::vector<int32_t> dotStarts_;    // the virtual pixel where each dot starts
     std::vector<uint32_t> dotValues_;   // of the line's dots, in order of creation
-    std::vector<uint8_t> dotSeen_;      // a dual-image dot's value is known
+    std::vector<uint32_t> dotColors_;   // blue | green << 8 | red << 16 of each dot
     int width_ = 0;
     int factor_ = 1;
     int virtualWidth_ = 0;

@@ -1,5 +1,6 @@
 #include "testkit/LiteralOversampledModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -24,27 +25,12 @@ int VirtualLevel(const uint16_t* depth, int width, int factor, int v)
     return (numerator + factor) / twice;  // nearest, halves up
 }
 
+constexpr int64_t kFresh = -1;  // a fresh entry whose dot is chosen when a pixel receives it
+
 struct Buffer {
     std::vector<int64_t> entries;
     int read = 0;
-    int64_t nextDot = 0;
-    int leftInDot = 0;  // entries the latest dot still takes, from any later growth
 
-    // k new entries, in the order the next pixels receive them; each dot
-    // takes N of them, the first of a dot being drawn when it is created.
-    std::vector<int64_t> Fresh(int k, int factor)
-    {
-        std::vector<int64_t> fresh;
-        for (int j = 0; j < k; ++j) {
-            if (leftInDot == 0) {
-                ++nextDot;
-                leftInDot = factor;
-            }
-            fresh.push_back(nextDot - 1);
-            --leftInDot;
-        }
-        return fresh;
-    }
     void Shrink(int k)
     {
         std::vector<int64_t> kept;
@@ -53,15 +39,32 @@ struct Buffer {
         entries = kept;
         read = 0;
     }
-    void Grow(int k, int factor)
+    void Grow(int k)
     {
-        std::vector<int64_t> grown = Fresh(k, factor);
+        std::vector<int64_t> grown(size_t(k), kFresh);
         const int length = static_cast<int>(entries.size());
         for (int j = 0; j < length; ++j) grown.push_back(entries[size_t((read + j) % length)]);
         entries = grown;
         read = 0;
     }
+    int FreshCount() const { return static_cast<int>(std::count(entries.begin(), entries.end(), kFresh)); }
 };
+
+// The dot a pixel receiving a fresh entry shows: the dot of the pixel to
+// its left while that dot's run there is shorter than N, if that pixel
+// received a fresh entry too or fewer than N fresh entries wait in the
+// buffer; otherwise a new one.
+int64_t FreshDot(const LiteralOversampledLine& line, const std::vector<bool>& fresh, int waiting, int factor,
+                 int64_t& nextDot)
+{
+    const int v = static_cast<int>(line.dots.size());
+    if (v > 0 && (fresh[size_t(v - 1)] || waiting < factor)) {
+        int run = 0;
+        while (run < v && line.dots[size_t(v - 1 - run)] == line.dots[size_t(v - 1)]) ++run;
+        if (run < factor) return line.dots[size_t(v - 1)];
+    }
+    return nextDot++;
+}
 
 uint32_t DrawnValue(const DotRule& rule, int draw)
 {
@@ -96,19 +99,24 @@ LiteralOversampledLine LiteralOversampleLine(const uint16_t* depth, int width, c
 
     Buffer buffer;
     int length = line.separations[size_t(dual ? rule.halfWidth * factor - 1 : 0)];
-    buffer.entries = buffer.Fresh(length, factor);
+    buffer.entries.assign(size_t(length), kFresh);
+    std::vector<bool> fresh;  // whether each pixel received a fresh entry
+    int64_t nextDot = 0;
     for (int v = 0; v < virtualWidth; ++v) {
         const int s = line.separations[size_t(v)];
         if (s < length) buffer.Shrink(length - s);
-        if (s > length) buffer.Grow(s - length, factor);
+        if (s > length) buffer.Grow(s - length);
         length = s;
-        line.dots.push_back(buffer.entries[size_t(buffer.read)]);
+        int64_t& entry = buffer.entries[size_t(buffer.read)];
+        fresh.push_back(entry == kFresh);
+        if (entry == kFresh) entry = FreshDot(line, fresh, buffer.FreshCount(), factor, nextDot);
+        line.dots.push_back(entry);
         buffer.read = (buffer.read + 1) % length;
     }
-    line.created = static_cast<uint32_t>(buffer.nextDot);
+    line.created = static_cast<uint32_t>(nextDot);
 
     std::vector<uint32_t> dotValue;
-    for (int64_t d = 0; d < buffer.nextDot; ++d) dotValue.push_back(DrawnValue(rule, random.NextRandom()));
+    for (int64_t d = 0; d < nextDot; ++d) dotValue.push_back(DrawnValue(rule, random.NextRandom()));
     std::map<int64_t, int> firstColumn;
     for (int v = 0; v < virtualWidth; ++v) {
         const int64_t dot = line.dots[size_t(v)];

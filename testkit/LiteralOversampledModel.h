@@ -21,9 +21,10 @@ struct LiteralOversampledLine {
 // on purpose: the depth of each virtual pixel interpolated between pixel
 // centres, its separation N times the real-valued one rounded, a pattern
 // buffer of virtual entries rebuilt at every resize whose fresh entries
-// are handed out N to a dot, a dot unfinished by one growth finishing in
-// the next, one draw per dot in order, and each output pixel the
-// rounded mean of its N virtual pixels' colours.
+// get their dot when a pixel receives them (the left pixel's dot while its
+// run is shorter than N, if that pixel was fresh too or fewer than N fresh
+// entries wait, else a new dot), one draw per dot in order, and each output
+// pixel the rounded mean of its N virtual pixels' colours.
 LiteralOversampledLine LiteralOversampleLine(const uint16_t* depth, int width, const GenerationSettings& settings,
                                              int factor, const DotRule& rule, const OversampleColors& colors,
                                              RandomGenerator& random);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -301,45 +302,75 @@ TEST(OversampledLineTest, OneDepthGivesTheOrdinaryLineInColour)
     }
 }
 
-// Black and white keeps its contrast at N = 4 on a smooth slope: dots stay
-// an output pixel wide, so only pixels a link moved by a fraction of a
-// pixel turn grey.
+// Surfaces of real use, depth 0 (far) to 1 (near) over a picture of
+// 1024 x 320: a plane receding to the right (the separation grows), one
+// approaching (it shrinks), a hemisphere, and gently rolling ground.
+struct Surface {
+    const char* name;
+    double (*depth)(int x, int y);
+};
+constexpr int kSurfaceWidth = 1024;
+constexpr int kSurfaceHeight = 320;
+const Surface kSurfaces[] = {
+    {"receding", [](int x, int) { return 1.0 - x / (kSurfaceWidth - 1.0); }},
+    {"approaching", [](int x, int) { return x / (kSurfaceWidth - 1.0); }},
+    {"hemisphere",
+     [](int x, int y) {
+         const double radius = 0.4 * kSurfaceHeight;
+         const double dx = x + 0.5 - kSurfaceWidth / 2.0, dy = y + 0.5 - kSurfaceHeight / 2.0;
+         const double r2 = (dx * dx + dy * dy) / (radius * radius);
+         return r2 < 1 ? std::sqrt(1 - r2) : 0.0;
+     }},
+    {"rolling", [](int x, int y) { return 0.5 + 0.5 * std::sin(x / 300.0) * std::cos(y / 250.0); }},
+};
+
+std::vector<uint16_t> SurfaceLine(const Surface& surface, int y)
+{
+    std::vector<uint16_t> depth(kSurfaceWidth);
+    for (int x = 0; x < kSurfaceWidth; ++x) depth[size_t(x)] = uint16_t(std::lround(65535 * surface.depth(x, y)));
+    return depth;
+}
+
+// Black and white keeps its contrast at N = 4 where the depth changes
+// smoothly: dots stay an output pixel wide, so mostly the pixels that a
+// link moved by a fraction of a pixel turn grey, and a pixel between two
+// dots still stays pure when both are of one colour. Dots of exactly N
+// entries at an arbitrary fraction of a pixel leave (N + 1) / 2N of the
+// pixels pure at half density, 5 in 8 at N = 4, so that is about all a
+// slope can keep; an approaching plane, where shrinking links cut dots and
+// no entry is fresh, keeps a little over half.
 TEST(OversampledLineTest, BlackAndWhiteStaysMostlyBlackOrWhite)
 {
-    const int width = 1200;
-    const int lines = 40;
     GenerationSettings settings;
     settings.depthMapping = DepthMapping::MaximizeQuality;
-    settings.patternWidth = 100;
     const OversampleTable table = BuildOversampleTable(settings, 4);
-    OversampledSynthesizer synthesizer;
-    RandomGenerator random;
-    random.SeedRandom(5);
-    int pure = 0;
-    for (int y = 0; y < lines; ++y) {
-        std::vector<uint16_t> depth(static_cast<size_t>(width));
-        // Up and down a slope: growing and shrinking separations.
-        for (int x = 0; x < width; ++x)
-            depth[size_t(x)] = uint16_t(65535.0 * (0.5 + 0.5 * std::sin((x + 17 * y) * 3.14159 / 600.0)));
-        std::vector<uint8_t> out(static_cast<size_t>(width));
-        synthesizer.Synthesize(depth.data(), width, table, DotRule::For(settings, y, lines),
-                               OversampleColors::BlackWhite(), random, out.data());
-        for (const uint8_t grey : out) pure += grey == 0 || grey == 255;
+    for (const Surface& surface : kSurfaces) {
+        OversampledSynthesizer synthesizer;
+        RandomGenerator random;
+        random.SeedRandom(5);
+        int pure = 0;
+        int pixels = 0;
+        for (int y = 0; y < kSurfaceHeight; y += 8) {
+            const std::vector<uint16_t> depth = SurfaceLine(surface, y);
+            std::vector<uint8_t> out(kSurfaceWidth);
+            synthesizer.Synthesize(depth.data(), kSurfaceWidth, table, DotRule::For(settings, y, kSurfaceHeight),
+                                   OversampleColors::BlackWhite(), random, out.data());
+            for (const uint8_t grey : out) pure += grey == 0 || grey == 255;
+            pixels += kSurfaceWidth;
+        }
+        const double share = double(pure) / pixels;
+        RecordProperty(std::string(surface.name) + "_pure_percent", int(share * 100));
+        EXPECT_GT(share, 0.5) << surface.name;
     }
-    const double share = double(pure) / (width * lines);
-    RecordProperty("pure_share_percent", int(share * 100));
-    // Fresh entries on a slope come one at a time, so a dot's N entries lie
-    // apart there and its pixels blend with their neighbours': a third stays
-    // pure (virtual pixels all independent would leave 1 in 8).
-    EXPECT_GT(share, 0.3) << share;
 }
 
 // A gentle slope grows the separation one virtual pixel at a time. Those
-// single fresh entries still make new dots, one for every N of them, so the
-// pattern is renewed about as often as at one sample a pixel and no dot is
-// widened over and over into a horizontal streak (as when single entries
-// only repeated the pixel to their left and no dot was ever drawn).
-TEST(OversampledLineTest, GentleSlopeDrawsANewDotForEveryNFreshEntries)
+// single fresh entries finish the dots they land in or start new ones, so
+// the pattern is renewed about as often as at one sample a pixel (one dot
+// for every N entries of growth), and no dot is widened over and over into
+// a horizontal streak (as when single entries only repeated the pixel to
+// their left): a dot's runs along the line stay within N entries on average.
+TEST(OversampledLineTest, GentleSlopeRenewsDotsWithoutWideningThem)
 {
     const int width = 1200;
     const int lines = 40;
@@ -357,15 +388,20 @@ TEST(OversampledLineTest, GentleSlopeDrawsANewDotForEveryNFreshEntries)
         std::vector<uint8_t> out(static_cast<size_t>(width));
         const uint32_t draws = synthesizer.Synthesize(depth.data(), width, table, DotRule::For(settings, y, lines),
                                                       OversampleColors::BlackWhite(), random, out.data());
-        int growth = synthesizer.virtualSeparations()[0];
+        const int16_t* separations = synthesizer.virtualSeparations();
+        const uint32_t* dots = synthesizer.virtualDots();
+        int growth = separations[0];
         int largestStep = 0;
+        int runs = 1;
         for (int v = 1; v < synthesizer.virtualWidth(); ++v) {
-            const int step = synthesizer.virtualSeparations()[v] - synthesizer.virtualSeparations()[v - 1];
+            const int step = separations[v] - separations[v - 1];
             growth += std::max(step, 0);
             largestStep = std::max(step, largestStep);
+            runs += dots[v] != dots[v - 1];
         }
         ASSERT_EQ(largestStep, 1) << "the fixture must grow one virtual pixel at a time";
-        EXPECT_EQ(draws, uint32_t((growth + factor - 1) / factor)) << "line " << y;
+        EXPECT_GE(draws, uint32_t(0.8 * growth / factor)) << "line " << y;
+        EXPECT_LE(double(synthesizer.virtualWidth()) / runs, factor) << "line " << y;
     }
 }
 
