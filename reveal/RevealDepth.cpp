@@ -4,8 +4,10 @@
 #include <array>
 #include <vector>
 
+#include "reveal/LineLevels.h"
 #include "reveal/PictureSearch.h"
 #include "reveal/RepeatEstimate.h"
+#include "reveal/SeparationCounts.h"
 #include "reveal/SeparationLevels.h"
 #include "engine/MessageTexts.h"
 
@@ -42,39 +44,6 @@ Status EstimateRange(PictureRows& picture, int threshold, SearchRange& range)
     return Status::Ok();
 }
 
-// How often each separation was found unambiguously.
-class SeparationCounts {
-public:
-    void Add(const uint16_t* separations, const uint8_t* certain, int width)
-    {
-        for (int x = 0; x < width; ++x) {
-            if (certain[x]) ++counts_[separations[x]], ++total_;
-        }
-    }
-    long long total() const { return total_; }
-    // The range of the separations found often enough to be more than
-    // chance matches (which spread thinly over every separation searched:
-    // a separation counts when it holds a quarter of an even share), less
-    // `share` of the counts at either end.
-    SearchRange Range(double share, int searched) const
-    {
-        const long long floor = total_ / (4 * std::max<long long>(searched, 1));
-        auto counted = [&](int s) { return counts_[static_cast<size_t>(s)] > floor ? counts_[static_cast<size_t>(s)] : 0; };
-        long long total = 0;
-        for (int s = 0; s <= kPatternWidthRange.maximum; ++s) total += counted(s);
-        const long long skip = static_cast<long long>(share * static_cast<double>(total));
-        int low = 0;
-        for (long long seen = 0; low < kPatternWidthRange.maximum && seen + counted(low) <= skip; ++low) seen += counted(low);
-        int high = kPatternWidthRange.maximum;
-        for (long long seen = 0; high > low && seen + counted(high) <= skip; --high) seen += counted(high);
-        return SearchRange{low, high};
-    }
-
-private:
-    std::array<long long, kPatternWidthRange.maximum + 1> counts_{};
-    long long total_ = 0;
-};
-
 constexpr double kOutlierShare = 0.005;  // left out at each end of the stretch
 
 // The separation range is counted on a sample of the lines: all of them in a
@@ -107,43 +76,6 @@ Status WriteFlat(PictureRows& picture, LevelRows& levels)
     return Status::Ok();
 }
 
-// Each separation replaced by the median of the `length` around it (fewer
-// at the line's ends; of an even count the upper middle one): single wrong
-// matches go, steps between planes stay where they are. A count per
-// separation slides along the line with the median, which moves little
-// from one pixel to the next.
-void MedianAlong(std::vector<uint16_t>& separations, std::vector<int>& counts, int length)
-{
-    const int width = static_cast<int>(separations.size());
-    if (width == 0) return;
-    const int half = length / 2;
-    counts.assign(static_cast<size_t>(*std::max_element(separations.begin(), separations.end())) + 1, 0);
-    // The window's pixels from `first` on are those of x; those before
-    // `first` have been replaced already, so their values wait in `leaving`.
-    uint16_t leaving[kLongestMedian + 1];
-    int n = 0;
-    int median = separations[0];
-    int below = 0;  // the window's separations smaller than the median
-    const auto add = [&](int value) {
-        ++counts[static_cast<size_t>(value)], ++n;
-        if (value < median) ++below;
-    };
-    for (int u = 0; u <= std::min(half, width - 1); ++u) add(separations[static_cast<size_t>(u)]);
-    for (int x = 0; x < width; ++x) {
-        if (x > 0 && x + half < width) add(separations[static_cast<size_t>(x + half)]);
-        if (x - half - 1 >= 0) {
-            const int value = leaving[(x - half - 1) % (kLongestMedian + 1)];
-            --counts[static_cast<size_t>(value)], --n;
-            if (value < median) --below;
-        }
-        const int rank = n / 2;
-        while (below > rank) below -= counts[static_cast<size_t>(--median)];
-        while (below + counts[static_cast<size_t>(median)] <= rank) below += counts[static_cast<size_t>(median++)];
-        leaving[x % (kLongestMedian + 1)] = separations[static_cast<size_t>(x)];
-        separations[static_cast<size_t>(x)] = static_cast<uint16_t>(median);
-    }
-}
-
 }  // namespace
 
 Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows& levels, RevealSummary& summary)
@@ -166,15 +98,16 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
     } else {
         Status estimated = EstimateRange(picture, request.threshold, options.range);
         if (!estimated) return estimated;
-        SeparationCounts counts;
+        std::vector<SeparationCounts> tallies(static_cast<size_t>(SearchThreadsFor(request.threads)));
         Status counted = SearchPicture(
-            picture, options, request.threads,
-            [&](const uint16_t* separations, const uint8_t* certain) {
-                counts.Add(separations, certain, width);
-                return Status::Ok();
-            },
-            CountStepFor(height));
+            picture, options, request.threads, [](const uint16_t*, const uint8_t*) { return Status::Ok(); },
+            CountStepFor(height),
+            [&](int thread, uint16_t* separations, uint8_t* certain) {
+                tallies[static_cast<size_t>(thread)].Add(separations, certain, width);
+            });
         if (!counted) return counted;
+        SeparationCounts counts;
+        for (const SeparationCounts& tally : tallies) counts.Merge(tally);
         if (counts.total() == 0) return WriteFlat(picture, levels);
         const int searched = options.range.largest - options.range.smallest + 1;
         const SearchRange found = counts.Range(kOutlierShare, searched);
@@ -183,31 +116,24 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
         options.range = WithMargin(counts.Range(0.0, searched), options.range);
     }
 
-    std::vector<uint16_t> filled(static_cast<size_t>(width));
-    std::vector<int> medianCounts;
-    std::vector<uint8_t> matched(static_cast<size_t>(width));
+    LineRecipe recipe;
+    recipe.toLevels = &toLevels;
+    recipe.margin = margin;
+    recipe.withSettings = request.settings != nullptr;
+    recipe.plausible = plausible;
+    recipe.medianLength = request.medianLength;
+    std::vector<LineLevels> lines(static_cast<size_t>(SearchThreadsFor(request.threads)), LineLevels(width, recipe));
     std::vector<uint8_t> row(static_cast<size_t>(width));
+    Status revealed = SearchPicture(
+        picture, options, request.threads,
+        [&](const uint16_t* lineLevels, const uint8_t*) {
+            std::transform(lineLevels, lineLevels + width, row.begin(), [](uint16_t level) { return static_cast<uint8_t>(level); });
+            return levels.WriteRow(row.data());
+        },
+        1,
+        [&](int thread, uint16_t* separations, uint8_t* certain) { lines[static_cast<size_t>(thread)].Turn(separations, certain); });
     SeparationCounts counts;
-    Status revealed = SearchPicture(picture, options, request.threads, [&](const uint16_t* separations, const uint8_t* certain) {
-        counts.Add(separations, certain, width);
-        std::copy(separations, separations + width, filled.begin());
-        if (request.settings == nullptr) {
-            // A match outside the range found in the whole picture is a
-            // chance one.
-            for (int x = 0; x < width; ++x) {
-                matched[static_cast<size_t>(x)] = separations[x] >= plausible.smallest && separations[x] <= plausible.largest;
-            }
-            FillUncertain(filled.data(), matched.data(), width);
-        } else {
-            FillUncertain(filled.data(), certain, width);
-        }
-        if (request.settings == nullptr && request.medianLength > 1) MedianAlong(filled, medianCounts, std::min(request.medianLength, kLongestMedian));
-        // Pixel x of the depth map drove stereogram pixel x + margin.
-        for (int x = 0; x < width; ++x) {
-            row[static_cast<size_t>(x)] = toLevels.LevelOf(filled[static_cast<size_t>(std::min(x + margin, width - 1))]);
-        }
-        return levels.WriteRow(row.data());
-    });
+    for (const LineLevels& line : lines) counts.Merge(line.counts());
     summary.unambiguous = counts.total();
     const SearchRange found = counts.Range(kOutlierShare, options.range.largest - options.range.smallest + 1);
     if (summary.unambiguous != 0) summary.smallestSeparation = found.smallest, summary.largestSeparation = found.largest;
