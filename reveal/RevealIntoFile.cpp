@@ -20,6 +20,7 @@ Status RevealIntoFile(ByteFile& stereogram, ByteFile& depthMap, bool png, const 
     if (Status begun = map.Begin(depthMap, picture.width(), picture.height(), png); !begun) return begun;
     RevealRequest request;
     request.settings = settings;
+    if (settings != nullptr && settings->oversample > 1) request.threshold = kBlendedDotsThreshold;
     std::optional<SeparationLevels> levels;
     if (settings != nullptr) levels = SeparationLevels::Inverting(*settings);
     GreyDepthRows rows(map, levels ? &*levels : nullptr, picture.width());

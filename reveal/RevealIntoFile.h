@@ -31,7 +31,8 @@ private:
 // Reveals the stereogram in `stereogram` (any picture StereogramFile reads)
 // into `depthMap`, a grey picture of its size: PNG when `png` is set, PGM
 // otherwise. With `settings` the levels are those of the settings' depth
-// map, otherwise the separations found are stretched.
+// map, otherwise the separations found are stretched; settings that
+// oversample made blended dots, which match within kBlendedDotsThreshold.
 Status RevealIntoFile(ByteFile& stereogram, ByteFile& depthMap, bool png, const GenerationSettings* settings,
                       RevealSummary& summary);
 

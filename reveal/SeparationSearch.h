@@ -39,6 +39,10 @@ struct SearchOptions {
     int threshold = 0;
 };
 
+// The threshold that brings back the shapes of blended dots (an
+// oversampled stereogram, a scaled or anti-aliased copy).
+inline constexpr int kBlendedDotsThreshold = 80;
+
 // Finds, for each pixel of a line, the separation s whose match with the
 // pixels s to the left holds best over the window; ties go to the smaller
 // separation; and a separation that is a multiple of one holding exactly

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "tests/shell/support/ShellFixture.h"
 #include "tests/support/PngDecoding.h"
 #include "tests/support/ProcessRunner.h"
+#include "testkit/WideFixtures.h"
 
 namespace miragedots::testing {
 namespace {
@@ -17,10 +19,11 @@ using shell::CommandId;
 
 class RevealDepthTest : public ShellTest {
 protected:
-    // A stereogram of a depth map with these options, made by the window.
-    void Generate(const std::string& destinationName)
+    // A stereogram of a depth map (by default the fixture's BMP) with these
+    // options, made by the window.
+    void Generate(const std::string& destinationName, std::string source = {})
     {
-        source_ = MakeDepthMap("map.bmp", 400, 120);
+        source_ = source.empty() ? MakeDepthMap("map.bmp", 400, 120) : source;
         destination_ = directory_.Path(destinationName);
         ChooseFile(CommandId::SourceFileButton, source_);
         ChooseFile(CommandId::DestinationFileButton, destination_);
@@ -38,7 +41,7 @@ protected:
     {
         const std::string out = directory_.Path("cli-depth.png");
         std::vector<std::string> arguments{"--reveal", destination_, out,         "--pattern-width", "80",
-                                           "--dpi",    "100",        "--converging", "--mapping",     "levels"};
+                                           "--dpi",    "100",        "--converging", "--mapping",     mapping_};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         const ProcessResult cli = RunProcess(MIRAGEDOTS_CLI, arguments);
         EXPECT_EQ(cli.exitCode, 0) << cli.standardError;
@@ -47,6 +50,9 @@ protected:
 
     std::string source_;
     std::string destination_;
+    // The window's mapping: a BMP source's, or a depth picture's when
+    // converging.
+    std::string mapping_ = "levels";
 };
 
 QStringList ViewMenuTexts(QMainWindow& window)
@@ -120,6 +126,47 @@ TEST_F(RevealDepthTest, RevealsAPngDestinationToo)
     Choose(CommandId::RevealDepth);
     ASSERT_EQ(platform_.started.size(), 1u);
     EXPECT_EQ(ReadWholeFile(platform_.started[0].arguments[0].toStdString()), CliReveal());
+}
+
+// Share of the pixels at which two depth maps of one size agree.
+double Agreement(const DecodedPng& a, const DecodedPng& b)
+{
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 0;
+    size_t same = 0;
+    for (size_t i = 0; i < a.rgb.size(); ++i) same += a.rgb[i] == b.rgb[i];
+    return double(same) / double(a.rgb.size());
+}
+
+// An oversampled destination's dots are blended, so its repeats are alike
+// rather than equal: the window reveals it as the command line does with
+// the threshold for blended dots, which brings back more of the depth
+// the ordinary destination gives back than exact matching does. The
+// source is smooth, a 16-bit dome, where blending is everywhere.
+TEST_F(RevealDepthTest, RevealsAnOversampledDestinationWithTheThresholdForBlendedDots)
+{
+    const std::string dome = directory_.Path("dome.png");
+    WriteWholeFile(dome, MakePng(400, 120, 16, 0, [](int x, int y, int) {
+                             const double dx = (x - 200) / 90.0, dy = (y - 60) / 50.0;
+                             const double r2 = dx * dx + dy * dy;
+                             return r2 < 1 ? int(std::lround(65535 * std::sqrt(1 - r2))) : 0;
+                         }).Build());
+    mapping_ = "depth";
+    Generate("plain.png", dome);
+    const DecodedPng plain = DecodePng(CliReveal());
+    ASSERT_TRUE(plain.ok);
+
+    Choose(CommandId::Oversample4);
+    Generate("blended.png", dome);
+    Choose(CommandId::RevealDepth);
+    ASSERT_TRUE(platform_.messages.empty());
+    ASSERT_EQ(platform_.started.size(), 1u);
+    const Bytes shown = ReadWholeFile(platform_.started[0].arguments[0].toStdString());
+    EXPECT_EQ(shown, CliReveal({"--threshold", "80"}));
+    const double withThreshold = Agreement(DecodePng(shown), plain);
+    const double exact = Agreement(DecodePng(CliReveal()), plain);
+    RecordProperty("agreement_percent_with_threshold", int(100 * withThreshold));
+    RecordProperty("agreement_percent_exact", int(100 * exact));
+    EXPECT_GT(withThreshold, exact + 0.1) << withThreshold << " " << exact;
 }
 
 TEST_F(RevealDepthTest, AFileItCannotRevealIsReportedWithTheRevealsMessage)
