@@ -42,7 +42,9 @@ void MedianAlong(std::vector<uint16_t>& separations, std::vector<int>& counts, i
     const int width = static_cast<int>(separations.size());
     if (width == 0) return;
     const int half = length / 2;
-    counts.assign(static_cast<size_t>(*std::max_element(separations.begin(), separations.end())) + 1, 0);
+    int largest = 0;  // in a loop the compiler vectorizes, unlike std::max_element's
+    for (const uint16_t separation : separations) largest = std::max(largest, int(separation));
+    counts.assign(static_cast<size_t>(largest) + 1, 0);
     // The window's pixels from `first` on are those of x; those before
     // `first` have been replaced already, so their values wait in `leaving`.
     uint16_t leaving[kLongestMedian + 1];
@@ -55,8 +57,18 @@ void MedianAlong(std::vector<uint16_t>& separations, std::vector<int>& counts, i
     };
     for (int u = 0; u <= std::min(half, width - 1); ++u) add(separations[static_cast<size_t>(u)]);
     for (int x = 0; x < width; ++x) {
-        if (x > 0 && x + half < width) add(separations[static_cast<size_t>(x + half)]);
-        if (x - half - 1 >= 0) {
+        const bool entering = x > 0 && x + half < width;
+        const bool going = x - half - 1 >= 0;
+        // Mostly the pixel entering the window holds what the one leaving
+        // it held, and the median stays.
+        if (entering && going &&
+            separations[static_cast<size_t>(x + half)] == leaving[(x - half - 1) % (kLongestMedian + 1)]) {
+            leaving[x % (kLongestMedian + 1)] = separations[static_cast<size_t>(x)];
+            separations[static_cast<size_t>(x)] = static_cast<uint16_t>(median);
+            continue;
+        }
+        if (entering) add(separations[static_cast<size_t>(x + half)]);
+        if (going) {
             const int value = leaving[(x - half - 1) % (kLongestMedian + 1)];
             --counts[static_cast<size_t>(value)], --n;
             if (value < median) --below;

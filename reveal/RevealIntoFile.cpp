@@ -4,10 +4,17 @@
 
 namespace miragedots {
 
+GreyDepthRows::GreyDepthRows(DepthMapFile& file, const SeparationLevels* levels, int width)
+    : file_(file), asGreys_(levels != nullptr), greys_(static_cast<size_t>(width))
+{
+    if (levels == nullptr) return;
+    for (int level = 0; level < 256; ++level) greyOf_[static_cast<size_t>(level)] = levels->GreyOf(static_cast<uint8_t>(level));
+}
+
 Status GreyDepthRows::WriteRow(const uint8_t* levels)
 {
-    if (levels_ == nullptr) return file_.WriteRow(levels);
-    for (size_t x = 0; x < greys_.size(); ++x) greys_[x] = levels_->GreyOf(levels[x]);
+    if (!asGreys_) return file_.WriteRow(levels);
+    for (size_t x = 0; x < greys_.size(); ++x) greys_[x] = greyOf_[levels[x]];
     return file_.WriteRow(greys_.data());
 }
 

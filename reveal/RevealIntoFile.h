@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,15 +17,13 @@ namespace miragedots {
 // already grey).
 class GreyDepthRows : public LevelRows {
 public:
-    GreyDepthRows(DepthMapFile& file, const SeparationLevels* levels, int width)
-        : file_(file), levels_(levels), greys_(static_cast<size_t>(width))
-    {
-    }
+    GreyDepthRows(DepthMapFile& file, const SeparationLevels* levels, int width);
     Status WriteRow(const uint8_t* levels) override;
 
 private:
     DepthMapFile& file_;
-    const SeparationLevels* levels_;
+    bool asGreys_;
+    std::array<uint8_t, 256> greyOf_{};  // each level's grey, with levels
     std::vector<uint8_t> greys_;
 };
 

@@ -69,11 +69,6 @@ SeparationLevels SeparationLevels::Stretching(int smallest, int largest)
     return levels;
 }
 
-uint8_t SeparationLevels::LevelOf(int separation) const
-{
-    return levelOf_[static_cast<size_t>(std::clamp(separation, 0, kPatternWidthRange.maximum))];
-}
-
 uint8_t SeparationLevels::GreyOf(uint8_t level) const
 {
     if (!spreadSixteen_) return level;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -22,7 +23,10 @@ public:
     static SeparationLevels Inverting(const GenerationSettings& settings);
     static SeparationLevels Stretching(int smallest, int largest);
 
-    uint8_t LevelOf(int separation) const;
+    uint8_t LevelOf(int separation) const
+    {
+        return levelOf_[static_cast<size_t>(std::clamp(separation, 0, kPatternWidthRange.maximum))];
+    }
     // The separations worth searching: those of the table, or the stretch's.
     SearchRange range() const { return range_; }
     // A level's brightness in a grey picture: levels 0 to 15 spread over

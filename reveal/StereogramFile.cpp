@@ -168,20 +168,26 @@ Status StereogramFile::ReadRow(uint8_t* rgb)
         !ReadRecord(*file_, raw_.data(), raw_.size())) {
         return Fail(FailureKind::IoFailed, messages::kReadingStereogramRow);
     }
-    for (int x = 0; x < width_; ++x) {
-        uint8_t* out = rgb + 3 * x;
-        if (indexed_) {
+    // One loop per layout, so that the common ones run without a test per
+    // pixel.
+    const uint8_t* raw = raw_.data();
+    const int width = width_;
+    if (indexed_) {
+        for (int x = 0; x < width; ++x) {
             int index = 0;
-            if (bitsPerPixel_ == 8) index = raw_[static_cast<size_t>(x)];
-            if (bitsPerPixel_ == 4) index = (raw_[static_cast<size_t>(x / 2)] >> (x % 2 == 0 ? 4 : 0)) & 15;
-            if (bitsPerPixel_ == 1) index = (raw_[static_cast<size_t>(x / 8)] >> (7 - x % 8)) & 1;
+            if (bitsPerPixel_ == 8) index = raw[x];
+            if (bitsPerPixel_ == 4) index = (raw[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 15;
+            if (bitsPerPixel_ == 1) index = (raw[x / 8] >> (7 - x % 8)) & 1;
             const auto& colour = palette_[static_cast<size_t>(index)];
-            out[0] = colour[0], out[1] = colour[1], out[2] = colour[2];
-        } else if (grey_) {
-            out[0] = out[1] = out[2] = raw_[static_cast<size_t>(x)];
-        } else {
-            const uint8_t* pixel = &raw_[static_cast<size_t>(x) * static_cast<size_t>(bitsPerPixel_ / 8)];
-            out[0] = pixel[2], out[1] = pixel[1], out[2] = pixel[0];
+            rgb[3 * x] = colour[0], rgb[3 * x + 1] = colour[1], rgb[3 * x + 2] = colour[2];
+        }
+    } else if (grey_) {
+        for (int x = 0; x < width; ++x) rgb[3 * x] = rgb[3 * x + 1] = rgb[3 * x + 2] = raw[x];
+    } else {
+        const int bytes = bitsPerPixel_ / 8;
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* pixel = raw + x * bytes;
+            rgb[3 * x] = pixel[2], rgb[3 * x + 1] = pixel[1], rgb[3 * x + 2] = pixel[0];
         }
     }
     return Status::Ok();
