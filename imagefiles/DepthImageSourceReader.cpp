@@ -20,6 +20,7 @@ Status DepthImageSourceReader::ReadHeader()
     options.rangeGiven = options_.depthRangeGiven;
     options.nearIsDark = options_.nearIsDark;
     options.topRowFirst = options_.topRowFirst;
+    options.readAhead = options_.readAhead;
     const Status opened = reader_->Open(file_, options);
     info_.width = reader_->width();
     info_.height = reader_->height();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/GenerationSettings.h"
+#include "imagefiles/ReadAhead.h"
 
 namespace miragedots {
 
@@ -20,6 +21,8 @@ struct DepthReadOptions {
     // Rows from the top whatever order the file keeps them in (a PFM file
     // keeps its bottom row first).
     bool topRowFirst = false;
+    // Whether a compressed source's rows are decoded ahead.
+    ReadAhead readAhead = ReadAhead::WhereItPays;
 };
 
 // Turns sample values into depth levels: (value - minimum) / (maximum -

@@ -17,7 +17,7 @@ Status LineFailure() { return SourceReadFailure(messages::kReadingSourceLine); }
 
 }  // namespace
 
-PngReader::PngReader(DecodeAhead ahead) : ahead_(ahead) {}
+PngReader::PngReader() = default;
 PngReader::~PngReader() = default;
 
 bool PngReader::Recognizes(const uint8_t* start, size_t size) { return IsPngSignature(start, size); }
@@ -98,8 +98,8 @@ bool PngReader::NextRawRow(const uint8_t*& raw)
 // should no thread be had, the rows are decoded here as they are asked for.
 void PngReader::StartDecodingAhead()
 {
-    if (interlaced_ || rowsRead_ != 0 || rowsAhead_ || ahead_ == DecodeAhead::Never) return;
-    if (ahead_ == DecodeAhead::WhereItPays && !RowsAhead::WorthIt(static_cast<long long>(width_) * height_)) return;
+    if (interlaced_ || rowsRead_ != 0 || rowsAhead_ || readAhead_ == ReadAhead::Never) return;
+    if (readAhead_ == ReadAhead::WhereItPays && !RowsAhead::WorthIt(static_cast<long long>(width_) * height_)) return;
     std::unique_ptr<RowsAhead> rowsAhead(new (std::nothrow) RowsAhead);
     if (!rowsAhead) return;
     const int ringRows = RowsAhead::RingRows(rowBytes_, height_);
@@ -160,6 +160,7 @@ Status PngReader::FindRange(uint16_t& low, uint16_t& high)
 Status PngReader::Open(ByteFile& file, const DepthReadOptions& options)
 {
     input_ = std::make_unique<PngInput>(file);
+    readAhead_ = options.readAhead;
     Status status = Start();
     if (!status) return status;
     status = ReadHeader();

@@ -20,13 +20,11 @@ namespace miragedots {
 // at a time; an interlaced one is decoded whole when opened, since its
 // passes spread every row over the whole file. The rows of a large
 // non-interlaced file are decoded ahead on a thread of their own (RowsAhead)
-// while the caller works with the rows before them.
+// while the caller works with the rows before them, as the options' read
+// ahead says.
 class PngReader : public WideSourceReader {
 public:
-    // Whether rows are decoded ahead: where it pays, or always (tests ask
-    // for that on small pictures), or never.
-    enum class DecodeAhead { WhereItPays, Always, Never };
-    explicit PngReader(DecodeAhead ahead = DecodeAhead::WhereItPays);
+    PngReader();
     ~PngReader() override;
     PngReader(const PngReader&) = delete;
     PngReader& operator=(const PngReader&) = delete;
@@ -70,7 +68,7 @@ private:
     int samplesPerPixel_ = 1;
     int channel_ = 0;
     bool interlaced_ = false;
-    DecodeAhead ahead_;
+    ReadAhead readAhead_ = ReadAhead::WhereItPays;
     // Last, so that its thread stops before the decoder it uses goes.
     std::unique_ptr<RowsAhead> rowsAhead_;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/GenerationSettings.h"
+#include "imagefiles/ReadAhead.h"
 
 namespace miragedots {
 
@@ -61,6 +62,8 @@ struct SourceReadOptions {
     bool depthRangeGiven = false;
     bool nearIsDark = false;
     bool topRowFirst = false;
+    // Whether a PNG source's rows are decoded ahead on a thread of their own.
+    ReadAhead readAhead = ReadAhead::WhereItPays;
 };
 
 // Room for the raw bytes of the longest source line (a 32-bit Targa line of

@@ -173,6 +173,14 @@ SourceReadOptions Run::ReadOptions() const
     options.nearIsDark = settings_.nearIsDark;
     // A PNG stereogram is written from the top: a PFM source is read so.
     options.topRowFirst = settings_.destinationIsPng;
+    // A compressed source decodes ahead on a thread of its own as the
+    // lines are scheduled: never beside other runs, always where tests ask
+    // for batches.
+    switch (env_.scheduling) {
+    case LineScheduling::LineByLine: options.readAhead = ReadAhead::Never; break;
+    case LineScheduling::Batches: options.readAhead = ReadAhead::Always; break;
+    case LineScheduling::Automatic: options.readAhead = ReadAhead::WhereItPays; break;
+    }
     return options;
 }
 

@@ -14,16 +14,14 @@ using testing::FullRangeLevel;
 using testing::MakePng;
 using testing::ReadWide;
 
-// The reader decoding every picture's rows ahead on a thread of its own,
-// however small: the rows and failures must be those of decoding in turn.
-struct PngReaderDecodingAhead : PngReader {
-    PngReaderDecodingAhead() : PngReader(DecodeAhead::Always) {}
-};
-
-// The file read in turn and read ahead.
-std::vector<testing::WideReadOutcome> ReadBothWays(const testing::Bytes& png, const DepthReadOptions& options = {})
+// The file's rows decoded in turn, then ahead on a thread of their own
+// however small the picture: the rows and failures must be the same.
+std::vector<testing::WideReadOutcome> ReadBothWays(const testing::Bytes& png, DepthReadOptions options = {})
 {
-    return {ReadWide<PngReader>(png, options), ReadWide<PngReaderDecodingAhead>(png, options)};
+    options.readAhead = ReadAhead::Never;
+    testing::WideReadOutcome inTurn = ReadWide<PngReader>(png, options);
+    options.readAhead = ReadAhead::Always;
+    return {inTurn, ReadWide<PngReader>(png, options)};
 }
 
 // Distinct values per channel and position, so a swapped channel, a pixel

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "testkit/WideFixtures.h"
@@ -123,6 +125,53 @@ TEST(WideBatchingTest, BatchesOfSixteenBitLinesMakeTheLineByLineFile)
         EXPECT_EQ(*files.Get("batched" + extension), *files.Get("lines" + extension));
         EXPECT_EQ(batchedRun.progress, lineRun.progress);
         EXPECT_EQ(batched.random.state(), lineByLine.random.state());
+    }
+}
+
+// A damaged 16-bit PNG stops a batched run, whose rows are decoded ahead
+// on a thread of their own, where and as it stops a line-by-line run
+// decoding them in turn: the same messages, progress, file and generator
+// state, to a Targa or a PNG destination.
+TEST(WideBatchingTest, ADamagedSourceStopsABatchedRunAsItStopsALineByLineRun)
+{
+    const Bytes png =
+        testing::MakePng(kWidth, kHeight, 16, 0, [](int x, int y, int) { return SmoothLevel(x, y); }).Build();
+    struct Damage {
+        const char* name;
+        std::function<void(Bytes&)> apply;
+    };
+    const Damage damages[] = {
+        {"cut in the second batch", [](Bytes& b) { b.resize(b.size() * 5 / 8); }},
+        {"bad checksum in the first batch", [](Bytes& b) { b[b.size() / 5] ^= 0x5A; }},
+        {"no end", [](Bytes& b) { b.resize(b.size() - 12); }},
+    };
+    for (const Damage& damage : damages) {
+        for (const std::string extension : {".tga", ".png"}) {
+            SCOPED_TRACE(std::string(damage.name) + " to " + extension);
+            Bytes damaged = png;
+            damage.apply(damaged);
+            testing::RunRecord runs[2];
+            uint32_t states[2] = {};
+            std::optional<Bytes> written[2];
+            const LineScheduling schedulings[2] = {LineScheduling::LineByLine, LineScheduling::Batches};
+            for (int run = 0; run < 2; ++run) {
+                MemoryFileSystem files;
+                files.Put("depth.png", damaged);
+                ProgramState state = StateFor(WideCase{"", SmoothLevel}, "out" + extension);
+                runs[run] = RunInMemory(state, files, nullptr, nullptr, schedulings[run]);
+                states[run] = state.random.state();
+                written[run] = files.Get("out" + extension);
+            }
+            EXPECT_EQ(runs[1].linesWent, LineScheduling::Batches);
+            EXPECT_EQ(runs[0].outcome, JobOutcome::Failed);
+            EXPECT_EQ(runs[1].outcome, JobOutcome::Failed);
+            ASSERT_FALSE(runs[0].messages.empty());
+            EXPECT_EQ(runs[0].messages[0], (Message{"Source File Error", "Unable to read source image line"}));
+            EXPECT_EQ(runs[1].messages, runs[0].messages);
+            EXPECT_EQ(runs[1].progress, runs[0].progress);
+            EXPECT_EQ(states[1], states[0]);
+            EXPECT_EQ(written[1], written[0]);
+        }
     }
 }
 
