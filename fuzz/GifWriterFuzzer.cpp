@@ -1,6 +1,8 @@
 // Fuzz target: the animated GIF writer, GifAnimationWriter, into an
 // in-memory file, read back by giflib's reader: what was written is what
-// decodes, or a failing write gives the writer's message. Input: the
+// decodes, or a failing write gives the writer's message; the frames
+// compressed apart (EncodeGifFrame, WriteFrame) give the same bytes and the
+// same failure. Input: the
 // animation's settings, each brought into its range, then the palettes'
 // red, green, blue bytes and the pixels' indices (repeated as often as the
 // frames need).
@@ -111,6 +113,27 @@ Status WriteAnimation(const Settings& s, ByteFile& file)
     return status;
 }
 
+// The same animation, each frame compressed apart and written whole.
+Status WriteAnimationApart(const Settings& s, ByteFile& file)
+{
+    GifAnimationWriter writer;
+    Status status = writer.Begin(file, s.width, s.height, s.palette, s.fps);
+    Bytes picture(static_cast<size_t>(s.width) * static_cast<size_t>(s.height));
+    for (int f = 0; status && f < s.frames; ++f) {
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                picture[static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)] =
+                    IndexAt(s, f, x, y);
+        EncodedGifFrame frame;
+        status = EncodeGifFrame(s.width, s.height, OwnPaletteFor(s, f) ? s.ownPalette : s.palette, picture.data(),
+                                frame);
+        FUZZ_CHECK(status.ok());
+        status = writer.WriteFrame(frame);
+    }
+    if (status) status = writer.Finish();
+    return status;
+}
+
 void CheckDecoded(const Settings& s, const Bytes& bytes)
 {
     const testing::DecodedGif gif = testing::DecodeGif(bytes);
@@ -148,6 +171,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         status = WriteAnimation(s, *file);
     }
     const bool failedCallReached = s.failWriteCall != 0 && files.writeCalls >= s.failWriteCall;
+    MemoryFileSystem apartFiles;
+    {
+        auto file = apartFiles.CreateForWriting("animation.gif");
+        apartFiles.FailWriteCall(s.failWriteCall);
+        const Status apart = WriteAnimationApart(s, *file);
+        FUZZ_CHECK(apart.ok() == status.ok());
+        FUZZ_CHECK(apart.message() == status.message());
+    }
+    FUZZ_CHECK(apartFiles.Get("animation.gif") == files.Get("animation.gif"));
     if (failedCallReached) {
         FUZZ_CHECK(!status);
         FUZZ_CHECK(status.kind() == FailureKind::IoFailed);

@@ -1,7 +1,6 @@
 #include "GifWriter.h"
 #include "engine/MessageTexts.h"
-
-#include <gif_lib.h>
+#include "imagefiles/GifColorMap.h"
 
 #include <algorithm>
 
@@ -14,25 +13,6 @@ constexpr int kMaxFramesPerSecond = 50;
 constexpr int kMaxSide = 65535;  // a GIF's sizes are 16-bit
 
 Status WriteFailure(const char* text) { return Status::Fail(FailureKind::IoFailed, kCaption, text); }
-
-// giflib's colour tables hold 2, 4, ..., 256 entries.
-int TableSize(size_t entries)
-{
-    int size = 2;
-    while (static_cast<size_t>(size) < entries) size *= 2;
-    return size;
-}
-
-// The palette padded with black to a table size; null when giflib has no
-// memory for it. The caller frees it with GifFreeMapObject.
-ColorMapObject* MakeColorMap(const std::vector<Rgb>& palette)
-{
-    std::vector<GifColorType> colors(static_cast<size_t>(TableSize(palette.size())), GifColorType{0, 0, 0});
-    for (size_t i = 0; i < palette.size(); ++i) colors[i] = GifColorType{palette[i].red, palette[i].green, palette[i].blue};
-    return GifMakeMapObject(static_cast<int>(colors.size()), colors.data());
-}
-
-bool PaletteFits(const std::vector<Rgb>& palette) { return palette.size() >= 2 && palette.size() <= 256; }
 
 }  // namespace
 
@@ -104,7 +84,7 @@ Status GifAnimationWriter::Begin(ByteFile& file, int width, int height, const st
     rowsWritten_ = 0;
     inFrame_ = false;
     framesWritten_ = 0;
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || !PaletteFits(palette)) return failed;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || !GifPaletteFits(palette)) return failed;
     row_.assign(static_cast<size_t>(width), 0);
     if (!file.SeekToStart()) return failed;
 
@@ -113,7 +93,7 @@ Status GifAnimationWriter::Begin(ByteFile& file, int width, int height, const st
     if (gif_ == nullptr) return failed;
     // The loop and delay extensions are GIF89a's.
     EGifSetGifVersion(gif_, true);
-    ColorMapObject* map = MakeColorMap(palette);
+    ColorMapObject* map = MakeGifColorMap(palette);
     if (map == nullptr) return failed;
     const int described = EGifPutScreenDesc(gif_, width, height, map->BitsPerPixel, 0, map);
     GifFreeMapObject(map);
@@ -146,7 +126,7 @@ Status GifAnimationWriter::FrameHeader(const std::vector<Rgb>* localPalette)
 {
     const Status failed = WriteFailure(messages::kWritingGifFrameHeader);
     if (gif_ == nullptr || inFrame_ || sink_->failed) return failed;
-    if (localPalette != nullptr && !PaletteFits(*localPalette)) return failed;
+    if (localPalette != nullptr && !GifPaletteFits(*localPalette)) return failed;
 
     // Every frame covers the whole screen, so what it leaves behind does
     // not matter; "leave in place" is the choice viewers handle best.
@@ -159,7 +139,7 @@ Status GifAnimationWriter::FrameHeader(const std::vector<Rgb>* localPalette)
     const size_t length = EGifGCBToExtension(&control, extension);
     if (!Wrote(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension))) return failed;
 
-    ColorMapObject* map = localPalette != nullptr ? MakeColorMap(*localPalette) : nullptr;
+    ColorMapObject* map = localPalette != nullptr ? MakeGifColorMap(*localPalette) : nullptr;
     if (localPalette != nullptr && map == nullptr) return failed;
     // giflib drops, without freeing it, the table of a frame that had its
     // own when the next has none: free it first.
@@ -172,7 +152,7 @@ Status GifAnimationWriter::FrameHeader(const std::vector<Rgb>* localPalette)
     if (!Wrote(described) || !Flushed()) return failed;
     inFrame_ = true;
     rowsWritten_ = 0;
-    indexMask_ = TableSize(localPalette != nullptr ? localPalette->size() : palette_.size()) - 1;
+    indexMask_ = GifTableSize(localPalette != nullptr ? localPalette->size() : palette_.size()) - 1;
     return Status::Ok();
 }
 
@@ -186,6 +166,37 @@ Status GifAnimationWriter::WriteRow(const uint8_t* indices)
     if (!Wrote(EGifPutLine(gif_, row_.data(), width_))) return failed;
     ++rowsWritten_;
     return Status::Ok();
+}
+
+namespace {
+
+// Whether the data is whole sub-blocks ending with the empty one, and
+// nothing after it.
+bool WholeSubBlocks(const std::vector<uint8_t>& data)
+{
+    size_t at = 0;
+    while (at < data.size() && data[at] != 0) at += data[at] + size_t{1};
+    return at + 1 == data.size();
+}
+
+}  // namespace
+
+Status GifAnimationWriter::WriteFrame(const EncodedGifFrame& frame)
+{
+    if (frame.width != width_ || frame.height != height_ || !WholeSubBlocks(frame.data))
+        return WriteFailure(messages::kWritingGifFrameHeader);
+    const Status begun = BeginFrame(frame.palette);
+    if (!begun) return begun;
+    // giflib copies compressed data sub-block by sub-block after the code
+    // size its image header wrote, the empty block last.
+    const Status failed = WriteFailure(messages::kWritingDestinationImageLine);
+    const uint8_t* block = frame.data.data();
+    for (; *block != 0; block += *block + 1) {
+        if (!Wrote(EGifPutCodeNext(gif_, block))) return failed;
+    }
+    if (!Wrote(EGifPutCodeNext(gif_, nullptr))) return failed;
+    rowsWritten_ = height_;
+    return EndFrame();
 }
 
 Status GifAnimationWriter::EndFrame()

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Status.h"
+#include "imagefiles/GifFrameEncoder.h"
 #include "imagefiles/SourceImageInfo.h"
 #include "io/ByteFile.h"
 
@@ -25,7 +26,8 @@ int GifFrameDelay(int framesPerSecond);
 // the file in writes of about 16 KiB: nothing holds a whole frame.
 //
 // Order of calls: Begin, then for every frame BeginFrame, one WriteRow a
-// row (height rows, the top row first), EndFrame; then Finish, which writes
+// row (height rows, the top row first), EndFrame, or else WriteFrame with
+// the frame compressed already; then Finish, which writes
 // the trailer. A writer destroyed before Finish leaves an unfinished file
 // (the caller removes it).
 //
@@ -56,6 +58,12 @@ public:
     Status WriteRow(const uint8_t* indices);
     // After a frame's last row: checks that every row was given.
     Status EndFrame();
+    // A whole frame compressed apart (EncodeGifFrame), of the screen's
+    // size: the same bytes as BeginFrame(frame.palette), the rows it was
+    // made from and EndFrame would write, giflib copying the compressed
+    // data instead of compressing rows. The file takes them in the same
+    // writes, and a failure gives the same message.
+    Status WriteFrame(const EncodedGifFrame& frame);
     // The trailer; the file is complete.
     Status Finish();
 

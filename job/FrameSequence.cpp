@@ -11,6 +11,7 @@
 
 #include "engine/MessageTexts.h"
 #include "imagefiles/SourceLimits.h"
+#include "imagefiles/GifFrameEncoder.h"
 #include "imagefiles/GifWriter.h"
 #include "job/FrameGatherer.h"
 #include "job/FrameSurvey.h"
@@ -56,7 +57,10 @@ void ForEachInParallel(size_t count, int threads, const std::function<void(size_
 struct FrameResult {
     bool ok = false;
     std::vector<Message> messages;
-    GatheredFrame gathered;  // a GIF's frame
+    // A GIF's frame, compressed on the thread that made it; or why it
+    // could not be (told once the GIF is begun, as a failed write).
+    EncodedGifFrame gifFrame;
+    Status gifEncoding = Status::Ok();
 };
 
 // Source file failures found before a run, with the run's own line after
@@ -83,7 +87,7 @@ private:
     FrameResult MakeFrame(size_t index) const;
     bool MakeAndDeliverAll();
     bool Deliver(size_t index, const FrameResult& result);
-    bool WriteGifFrame(size_t index, const GatheredFrame& frame);
+    bool WriteGifFrame(size_t index, const FrameResult& result);
     bool FinishGif();
     bool gif() const { return !sequence_.gifPath.empty(); }
     bool Stop(size_t index, const std::vector<Message>& frameMessages);
@@ -176,17 +180,24 @@ FrameResult SequenceRun::MakeFrame(size_t index) const
     JobEnvironment environment{files_, collected, noLines};
     // The frames share the cores already.
     environment.scheduling = LineScheduling::LineByLine;
-    FrameGatherer gatherer(result.gathered);
+    GatheredFrame gathered;
+    FrameGatherer gatherer(gathered);
     if (gif()) environment.destinationWriter = &gatherer;
     result.ok = GenerateStereogram(state, environment) == JobOutcome::Completed;
     result.messages = std::move(collected.list);
+    // Compressed here, so that the thread writing the GIF only copies bytes.
+    if (result.ok && gif()) {
+        result.gifEncoding =
+            EncodeGifFrame(gathered.width, gathered.height, gathered.palette, gathered.indices.get(), result.gifFrame);
+    }
     return result;
 }
 
 // The GIF is created once the first frame is made, so that a frame that
 // cannot be made, or a style a GIF cannot hold, leaves no file.
-bool SequenceRun::WriteGifFrame(size_t index, const GatheredFrame& frame)
+bool SequenceRun::WriteGifFrame(size_t index, const FrameResult& result)
 {
+    const EncodedGifFrame& frame = result.gifFrame;
     const auto failed = [&](const Status& status) {
         return Stop(index, {status.message(), Message{messages::kRunStep, messages::kWritingDestination}});
     };
@@ -201,9 +212,8 @@ bool SequenceRun::WriteGifFrame(size_t index, const GatheredFrame& frame)
             gifWriter_.Begin(*gifFile_, frame.width, frame.height, frame.palette, sequence_.framesPerSecond);
         if (!begun) return failed(begun);
     }
-    Status written = gifWriter_.BeginFrame(frame.palette);
-    for (int y = 0; written && y < frame.height; ++y) written = gifWriter_.WriteRow(frame.Row(y));
-    if (written) written = gifWriter_.EndFrame();
+    if (!result.gifEncoding) return failed(result.gifEncoding);
+    const Status written = gifWriter_.WriteFrame(frame);
     return written || failed(written);
 }
 
@@ -220,7 +230,7 @@ bool SequenceRun::FinishGif()
 bool SequenceRun::Deliver(size_t index, const FrameResult& result)
 {
     if (!result.ok) return Stop(index, result.messages);
-    if (gif() && !WriteGifFrame(index, result.gathered)) return false;
+    if (gif() && !WriteGifFrame(index, result)) return false;
     progress_.ShowFrames(static_cast<int>(index) + 1, static_cast<int>(frames_.size()));
     return true;
 }

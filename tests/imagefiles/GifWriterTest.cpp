@@ -26,12 +26,14 @@ struct Animation {
 struct Written {
     Status status = Status::Ok();  // the first failure, if any
     std::vector<uint8_t> bytes;
+    int writeCalls = 0;
 };
 
 // Writes the animation; every frame through BeginFrame(), or through
-// BeginFrame(palettes[frame]) when given.
+// BeginFrame(palettes[frame]) when given, then its rows; or, compressed
+// apart, through EncodeGifFrame and WriteFrame.
 Written Write(const Animation& a, const IndexOf& index, int failWriteCall = 0,
-              const std::vector<std::vector<Rgb>>& palettes = {})
+              const std::vector<std::vector<Rgb>>& palettes = {}, bool compressedApart = false)
 {
     MemoryFileSystem files;
     Written out;
@@ -45,7 +47,15 @@ Written Write(const Animation& a, const IndexOf& index, int failWriteCall = 0,
         };
         if (step(writer.Begin(*file, a.width, a.height, a.palette, a.fps))) {
             std::vector<uint8_t> row(static_cast<size_t>(a.width));
-            for (int f = 0; f < a.frames && out.status; ++f) {
+            std::vector<uint8_t> picture(static_cast<size_t>(a.width) * static_cast<size_t>(a.height));
+            for (int f = 0; f < a.frames && out.status && compressedApart; ++f) {
+                for (int y = 0; y < a.height; ++y)
+                    for (int x = 0; x < a.width; ++x) picture[static_cast<size_t>(y * a.width + x)] = index(x, y, f);
+                const std::vector<Rgb>& palette = palettes.empty() ? a.palette : palettes[static_cast<size_t>(f)];
+                EncodedGifFrame frame;
+                if (step(EncodeGifFrame(a.width, a.height, palette, picture.data(), frame))) step(writer.WriteFrame(frame));
+            }
+            for (int f = 0; f < a.frames && out.status && !compressedApart; ++f) {
                 if (!step(palettes.empty() ? writer.BeginFrame() : writer.BeginFrame(palettes[static_cast<size_t>(f)])))
                     break;
                 for (int y = 0; y < a.height && out.status; ++y) {
@@ -58,6 +68,7 @@ Written Write(const Animation& a, const IndexOf& index, int failWriteCall = 0,
         }
     }
     out.bytes = files.Get("out.gif").value_or(std::vector<uint8_t>{});
+    out.writeCalls = files.writeCalls;
     return out;
 }
 
@@ -312,6 +323,95 @@ TEST(GifWriterTest, AFailedWriteGivesTheStepsMessage)
     EXPECT_EQ(seen.back(), messages::kWritingGifTrailer) << "the trailer is the last write";
     EXPECT_NE(std::find(seen.begin(), seen.end(), messages::kWritingDestinationImageLine), seen.end());
     EXPECT_NE(std::find(seen.begin(), seen.end(), messages::kWritingGifFrameHeader), seen.end());
+}
+
+// A frame compressed apart and written whole gives the file the bytes its
+// rows would have, in the same writes: palettes of every table size, own
+// tables and repeated global ones, indices beyond the palette, and noise
+// enough to fill giflib's code table (its clear codes) and to cross many
+// sub-blocks.
+TEST(GifWriterTest, FramesCompressedApartWriteTheBytesOfTheirRows)
+{
+    struct Case {
+        const char* name;
+        Animation animation;
+        std::vector<std::vector<Rgb>> palettes;  // empty: the global one
+        IndexOf index;
+    };
+    const auto noise = [](int x, int y, int f) {
+        uint32_t n = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663) ^
+                     static_cast<uint32_t>(f * 83492791);
+        n = n * 1103515245u + 12345u;
+        return uint8_t(n >> 23);
+    };
+    const std::vector<Case> cases = {
+        {"one pixel", {1, 1, Palette(2), 2, 10}, {}, [](int, int, int f) { return uint8_t(f); }},
+        {"two colours, indices past them", {7, 3, Palette(2), 3, 24}, {}, [](int x, int y, int f) { return uint8_t(x + y + f); }},
+        {"three colours padded", {9, 4, Palette(3), 2, 10}, {}, [](int x, int y, int) { return uint8_t((x * y) % 7); }},
+        {"256 colours of noise", {300, 40, Palette(256), 2, 10}, {}, noise},
+        {"16 colours of noise", {200, 50, Palette(16), 2, 50}, {}, noise},
+        {"own tables", {40, 30, Palette(16), 4, 10}, {Palette(16), Palette(16, 7), Palette(5, 2), Palette(16)}, noise},
+        {"own tables of other sizes", {64, 20, Palette(4), 3, 10}, {Palette(256, 1), Palette(2, 3), Palette(4)}, noise},
+    };
+    for (const Case& c : cases) {
+        const Written rows = Write(c.animation, c.index, 0, c.palettes);
+        const Written apart = Write(c.animation, c.index, 0, c.palettes, true);
+        ASSERT_TRUE(rows.status) << c.name;
+        ASSERT_TRUE(apart.status) << c.name << ": " << apart.status.message().text;
+        EXPECT_EQ(apart.bytes, rows.bytes) << c.name;
+        EXPECT_EQ(apart.writeCalls, rows.writeCalls) << c.name;
+    }
+}
+
+// Every write call failing in turn gives the same message either way.
+TEST(GifWriterTest, AFrameCompressedApartFailsAsItsRowsWould)
+{
+    const Animation a{300, 30, Palette(16), 2, 10};
+    const IndexOf index = [](int x, int y, int f) { return uint8_t((x * x + y * 3 + f) % 16); };
+    const int calls = Write(a, index).writeCalls;
+    ASSERT_GT(calls, 4);
+    for (int call = 1; call <= calls; ++call) {
+        const Written rows = Write(a, index, call);
+        const Written apart = Write(a, index, call, {}, true);
+        ASSERT_FALSE(rows.status) << "call " << call;
+        EXPECT_EQ(apart.status.message(), rows.status.message()) << "call " << call;
+        EXPECT_EQ(apart.bytes, rows.bytes) << "call " << call;
+    }
+}
+
+// What cannot be compressed or does not fit the screen is refused with the
+// writer's messages, and nothing of the frame reaches the file.
+TEST(GifWriterTest, UnfitFramesAreRefused)
+{
+    const uint8_t pixels[6] = {0, 1, 0, 1, 1, 0};
+    EncodedGifFrame frame;
+    for (const auto& palette : {Palette(1), Palette(257)})
+        EXPECT_EQ(EncodeGifFrame(3, 2, palette, pixels, frame).message().text, messages::kWritingDestinationImageLine);
+    EXPECT_FALSE(EncodeGifFrame(0, 2, Palette(2), pixels, frame));
+    EXPECT_FALSE(EncodeGifFrame(3, 70000, Palette(2), pixels, frame));
+
+    MemoryFileSystem files;
+    auto file = files.CreateForWriting("out.gif");
+    GifAnimationWriter writer;
+    ASSERT_TRUE(writer.Begin(*file, 3, 2, Palette(2), 10));
+    const size_t header = files.Get("out.gif")->size();
+    ASSERT_TRUE(EncodeGifFrame(2, 3, Palette(2), pixels, frame));
+    EXPECT_EQ(writer.WriteFrame(frame).message().text, messages::kWritingGifFrameHeader) << "another size";
+    ASSERT_TRUE(EncodeGifFrame(3, 2, Palette(2), pixels, frame));
+    EncodedGifFrame cut = frame;
+    cut.data.pop_back();
+    EXPECT_EQ(writer.WriteFrame(cut).message().text, messages::kWritingGifFrameHeader) << "no end block";
+    EncodedGifFrame trailing = frame;
+    trailing.data.push_back(0);
+    EXPECT_FALSE(writer.WriteFrame(trailing)) << "bytes after the end block";
+    EXPECT_EQ(files.Get("out.gif")->size(), header);
+    ASSERT_TRUE(writer.WriteFrame(frame));
+    EXPECT_EQ(writer.framesWritten(), 1);
+    ASSERT_TRUE(writer.Finish());
+    const auto gif = DecodeGif(*files.Get("out.gif"));
+    ASSERT_TRUE(gif.ok);
+    ASSERT_EQ(gif.frames.size(), 1u);
+    EXPECT_EQ(gif.frames[0].indices, std::vector<uint8_t>(pixels, pixels + 6));
 }
 
 }  // namespace
