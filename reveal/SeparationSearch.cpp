@@ -76,9 +76,10 @@ void SeparationSearch::SearchRow(const uint8_t* const* rows, int rowCount, int c
         scanRows_ = rowCount;
     }
     scan_->Scan(rows, rowCount, centre, separations, clear_.data(), forward_.data());
-    // Only separations of twice the smallest or more have fractions.
+    // Only separations of twice the smallest or more have fractions, and
+    // where the range holds none there is nothing to look at.
     const int fractional = 2 * options_.range.smallest;
-    for (int x = 0; x < width_; ++x) {
+    for (int x = 0, width = fractional <= options_.range.largest ? width_ : 0; x < width; ++x) {
         if (separations[x] >= fractional && scan_->AnyMayHoldAt(x)) {
             separations[x] = static_cast<uint16_t>(SmallestPeriod(rows, rowCount, centre, x, separations[x]));
         }

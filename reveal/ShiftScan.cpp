@@ -80,17 +80,17 @@ private:
     void Split(const uint8_t* const* rows, int rowCount)
     {
         planes_.resize(3 * static_cast<size_t>(rowCount) * static_cast<size_t>(width_));
-        const int width = width_;  // a local: the byte stores below could alias the member
-        for (int r = 0; r < rowCount; ++r) {
-            const uint8_t* __restrict rgb = rows[r];
-            uint8_t* __restrict red = Plane(r, 0);
-            uint8_t* __restrict green = Plane(r, 1);
-            uint8_t* __restrict blue = Plane(r, 2);
-            for (int x = 0; x < width; ++x) {
-                red[x] = rgb[3 * x];
-                green[x] = rgb[3 * x + 1];
-                blue[x] = rgb[3 * x + 2];
-            }
+        for (int r = 0; r < rowCount; ++r) SplitRow(rows[r], width_, Plane(r, 0), Plane(r, 1), Plane(r, 2));
+    }
+
+    // Separate, so that the compiler takes the planes as distinct.
+    MIRAGEDOTS_VECTOR_CLONES static void SplitRow(const uint8_t* __restrict rgb, int width, uint8_t* __restrict red,
+                                                  uint8_t* __restrict green, uint8_t* __restrict blue)
+    {
+        for (int x = 0; x < width; ++x) {
+            red[x] = rgb[3 * x];
+            green[x] = rgb[3 * x + 1];
+            blue[x] = rgb[3 * x + 2];
         }
     }
 
@@ -134,13 +134,41 @@ private:
         }
     }
 
+    // m[i]: the weights of the three rows (red, green, blue planes in turn)
+    // in which pixel i + s differs from pixel i. Each plane a parameter of
+    // its own, so that the compiler takes them as distinct and needs no
+    // test of overlap.
+    template <bool kExactly>
+    MIRAGEDOTS_VECTOR_CLONES static void CountThreeRows(Cost* __restrict m, int n, int s, uint8_t least, Cost w0, Cost w1,
+                                                        Cost w2, const uint8_t* __restrict red0,
+                                                        const uint8_t* __restrict green0, const uint8_t* __restrict blue0,
+                                                        const uint8_t* __restrict red1, const uint8_t* __restrict green1,
+                                                        const uint8_t* __restrict blue1, const uint8_t* __restrict red2,
+                                                        const uint8_t* __restrict green2, const uint8_t* __restrict blue2)
+    {
+        for (int i = 0; i < n; ++i) {
+            // 0 - 1 is all ones: the weight where the pixels differ.
+            const Cost d0 = static_cast<Cost>(Cost{0} - DiffersAt<kExactly>(red0, green0, blue0, i, s, least));
+            const Cost d1 = static_cast<Cost>(Cost{0} - DiffersAt<kExactly>(red1, green1, blue1, i, s, least));
+            const Cost d2 = static_cast<Cost>(Cost{0} - DiffersAt<kExactly>(red2, green2, blue2, i, s, least));
+            m[i] = static_cast<Cost>((d0 & w0) + (d1 & w1) + (d2 & w2));
+        }
+    }
+
     template <bool kExactly>
     MIRAGEDOTS_VECTOR_CLONES void CountMismatchesOf(int rowCount, int centre, int s, bool centreToo, uint8_t least)
     {
         const int n = width_ - s;
         Cost* __restrict m = mismatches_.data();
-        std::fill(m, m + n, Cost{0});
-        for (int r = 0; r < rowCount; ++r) {
+        if (rowCount == 3) {
+            // The usual window's three rows in one pass, the count stored once.
+            const auto weight = [&](int r) { return static_cast<Cost>(r == centre ? options_.window.centreWeight : 1); };
+            CountThreeRows<kExactly>(m, n, s, least, weight(0), weight(1), weight(2), Plane(0, 0), Plane(0, 1), Plane(0, 2),
+                                     Plane(1, 0), Plane(1, 1), Plane(1, 2), Plane(2, 0), Plane(2, 1), Plane(2, 2));
+        } else {
+            std::fill(m, m + n, Cost{0});
+        }
+        for (int r = 0; r < rowCount && rowCount != 3; ++r) {
             const Cost weight = static_cast<Cost>(r == centre ? options_.window.centreWeight : 1);
             const uint8_t* __restrict red = Plane(r, 0);
             const uint8_t* __restrict green = Plane(r, 1);

@@ -183,6 +183,8 @@ Status StereogramFile::ReadRow(uint8_t* rgb)
         }
     } else if (grey_) {
         for (int x = 0; x < width; ++x) rgb[3 * x] = rgb[3 * x + 1] = rgb[3 * x + 2] = raw[x];
+    } else if (bitsPerPixel_ == 24) {
+        for (int x = 0; x < width; ++x) rgb[3 * x] = raw[3 * x + 2], rgb[3 * x + 1] = raw[3 * x + 1], rgb[3 * x + 2] = raw[3 * x];
     } else {
         const int bytes = bitsPerPixel_ / 8;
         for (int x = 0; x < width; ++x) {
