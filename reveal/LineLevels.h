@@ -43,10 +43,11 @@ private:
     std::vector<int> medianCounts_;
 };
 
-// Each separation replaced by the median of the `length` around it (fewer
-// at the line's ends; of an even count the upper middle one; length at most
+// Each of the line's `width` separations (at most kPatternWidthRange.maximum)
+// replaced, in `medians`, by the median of the `length` around it (fewer at
+// the line's ends; of an even count the upper middle one; length at most
 // kLongestMedian): single wrong matches go, steps between planes stay where
-// they are.
-void MedianAlong(std::vector<uint16_t>& separations, std::vector<int>& counts, int length);
+// they are. `counts` is scratch.
+void MedianAlong(const uint16_t* separations, uint16_t* medians, int width, int length, std::vector<int>& counts);
 
 }  // namespace miragedots

@@ -172,7 +172,12 @@ Status StereogramFile::ReadRow(uint8_t* rgb)
     // pixel.
     const uint8_t* raw = raw_.data();
     const int width = width_;
-    if (indexed_) {
+    if (indexed_ && bitsPerPixel_ == 8) {
+        for (int x = 0; x < width; ++x) {
+            const auto& colour = palette_[raw[x]];
+            rgb[3 * x] = colour[0], rgb[3 * x + 1] = colour[1], rgb[3 * x + 2] = colour[2];
+        }
+    } else if (indexed_) {
         for (int x = 0; x < width; ++x) {
             int index = 0;
             if (bitsPerPixel_ == 8) index = raw[x];
