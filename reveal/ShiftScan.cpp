@@ -56,6 +56,11 @@ public:
         for (int s = options_.range.smallest; s <= options_.range.largest; ++s) {
             const bool fraction = 2 * s <= options_.range.largest;
             CountMismatches(rowCount, centre, s, fraction);
+            if (!fraction && 2 * options_.window.halfLength + 1 == kUsualLength) {
+                // No sums to keep for the exactness: they are made on the way.
+                KeepBetterSumming(s, best, forward);
+                continue;
+            }
             if (!SumAlongWindow(s, mismatches_.data(), sum_.data())) continue;
             KeepBetter(s, best, forward);
             if (fraction) {
@@ -250,6 +255,29 @@ private:
         uint16_t* __restrict forwardSeparation = forward + h;
         for (int i = 0; i < windows; ++i) {
             const Cost cost = sum[i];
+            const bool better = cost < bestCost[i];
+            bestCost[i] = better ? cost : bestCost[i];
+            bestSeparation[i] = better ? separation : bestSeparation[i];
+            const bool betterForward = cost < forwardCost[i];
+            forwardCost[i] = betterForward ? cost : forwardCost[i];
+            forwardSeparation[i] = betterForward ? separation : forwardSeparation[i];
+        }
+    }
+
+    // KeepBetter over the usual window's sums, each made as it is needed.
+    MIRAGEDOTS_VECTOR_CLONES void KeepBetterSumming(int s, uint16_t* best, uint16_t* forward)
+    {
+        const int h = options_.window.halfLength;
+        const int windows = width_ - s - 2 * h;
+        const uint16_t separation = static_cast<uint16_t>(s);
+        const Cost* __restrict pixels = mismatches_.data();
+        Cost* __restrict bestCost = bestCost_.data() + s + h;
+        uint16_t* __restrict bestSeparation = best + s + h;
+        Cost* __restrict forwardCost = forwardCost_.data() + h;
+        uint16_t* __restrict forwardSeparation = forward + h;
+        for (int i = 0; i < windows; ++i) {
+            Cost cost = 0;
+            for (int k = 0; k < kUsualLength; ++k) cost = static_cast<Cost>(cost + pixels[i + k]);
             const bool better = cost < bestCost[i];
             bestCost[i] = better ? cost : bestCost[i];
             bestSeparation[i] = better ? separation : bestSeparation[i];
