@@ -95,6 +95,9 @@ inline constexpr char kReadingPnmHeader[] = "Unable to read source PGM/PPM heade
 inline constexpr char kPnmMaxval[] = "PGM/PPM Source maxval must be 1 to 65535";
 inline constexpr char kReadingPfmHeader[] = "Unable to read source PFM header";
 inline constexpr char kFrameSizeDiffers[] = "Source file must be the same size as the first frame";
+// A PNG picture (and a GIF frame) holds at least one pixel; BMP and Targa
+// destinations take a source of 0 lines.
+inline constexpr char kSourceNoPixelsForPng[] = "Source image has no pixels: a PNG or GIF destination needs at least one";
 
 // Destination files (caption kDestinationFileError).
 inline constexpr char kCannotOpenDestination[] = "Unable to open destination file";
@@ -178,6 +181,7 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kReadingSourceLine, kReadingTargaHeader, kTargaTooLarge, kTargaType, kTargaPixelDepth, kReadingImageId,
     kTargaMapType, kTargaMapTooLong, kTargaMapEntrySize, kReadingTargaPalette, kReadingPngHeader,
     kNoMemoryForInterlaced, kReadingPnmHeader, kPnmMaxval, kReadingPfmHeader, kFrameSizeDiffers,
+    kSourceNoPixelsForPng,
     kCannotOpenDestination, kWritingBmpFileHeader, kWritingBmpInfoHeader, kWritingBmpPalette,
     kWritingTargaHeader, kWritingPngHeader, kNoMemoryForPngLines, kWritingDestinationImageLine,
     kWritingGifHeader, kWritingGifFrameHeader, kWritingGifTrailer, kTooManyColorsForGif,

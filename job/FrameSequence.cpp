@@ -162,14 +162,6 @@ FrameResult SequenceRun::MakeFrame(size_t index) const
         result.messages.push_back(*refusal);
         return result;
     }
-    // A header that cannot be read is left to the run, which says why.
-    FrameSize size;
-    if (index > 0 && ReadFrameSize(files_, frame.settings, size).ok() && size != firstSize_) {
-        result.messages = SourceFailure(
-            Status::Fail(FailureKind::Refused, kSourceFileCaption, messages::kFrameSizeDiffers));
-        return result;
-    }
-
     ProgramState state;
     state.settings = frame.settings;
     state.random.SeedRandom(FrameSeed(sequence_.seed, static_cast<long long>(index), sequence_.sameDots));
@@ -180,6 +172,12 @@ FrameResult SequenceRun::MakeFrame(size_t index) const
     JobEnvironment environment{files_, collected, noLines};
     // The frames share the cores already.
     environment.scheduling = LineScheduling::LineByLine;
+    // The run reads the header once: its size is checked there, before
+    // anything is written.
+    environment.checkSource = [this](const SourceImageInfo& info) {
+        if (FrameSize{info.width, info.height} == firstSize_) return Status::Ok();
+        return Status::Fail(FailureKind::Refused, kSourceFileCaption, messages::kFrameSizeDiffers);
+    };
     GatheredFrame gathered;
     FrameGatherer gatherer(gathered);
     if (gif()) environment.destinationWriter = &gatherer;

@@ -218,6 +218,16 @@ bool Run::ReadHeaders()
 {
     const Status header = OpenSourceReader(*source_, ReadOptions(), imageLine_.get(), reader_);
     if (!header) return Fail(header, messages::kReadingSourceHeader);
+    // Refused before the destination is created, which would be left
+    // unfinished.
+    if (settings_.destinationIsPng && (info().width < 1 || info().height < 1)) {
+        return Fail(Status::Fail(FailureKind::Refused, kSourceFileCaption, messages::kSourceNoPixelsForPng),
+                    messages::kReadingSourceHeader);
+    }
+    if (env_.checkSource) {
+        const Status fits = env_.checkSource(info());
+        if (!fits) return Fail(fits, messages::kReadingSourceHeader);
+    }
     smoothDepth_ = settings_.filterEnabled && reader_->HasGradedDepth();
     if (auto* deep = dynamic_cast<DepthImageSourceReader*>(reader_.get()); deep != nullptr && deep->sixteenBit()) {
         sixteenBit_ = deep;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/LineBuffers.h"
 #include "engine/LineSynthesizer.h"
+#include "imagefiles/SourceImageInfo.h"
 #include "io/ByteFile.h"
 #include "job/JobReporting.h"
 #include "job/ProgramState.h"
@@ -35,6 +38,11 @@ struct JobEnvironment {
     // gathered in memory); null: the destination file, through the writer
     // its name calls for.
     DestinationWriter* destinationWriter = nullptr;
+    // Looks at the source's header once it is read, before anything is
+    // written (a frame of a sequence must have the first one's size): a
+    // failure ends the run as a header the reader refused would. Empty:
+    // every header the reader takes will do.
+    std::function<Status(const SourceImageInfo&)> checkSource{};
 };
 
 // Turns the depth map at settings.sourcePath into a stereogram at

@@ -78,6 +78,46 @@ TEST(GenerateStereogramTest, ProgressRunsBetweenTwoClearedStatusLines)
     EXPECT_EQ(files.Get("out.bmp")->size(), 62u);
 }
 
+// A depth map of 0 lines makes a BMP or Targa stereogram of its header
+// alone; a PNG picture cannot be empty, so a PNG destination is refused
+// with the header, before the file is created.
+TEST(GenerateStereogramTest, APngDestinationRefusesASourceWithoutPixels)
+{
+    const auto text = [](const std::string& t) { return Bytes(t.begin(), t.end()); };
+    struct Case {
+        const char* source;
+        Bytes bytes;
+        const char* destination;
+        bool made;
+    };
+    const std::vector<Case> cases = {
+        {"depth.bmp", DepthMapCanvas(16, 0).ToBmp(), "out.png", false},
+        {"depth.pgm", text("P5\n16 0\n255\n"), "out.png", false},
+        {"depth.pfm", text("Pf\n16 0\n-1.0\n"), "out.png", false},
+        {"depth.bmp", DepthMapCanvas(16, 0).ToBmp(), "out.bmp", true},
+        {"depth.pgm", text("P5\n16 0\n255\n"), "out.tga", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " to " + c.destination);
+        MemoryFileSystem files;
+        files.Put(c.source, c.bytes);
+        ProgramState state = StateFor(c.source, c.destination);
+        state.settings.destinationIsPng = std::string(c.destination).ends_with(".png");
+        state.settings.destinationIsTarga = std::string(c.destination).ends_with(".tga");
+        const testing::RunRecord run = RunInMemory(state, files);
+        EXPECT_EQ(files.Exists(c.destination), c.made);
+        if (c.made) {
+            EXPECT_EQ(run.outcome, JobOutcome::Completed);
+            continue;
+        }
+        EXPECT_EQ(run.outcome, JobOutcome::Failed);
+        EXPECT_EQ(run.messages,
+                  (std::vector<Message>{
+                      {"Source File Error", "Source image has no pixels: a PNG or GIF destination needs at least one"},
+                      {"Error Message", "Error trying to read Source File header"}}));
+    }
+}
+
 // Runs continue the generator: equal settings give other dots the second
 // time, and a fresh program repeats the first run.
 TEST(GenerateStereogramTest, GeneratorRunsOnAcrossRuns)
