@@ -151,12 +151,24 @@ private:
                                                         const uint8_t* __restrict blue1, const uint8_t* __restrict red2,
                                                         const uint8_t* __restrict green2, const uint8_t* __restrict blue2)
     {
-        for (int i = 0; i < n; ++i) {
-            // 0 - 1 is all ones: the weight where the pixels differ.
-            const Cost d0 = static_cast<Cost>(Cost{0} - DiffersAt<kExactly>(red0, green0, blue0, i, s, least));
-            const Cost d1 = static_cast<Cost>(Cost{0} - DiffersAt<kExactly>(red1, green1, blue1, i, s, least));
-            const Cost d2 = static_cast<Cost>(Cost{0} - DiffersAt<kExactly>(red2, green2, blue2, i, s, least));
-            m[i] = static_cast<Cost>((d0 & w0) + (d1 & w1) + (d2 & w2));
+        if constexpr (kExactly) {
+            // Where all three components are equal, as the comparisons'
+            // masks give it, without turning them round.
+            const auto same = [s](const uint8_t* __restrict red, const uint8_t* __restrict green,
+                                  const uint8_t* __restrict blue, int i) {
+                return (red[i + s] == red[i]) & (green[i + s] == green[i]) & (blue[i + s] == blue[i]);
+            };
+            for (int i = 0; i < n; ++i) {
+                m[i] = static_cast<Cost>((same(red0, green0, blue0, i) ? Cost{0} : w0) +
+                                         (same(red1, green1, blue1, i) ? Cost{0} : w1) +
+                                         (same(red2, green2, blue2, i) ? Cost{0} : w2));
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                m[i] = static_cast<Cost>((DiffersAt<false>(red0, green0, blue0, i, s, least) ? w0 : Cost{0}) +
+                                         (DiffersAt<false>(red1, green1, blue1, i, s, least) ? w1 : Cost{0}) +
+                                         (DiffersAt<false>(red2, green2, blue2, i, s, least) ? w2 : Cost{0}));
+            }
         }
     }
 
