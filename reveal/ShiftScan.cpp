@@ -32,7 +32,9 @@ public:
           centreSum_(static_cast<size_t>(width)),
           partial_{std::vector<Cost>(static_cast<size_t>(width)), std::vector<Cost>(static_cast<size_t>(width))},
           bestCost_(static_cast<size_t>(width)),
-          forwardCost_(static_cast<size_t>(width))
+          forwardCost_(static_cast<size_t>(width)),
+          bestIndex_(static_cast<size_t>(width)),
+          forwardIndex_(static_cast<size_t>(width))
     {
     }
 
@@ -44,6 +46,23 @@ public:
         std::fill(forwardCost_.begin(), forwardCost_.end(), kNotTried);
         std::fill(best, best + width_, 0);
         std::fill(forward, forward + width_, 0);
+        // Over a range of fewer than 256 separations the search keeps each
+        // pixel's best as a byte (1 for the smallest separation, 0 for none),
+        // which the vector loops take twice as many of at a time.
+        const bool narrow = options_.range.largest - options_.range.smallest < 255;
+        if (narrow) {
+            std::fill(bestIndex_.begin(), bestIndex_.end(), uint8_t{0});
+            std::fill(forwardIndex_.begin(), forwardIndex_.end(), uint8_t{0});
+        }
+        const auto keep = [&](int s, bool summing) {
+            if (narrow) {
+                const uint8_t index = static_cast<uint8_t>(s - options_.range.smallest + 1);
+                if (summing) return KeepBetterSumming<uint8_t>(s, bestIndex_.data(), forwardIndex_.data(), index);
+                return KeepBetter<uint8_t>(s, bestIndex_.data(), forwardIndex_.data(), index);
+            }
+            if (summing) return KeepBetterSumming<uint16_t>(s, best, forward, static_cast<uint16_t>(s));
+            return KeepBetter<uint16_t>(s, best, forward, static_cast<uint16_t>(s));
+        };
         // Windows that reach past the line's right side are not in the
         // table: any separation may hold there.
         const int h = options_.window.halfLength;
@@ -58,15 +77,19 @@ public:
             CountMismatches(rowCount, centre, s, fraction);
             if (!fraction && 2 * options_.window.halfLength + 1 == kUsualLength) {
                 // No sums to keep for the exactness: they are made on the way.
-                KeepBetterSumming(s, best, forward);
+                keep(s, true);
                 continue;
             }
             if (!SumAlongWindow(s, mismatches_.data(), sum_.data())) continue;
-            KeepBetter(s, best, forward);
+            keep(s, false);
             if (fraction) {
                 SumAlongWindow(s, centreMismatches_.data(), centreSum_.data());
                 KeepExactness(s);
             }
+        }
+        if (narrow) {
+            Widen(bestIndex_.data(), best, width_, options_.range.smallest - 1);
+            Widen(forwardIndex_.data(), forward, width_, options_.range.smallest - 1);
         }
         // A match that fails in more than a quarter of the window is no
         // match, however much better than the others it is (as in noise).
@@ -253,18 +276,19 @@ private:
     }
 
     // Ascending separations with strict improvement: ties keep the smaller.
-    MIRAGEDOTS_VECTOR_CLONES void KeepBetter(int s, uint16_t* best, uint16_t* forward)
+    // `separation` is what best and forward hold for s.
+    template <typename Index>
+    MIRAGEDOTS_VECTOR_CLONES void KeepBetter(int s, Index* best, Index* forward, Index separation)
     {
         const int h = options_.window.halfLength;
         const int windows = width_ - s - 2 * h;
-        const uint16_t separation = static_cast<uint16_t>(s);
         const Cost* __restrict sum = sum_.data();
         // The window starting at s + i is centred on x = s + h + i, whose
         // partner on the left is x - s = h + i.
         Cost* __restrict bestCost = bestCost_.data() + s + h;
-        uint16_t* __restrict bestSeparation = best + s + h;
+        Index* __restrict bestSeparation = best + s + h;
         Cost* __restrict forwardCost = forwardCost_.data() + h;
-        uint16_t* __restrict forwardSeparation = forward + h;
+        Index* __restrict forwardSeparation = forward + h;
         for (int i = 0; i < windows; ++i) {
             const Cost cost = sum[i];
             const bool better = cost < bestCost[i];
@@ -277,16 +301,16 @@ private:
     }
 
     // KeepBetter over the usual window's sums, each made as it is needed.
-    MIRAGEDOTS_VECTOR_CLONES void KeepBetterSumming(int s, uint16_t* best, uint16_t* forward)
+    template <typename Index>
+    MIRAGEDOTS_VECTOR_CLONES void KeepBetterSumming(int s, Index* best, Index* forward, Index separation)
     {
         const int h = options_.window.halfLength;
         const int windows = width_ - s - 2 * h;
-        const uint16_t separation = static_cast<uint16_t>(s);
         const Cost* __restrict pixels = mismatches_.data();
         Cost* __restrict bestCost = bestCost_.data() + s + h;
-        uint16_t* __restrict bestSeparation = best + s + h;
+        Index* __restrict bestSeparation = best + s + h;
         Cost* __restrict forwardCost = forwardCost_.data() + h;
-        uint16_t* __restrict forwardSeparation = forward + h;
+        Index* __restrict forwardSeparation = forward + h;
         for (int i = 0; i < windows; ++i) {
             Cost cost = 0;
             for (int k = 0; k < kUsualLength; ++k) cost = static_cast<Cost>(cost + pixels[i + k]);
@@ -296,6 +320,15 @@ private:
             const bool betterForward = cost < forwardCost[i];
             forwardCost[i] = betterForward ? cost : forwardCost[i];
             forwardSeparation[i] = betterForward ? separation : forwardSeparation[i];
+        }
+    }
+
+    // A byte's separation: `base` more than it, 0 for none.
+    MIRAGEDOTS_VECTOR_CLONES static void Widen(const uint8_t* __restrict indices, uint16_t* __restrict separations,
+                                               int width, int base)
+    {
+        for (int x = 0; x < width; ++x) {
+            separations[x] = static_cast<uint16_t>(indices[x] == 0 ? 0 : indices[x] + base);
         }
     }
 
@@ -331,6 +364,8 @@ private:
     std::vector<Cost> partial_[2];
     std::vector<Cost> bestCost_;
     std::vector<Cost> forwardCost_;
+    std::vector<uint8_t> bestIndex_;
+    std::vector<uint8_t> forwardIndex_;
 };
 
 }  // namespace

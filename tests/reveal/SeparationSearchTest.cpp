@@ -19,7 +19,7 @@ namespace {
 // window pixel by pixel: the same separations and certainty flags on every
 // row, with every window shape, range and threshold.
 
-enum class Picture { OwnBlackWhite, OwnColour, ClassicBlended, Noise, Flat, Stripes };
+enum class Picture { OwnBlackWhite, OwnColour, OwnWidePattern, ClassicBlended, Noise, Flat, Stripes };
 
 struct SearchCase {
     const char* name;
@@ -39,6 +39,9 @@ RgbPicture Make(Picture kind, int width)
         settings.outputStyle = OutputStyle::RandomColorRds;
         settings.depthMapping = DepthMapping::MaximizeQuality;
         return OwnStereogram(SphereLevels(width, height, 255), settings);
+    case Picture::OwnWidePattern:  // separations of 230 to 270 pixels
+        settings.patternWidth = 270;
+        return OwnStereogram(StepLevels(width, height, {0, 15, 7}), settings);
     case Picture::ClassicBlended:
         return ClassicStereogram(SmoothDepth(width, height), width, height,
                                  ClassicSettings{40, 12, ClassicDots::Blended, 3});
@@ -107,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"BlendedNothingMatches", Picture::ClassicBlended, 200, {kUsual, {1, 60}, -1}},
                       SearchCase{"Noise", Picture::Noise, 200, {kUsual, {1, 60}, 0}},
                       SearchCase{"NoiseRangeBeyondWidth", Picture::Noise, 40, {kUsual, {0, 3000}, 0}},
+                      // More than 255 separations: kept in two bytes each.
+                      SearchCase{"WidePatternOver255Separations", Picture::OwnWidePattern, 700, {kUsual, {1, 290}, 0}},
+                      SearchCase{"WidePattern255Separations", Picture::OwnWidePattern, 700, {kUsual, {16, 270}, 0}},
+                      SearchCase{"WidePattern256Separations", Picture::OwnWidePattern, 700, {kUsual, {15, 270}, 0}},
                       SearchCase{"Flat", Picture::Flat, 120, {kUsual, {1, 60}, 0}},
                       SearchCase{"StripesRepeatAtMultiples", Picture::Stripes, 150, {kUsual, {2, 40}, 0}},
                       SearchCase{"StripesOneLine", Picture::Stripes, 150, {kOneLine, {1, 40}, 0}},
