@@ -41,18 +41,24 @@ void TerminalFrameProgress::ClearFrames()
     drawn_ = false;
 }
 
+std::string FrameProgressText(int done, int total, double elapsedSeconds)
+{
+    char text[96];
+    if (done > 0 && done < total) {
+        const long long seconds = static_cast<long long>(elapsedSeconds / done * (total - done) + 0.5);
+        std::snprintf(text, sizeof text, "frame %d of %d, about %lld:%02lld left", done, total, seconds / 60,
+                      seconds % 60);
+    } else {
+        std::snprintf(text, sizeof text, "frame %d of %d", done, total);
+    }
+    return text;
+}
+
 void TerminalFrameProgress::ShowFrames(int done, int total)
 {
     if (!enabled_ || total <= 0) return;
-    std::string left = "";
-    if (done > 0 && done < total) {
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        const long long seconds = static_cast<long long>(elapsed / done * (total - done) + 0.5);
-        char text[64];
-        std::snprintf(text, sizeof text, ", about %lld:%02lld left", seconds / 60, seconds % 60);
-        left = text;
-    }
-    std::fprintf(stderr, "\r\033[Kframe %d of %d%s", done, total, left.c_str());
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    std::fprintf(stderr, "\r\033[K%s", FrameProgressText(done, total, elapsed).c_str());
     std::fflush(stderr);
     drawn_ = true;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "job/FrameSequence.h"
 #include "job/JobReporting.h"
@@ -28,8 +29,12 @@ private:
     int shownPercent_ = -1;
 };
 
-// The frames of a sequence done of all, and the time left at the rate so
-// far, on a terminal; silent when disabled.
+// The line a frame sequence shows: the frames done of all, and while some
+// are done and some are left, the time left at the rate so far, rounded to
+// the second: "frame 3 of 10, about 0:14 left".
+std::string FrameProgressText(int done, int total, double elapsedSeconds);
+
+// FrameProgressText on a terminal, redrawn in place; silent when disabled.
 class TerminalFrameProgress : public FrameProgress {
 public:
     explicit TerminalFrameProgress(bool enabled) : enabled_(enabled) {}
