@@ -93,9 +93,13 @@ void SeparationSearch::SearchRow(const uint8_t* const* rows, int rowCount, int c
             }
         }
     }
+    // Without branches: where s is 0 the pixel's own forward separation is
+    // read, and ignored.
+    const uint16_t* forward = forward_.data();
+    const uint8_t* clear = clear_.data();
     for (int x = 0, width = width_; x < width; ++x) {  // a local: `certain` could alias the member
         const int s = separations[x];
-        certain[x] = s != 0 && forward_[static_cast<size_t>(x - s)] == s && clear_[static_cast<size_t>(x)];
+        certain[x] = static_cast<uint8_t>((s != 0) & (forward[x - s] == s) & (clear[x] != 0));
     }
 }
 
