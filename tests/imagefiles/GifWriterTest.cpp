@@ -339,8 +339,8 @@ TEST(GifWriterTest, FramesCompressedApartWriteTheBytesOfTheirRows)
         IndexOf index;
     };
     const auto noise = [](int x, int y, int f) {
-        uint32_t n = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663) ^
-                     static_cast<uint32_t>(f * 83492791);
+        uint32_t n = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^
+                     static_cast<uint32_t>(f) * 83492791u;
         n = n * 1103515245u + 12345u;
         return uint8_t(n >> 23);
     };
