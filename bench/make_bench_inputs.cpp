@@ -44,7 +44,10 @@ bool WriteGreyTarga(const std::string& path, int width, int height, int (*level)
 using Sample = int (*)(int x, int y, std::mt19937& rng, std::mt19937& detail);
 
 // A grey PNG as today's tools write one: zlib's default level and
-// adaptive filters. 16-bit samples are stored big-endian.
+// adaptive filters. 16-bit samples are stored big-endian: the rows are
+// laid out so and go to the encoder as they are (SPNG_FMT_RAW), since
+// SPNG_FMT_PNG would take them for host-endian and swap their bytes on a
+// little-endian machine, turning the smooth map into noise.
 bool WriteGreyPng(const std::string& path, int width, int height, int bitDepth, Sample sample)
 {
     const size_t bytesPerSample = bitDepth == 16 ? 2 : 1;
@@ -76,7 +79,7 @@ bool WriteGreyPng(const std::string& path, int width, int height, int bitDepth, 
         ihdr.bit_depth = static_cast<uint8_t>(bitDepth);
         ihdr.color_type = SPNG_COLOR_TYPE_GRAYSCALE;
         ok = spng_set_ihdr(context, &ihdr) == 0 &&
-             spng_encode_image(context, image.data(), image.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0;
+             spng_encode_image(context, image.data(), image.size(), SPNG_FMT_RAW, SPNG_ENCODE_FINALIZE) == 0;
     }
     spng_ctx_free(context);
     if (file != nullptr) ok = std::fclose(file) == 0 && ok;
