@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "imagefiles/PngReader.h"
+#include "imagefiles/PngInput.h"
 #include "imagefiles/PngWriter.h"
 #include "imagefiles/PnmReader.h"
 #include "engine/MessageTexts.h"
@@ -119,7 +119,7 @@ Status StereogramFile::ReadPalette(uint64_t offset, int count, int bytesPerEntry
 // readers, rows from the top.
 Status StereogramFile::OpenStreamed(ByteFile& file, const uint8_t* header, size_t size)
 {
-    if (PngReader::Recognizes(header, size)) {
+    if (IsPngSignature(header, size)) {
         png_ = std::make_unique<PngPixelReader>();
         if (Status opened = png_->Open(file); !opened) return opened;
         width_ = png_->width();
@@ -140,7 +140,7 @@ Status StereogramFile::Open(ByteFile& file)
     const long long size = file.SeekToStart() ? file.Read(header, sizeof header) : -1;
     if (size < 0) return Fail(FailureKind::IoFailed, messages::kReadingStereogram);
     const size_t got = static_cast<size_t>(size);
-    if (PngReader::Recognizes(header, got) || PnmReader::Recognizes(header, got)) return OpenStreamed(file, header, got);
+    if (IsPngSignature(header, got) || PnmReader::Recognizes(header, got)) return OpenStreamed(file, header, got);
     Status opened = size >= 2 && header[0] == 'B' && header[1] == 'M' ? OpenBmp(header, static_cast<size_t>(size))
                                                                       : OpenTarga(header, static_cast<size_t>(size));
     if (!opened) return opened;
