@@ -11,6 +11,12 @@ int GifTableSize(size_t entries)
 
 bool GifPaletteFits(const std::vector<Rgb>& palette) { return palette.size() >= 2 && palette.size() <= 256; }
 
+bool GifScreenFits(int width, int height, const std::vector<Rgb>& palette)
+{
+    constexpr int kMaxSide = 65535;
+    return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide && GifPaletteFits(palette);
+}
+
 ColorMapObject* MakeGifColorMap(const std::vector<Rgb>& palette)
 {
     std::vector<GifColorType> colors(static_cast<size_t>(GifTableSize(palette.size())), GifColorType{0, 0, 0});

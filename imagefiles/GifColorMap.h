@@ -19,6 +19,10 @@ int GifTableSize(size_t entries);
 // Palettes a GIF can hold: 2 to 256 entries.
 bool GifPaletteFits(const std::vector<Rgb>& palette);
 
+// A screen or frame a GIF can hold: sides of 1 to 65535 pixels (they are
+// 16-bit) and a palette that fits.
+bool GifScreenFits(int width, int height, const std::vector<Rgb>& palette);
+
 // The palette padded with black to its table size; null when giflib has no
 // memory for it. The caller frees it with GifFreeMapObject.
 ColorMapObject* MakeGifColorMap(const std::vector<Rgb>& palette);

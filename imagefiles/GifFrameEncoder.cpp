@@ -10,8 +10,6 @@
 namespace miragedots {
 namespace {
 
-constexpr int kMaxSide = 65535;  // a GIF's sizes are 16-bit
-
 Status EncodingFailure()
 {
     return Status::Fail(FailureKind::IoFailed, messages::kDestinationFileError, messages::kWritingDestinationImageLine);
@@ -71,8 +69,7 @@ Status EncodeGifFrame(int width, int height, const std::vector<Rgb>& palette, co
                       EncodedGifFrame& frame)
 {
     frame = EncodedGifFrame{width, height, palette, {}};
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || !GifPaletteFits(palette))
-        return EncodingFailure();
+    if (!GifScreenFits(width, height, palette)) return EncodingFailure();
     // A screen whose global table is the frame's palette, then the frame
     // without a table of its own: giflib takes the code size from the
     // palette's table, as the file's writer will for this frame. Only the

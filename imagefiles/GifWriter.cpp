@@ -10,7 +10,6 @@ namespace {
 constexpr const char* kCaption = messages::kDestinationFileError;
 constexpr int kMinFramesPerSecond = 1;
 constexpr int kMaxFramesPerSecond = 50;
-constexpr int kMaxSide = 65535;  // a GIF's sizes are 16-bit
 
 Status WriteFailure(const char* text) { return Status::Fail(FailureKind::IoFailed, kCaption, text); }
 
@@ -84,7 +83,7 @@ Status GifAnimationWriter::Begin(ByteFile& file, int width, int height, const st
     rowsWritten_ = 0;
     inFrame_ = false;
     framesWritten_ = 0;
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || !GifPaletteFits(palette)) return failed;
+    if (!GifScreenFits(width, height, palette)) return failed;
     row_.assign(static_cast<size_t>(width), 0);
     if (!file.SeekToStart()) return failed;
 
