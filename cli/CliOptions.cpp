@@ -216,14 +216,6 @@ std::optional<std::string> CheckOperandsAndStyle(const GenerationSettings& s)
     return std::nullopt;
 }
 
-bool IsGifName(const std::string& path)
-{
-    if (path.size() < 4) return false;
-    std::string ending = path.substr(path.size() - 4);
-    for (char& c : ending) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return ending == ".gif";
-}
-
 // The operands of a frame sequence (several sources, or one or both names
 // holding a frame number) into `frames`; the usage error, if any. A single
 // source and a destination without a frame number leave `frames` inactive:

@@ -22,6 +22,8 @@ bool EndsWith(std::string_view path, std::string_view ending)
 
 bool IsPngName(std::string_view path) { return EndsWith(path, ".png"); }
 
+bool IsGifName(std::string_view path) { return EndsWith(path, ".gif"); }
+
 bool IsDepthImageName(std::string_view path)
 {
     for (const std::string_view ending : {".png", ".pgm", ".ppm", ".pfm"}) {

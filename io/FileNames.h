@@ -13,6 +13,10 @@ bool IsTargaName(std::string_view path);
 // destination or background is a PNG file.
 bool IsPngName(std::string_view path);
 
+// True when the path ends in ".gif", in any letter case: such a destination
+// of a frame sequence is one animated GIF.
+bool IsGifName(std::string_view path);
+
 // True when the path ends in ".png", ".pgm", ".ppm" or ".pfm", in any
 // letter case: a depth map of today's tools, which the window and the
 // command line treat as they treat a Targa source.
