@@ -50,6 +50,12 @@ Status PnmPixelReader::Open(ByteFile& file)
     const size_t samples = static_cast<size_t>(width_) * static_cast<size_t>(samplesPerPixel_);
     raw_.assign(plain_ ? 0 : samples * sampleBytes, 0);
     samples_.assign(samples, 0);
+    // Each sample's byte, worked out once rather than divided out per pixel.
+    const long maxval = maxval_;
+    scaled_.resize(static_cast<size_t>(maxval) + 1);
+    for (long sample = 0; sample <= maxval; ++sample) {
+        scaled_[static_cast<size_t>(sample)] = static_cast<uint8_t>((sample * 255L + maxval / 2) / maxval);
+    }
     rowsRead_ = 0;
     return Status::Ok();
 }
@@ -86,16 +92,13 @@ Status PnmPixelReader::ReadRow(uint8_t* rgb)
     if (rowsRead_ >= height_) return Fail(FailureKind::Refused, messages::kStereogramNoMoreRows);
     ++rowsRead_;
     if (!ReadSamples()) return Fail(FailureKind::IoFailed, messages::kReadingStereogramRow);
-    const long maxval = maxval_;
-    auto scaled = [&](uint16_t sample) { return static_cast<uint8_t>((sample * 255L + maxval / 2) / maxval); };
-    for (size_t x = 0; x < static_cast<size_t>(width_); ++x, rgb += 3) {
-        if (samplesPerPixel_ == 1) {
-            rgb[0] = rgb[1] = rgb[2] = scaled(samples_[x]);
-        } else {
-            rgb[0] = scaled(samples_[3 * x]);
-            rgb[1] = scaled(samples_[3 * x + 1]);
-            rgb[2] = scaled(samples_[3 * x + 2]);
-        }
+    const uint8_t* scaled = scaled_.data();
+    const uint16_t* samples = samples_.data();
+    const size_t width = static_cast<size_t>(width_);
+    if (samplesPerPixel_ == 1) {
+        for (size_t x = 0; x < width; ++x, rgb += 3) rgb[0] = rgb[1] = rgb[2] = scaled[samples[x]];
+    } else {
+        for (size_t i = 0; i < 3 * width; ++i) rgb[i] = scaled[samples[i]];
     }
     return Status::Ok();
 }

@@ -32,6 +32,7 @@ private:
     std::unique_ptr<BufferedInput> input_;
     std::vector<uint8_t> raw_;
     std::vector<uint16_t> samples_;  // a row's samples, 0..maxval
+    std::vector<uint8_t> scaled_;    // each sample value's byte, 0..255
     uint64_t dataOffset_ = 0;
     int width_ = 0;
     int height_ = 0;
