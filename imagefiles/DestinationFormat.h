@@ -7,6 +7,7 @@
 #include "engine/GenerationSettings.h"
 #include "imagefiles/BackgroundImage.h"
 #include "imagefiles/SourceImageInfo.h"
+#include "imagefiles/TargaFormat.h"
 
 namespace miragedots {
 
@@ -29,6 +30,15 @@ struct DestinationFormat {
     // The file takes 8-bit grey or 24-bit colour whatever the style.
     bool blended = false;
 };
+
+// Whether the lines come bottom row first: they come in the source's order
+// unless the run makes them from the top, and a BMP source, or a Targa one
+// stored bottom row first, gives its bottom line first; PNG, PGM/PPM and
+// sources read from the top do not.
+inline bool LinesFromBottom(const DestinationFormat& format)
+{
+    return !format.linesFromTop && (format.source == nullptr || !targa::IsTopDown(*format.source));
+}
 
 // Whether a blended stereogram is grey (black and white) rather than colour.
 inline bool BlendedGrey(const DestinationFormat& format)

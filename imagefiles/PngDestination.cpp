@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include "imagefiles/TargaFormat.h"
 #include "engine/MessageTexts.h"
 
 namespace miragedots {
@@ -92,11 +91,7 @@ Status PngDestination::Begin(ByteFile& file, const DestinationFormat& format, bo
 
 Status PngDestinationWriter::WriteHeader(const DestinationFormat& format)
 {
-    // Lines come in the source's order unless the run makes them from the
-    // top: a BMP source, and a Targa one stored bottom row first, then come
-    // from the bottom; PNG, PGM/PPM and sources read from the top do not.
-    const bool fromBottom = !format.linesFromTop && (format.source == nullptr || !targa::IsTopDown(*format.source));
-    return png_.Begin(file_, format, fromBottom);
+    return png_.Begin(file_, format, LinesFromBottom(format));
 }
 
 Status PngDestination::WriteHeldLines()

@@ -5,7 +5,6 @@
 
 #include "engine/MessageTexts.h"
 #include "imagefiles/GifPalette.h"
-#include "imagefiles/TargaFormat.h"
 
 namespace miragedots {
 
@@ -13,10 +12,7 @@ Status FrameGatherer::WriteHeader(const DestinationFormat& format)
 {
     const Status palette = GifPaletteOf(format, frame_.palette);
     if (!palette) return palette;
-    // As for a PNG: a BMP source, and a Targa one stored bottom row first,
-    // give their lines from the bottom, unless the run makes them from the
-    // top.
-    fromBottom_ = !format.linesFromTop && (format.source == nullptr || !targa::IsTopDown(*format.source));
+    fromBottom_ = LinesFromBottom(format);
     linesGiven_ = 0;
     frame_.width = format.width;
     frame_.height = format.height;
