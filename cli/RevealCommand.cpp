@@ -45,14 +45,6 @@ int Fail(const Status& status)
     return kExitFailed;
 }
 
-bool EndsWithPng(const std::string& name)
-{
-    if (name.size() < 4) return false;
-    std::string end = name.substr(name.size() - 4);
-    std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return end == ".png";
-}
-
 void PrintSummary(const StereogramFile& stereogram, const RevealSummary& summary)
 {
     std::fprintf(stderr, "Revealed %d x %d: separations %d to %d pixels; %.1f %% of the pixels matched unambiguously\n",
@@ -166,7 +158,7 @@ int RunReveal(const std::vector<std::string>& arguments)
     const auto output = files.CreateForWriting(depthMapPath);
     if (!output) return Fail(Status::Fail(FailureKind::IoFailed, messages::kRunStep, messages::kCannotCreateDepthMap));
     DepthMapFile depthMap;
-    if (Status begun = depthMap.Begin(*output, stereogram.width(), stereogram.height(), EndsWithPng(depthMapPath));
+    if (Status begun = depthMap.Begin(*output, stereogram.width(), stereogram.height(), IsPngName(depthMapPath));
         !begun) {
         return Fail(begun);
     }
