@@ -240,13 +240,6 @@ bool SequenceRun::Deliver(size_t index, const FrameResult& result)
 bool SequenceRun::MakeAndDeliverAll()
 {
     const size_t count = frames_.size();
-    if (threads() <= 1) {
-        for (size_t i = 0; i < count; ++i) {
-            if (!Deliver(i, MakeFrame(i))) return false;
-        }
-        return true;
-    }
-
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::unique_ptr<FrameResult>> results(count);
@@ -270,8 +263,11 @@ bool SequenceRun::MakeAndDeliverAll()
             changed.notify_all();
         }
     };
+    // One thread asked for, or none to be had: this one makes each frame
+    // in turn.
+    const int helpers = threads() > 1 ? threads() : 0;
     std::vector<std::thread> workers;
-    for (int t = 0; t < threads(); ++t) {
+    for (int t = 0; t < helpers; ++t) {
         try {
             workers.emplace_back(worker);
         } catch (const std::system_error&) {
