@@ -51,14 +51,11 @@ std::vector<SequenceFrame> ListFrames(const CliRequest& request)
         SequenceFrame frame{request.settings, numbers[i]};
         GenerationSettings& s = frame.settings;
         s.sourcePath = sources[i];
-        if (frames.destinationPattern) {
-            s.destinationPath = frames.destinationPattern->NameOf(numbers[i]);
-            SetFileKinds(s, request.mappingGiven);
-        } else {
+        s.destinationPath = frames.destinationPattern ? frames.destinationPattern->NameOf(numbers[i]) : frames.gifPath;
+        SetFileKinds(s, request.mappingGiven);
+        if (!frames.destinationPattern) {
             // A GIF's frames are made as PNG frames are: rows from the top,
             // and any source goes with them.
-            s.destinationPath = frames.gifPath;
-            SetFileKinds(s, request.mappingGiven);
             s.destinationIsPng = true;
             s.destinationIsTarga = false;
         }
