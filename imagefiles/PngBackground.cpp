@@ -23,15 +23,15 @@ Status LineFailure() { return Status::Fail(FailureKind::IoFailed, kCaption, mess
 Status PngBackground::ReadHeader()
 {
     if (!input_.Restart()) return HeaderFailure();
-    spng_ihdr ihdr{};
-    const int error = spng_get_ihdr(input_.context(), &ihdr);
-    if (error == SPNG_EUSER_WIDTH || error == SPNG_EUSER_HEIGHT)
-        return ImageTooLarge(messages::kBackgroundTooLarge, kCaption);
-    if (error != 0) return HeaderFailure();
-    width_ = static_cast<int>(ihdr.width);
-    height_ = static_cast<int>(ihdr.height);
+    PngHeader header;
+    const PngHeaderResult result = input_.ReadHeader(header);
+    if (result == PngHeaderResult::TooLarge) return ImageTooLarge(messages::kBackgroundTooLarge, kCaption);
+    // A failed read of the header is told as a damaged one.
+    if (result != PngHeaderResult::Ok) return HeaderFailure();
+    width_ = header.width;
+    height_ = header.height;
     rowBytes_ = 3 * static_cast<size_t>(width_);
-    interlaced_ = ihdr.interlace_method != SPNG_INTERLACE_NONE;
+    interlaced_ = header.interlaced;
     return Status::Ok();
 }
 

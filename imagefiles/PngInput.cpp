@@ -48,6 +48,21 @@ bool PngInput::Restart()
     return true;
 }
 
+PngHeaderResult PngInput::ReadHeader(PngHeader& header) const
+{
+    spng_ihdr ihdr{};
+    const int error = spng_get_ihdr(context_, &ihdr);
+    if (error == SPNG_EUSER_WIDTH || error == SPNG_EUSER_HEIGHT) return PngHeaderResult::TooLarge;
+    if (error == SPNG_IO_ERROR) return PngHeaderResult::ReadFailed;
+    if (error != 0) return PngHeaderResult::Damaged;
+    header.width = static_cast<int>(ihdr.width);
+    header.height = static_cast<int>(ihdr.height);
+    header.bitDepth = ihdr.bit_depth;
+    header.colorType = ihdr.color_type;
+    header.interlaced = ihdr.interlace_method != SPNG_INTERLACE_NONE;
+    return PngHeaderResult::Ok;
+}
+
 int SamplesPerPixel(int colorType)
 {
     switch (colorType) {

@@ -9,6 +9,20 @@ struct spng_ctx;
 
 namespace miragedots {
 
+// What a PNG's header says, as our readers use it.
+struct PngHeader {
+    int width = 0;
+    int height = 0;
+    int bitDepth = 0;
+    int colorType = 0;
+    bool interlaced = false;
+};
+
+// How reading a PNG's header went: refused by the size limits, a failed
+// read of the file, or a header that is not a PNG's. Each reader says so
+// in its own words.
+enum class PngHeaderResult { Ok, TooLarge, ReadFailed, Damaged };
+
 // A libspng decoder that pulls a ByteFile's bytes from its start, limited
 // to pictures no larger than any source (or the limits given) and to a few
 // megabytes of ancillary chunks. Shared by the PNG source reader, PNG
@@ -28,6 +42,9 @@ public:
     // memory for one or the file cannot go back to its start.
     bool Restart();
     spng_ctx* context() const { return context_; }
+
+    // The header of the file, read by a decoder just restarted.
+    PngHeaderResult ReadHeader(PngHeader& header) const;
 
 private:
     // Exactly `length` bytes, or the end of the file, or a failed read.

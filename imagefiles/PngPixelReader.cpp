@@ -33,16 +33,16 @@ Status PngPixelReader::StartDecoder()
     if (!input_->Restart()) return Fail(FailureKind::IoFailed, messages::kReadingStereogram);
     context_ = input_->context();
     rowsRead_ = 0;
-    spng_ihdr ihdr{};
-    const int error = spng_get_ihdr(context_, &ihdr);
-    if (error == SPNG_EUSER_WIDTH || error == SPNG_EUSER_HEIGHT) return Fail(FailureKind::TooLarge, messages::kStereogramSize);
-    if (error == SPNG_IO_ERROR) return Fail(FailureKind::IoFailed, messages::kReadingStereogram);
-    if (error != 0) return HeaderFailure();
-    width_ = static_cast<int>(ihdr.width);
-    height_ = static_cast<int>(ihdr.height);
-    bitDepth_ = ihdr.bit_depth;
-    colorType_ = ihdr.color_type;
-    interlaced_ = ihdr.interlace_method != SPNG_INTERLACE_NONE;
+    PngHeader header;
+    const PngHeaderResult result = input_->ReadHeader(header);
+    if (result == PngHeaderResult::TooLarge) return Fail(FailureKind::TooLarge, messages::kStereogramSize);
+    if (result == PngHeaderResult::ReadFailed) return Fail(FailureKind::IoFailed, messages::kReadingStereogram);
+    if (result != PngHeaderResult::Ok) return HeaderFailure();
+    width_ = header.width;
+    height_ = header.height;
+    bitDepth_ = header.bitDepth;
+    colorType_ = header.colorType;
+    interlaced_ = header.interlaced;
     return Status::Ok();
 }
 

@@ -34,21 +34,21 @@ Status PngReader::Start()
 
 Status PngReader::ReadHeader()
 {
-    spng_ihdr ihdr{};
-    const int error = spng_get_ihdr(context_, &ihdr);
-    if (error == SPNG_EUSER_WIDTH || error == SPNG_EUSER_HEIGHT) {
+    PngHeader header;
+    const PngHeaderResult result = input_->ReadHeader(header);
+    if (result == PngHeaderResult::TooLarge) {
         // The limits refuse the header before the size reaches us; the
         // message names what the file asks for only by being refused.
         width_ = kMaxSourceWidth + 1;
         return ImageTooLarge(messages::kTargaTooLarge);
     }
-    if (error == SPNG_IO_ERROR) return SourceReadFailure(messages::kReadingPngHeader);
-    if (error != 0) return HeaderFailure();
-    width_ = static_cast<int>(ihdr.width);
-    height_ = static_cast<int>(ihdr.height);
-    bitDepth_ = ihdr.bit_depth;
-    colorType_ = ihdr.color_type;
-    interlaced_ = ihdr.interlace_method != SPNG_INTERLACE_NONE;
+    if (result == PngHeaderResult::ReadFailed) return SourceReadFailure(messages::kReadingPngHeader);
+    if (result != PngHeaderResult::Ok) return HeaderFailure();
+    width_ = header.width;
+    height_ = header.height;
+    bitDepth_ = header.bitDepth;
+    colorType_ = header.colorType;
+    interlaced_ = header.interlaced;
     samplesPerPixel_ = SamplesPerPixel(colorType_);
     return Status::Ok();
 }
