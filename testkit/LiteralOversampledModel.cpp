@@ -4,8 +4,6 @@
 #include <cmath>
 #include <map>
 
-#include "engine/OversampleTable.h"
-#include "engine/SeparationTable.h"
 
 namespace miragedots::testing {
 namespace {
@@ -82,7 +80,33 @@ uint32_t BackgroundValue(const BackgroundRow& background, int column)
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
 }
 
+float Single(double x) { return static_cast<float>(x); }
+
 }  // namespace
+
+double LiteralRealSeparation(const GenerationSettings& settings, double d)
+{
+    const double width = settings.patternWidth;
+    const double c1 = Single(1.0 / 110.0);
+    const double c2 = Single(0.05);
+    const double e = std::trunc(settings.dotsPerInch * 2.5);
+    const double rho = Single((100 - settings.depthFactor) * c1 + c2);
+    const double shift = Single(width * rho);
+    switch (settings.depthMapping) {
+    case DepthMapping::MaximizeLevels:
+        return d < width ? width - std::trunc(d) : width;
+    case DepthMapping::MaximizeDepth:
+        return width - Single(d * shift / 255.0);
+    case DepthMapping::MaximizeQuality:
+        break;
+    }
+    const double K = Single(Single(255.0 * Single(shift - e)) / Single(e * Single(rho - 1.0)));
+    const double R = Single(Single(e / width) - 1.0);
+    const double k = Single(K - d);
+    const double den = Single(K * R + k);
+    const double num = Single(e * k);
+    return num / den;
+}
 
 LiteralOversampledLine LiteralOversampleLine(const uint16_t* depth, int width, const GenerationSettings& settings,
                                              int factor, const DotRule& rule, const OversampleColors& colors,
@@ -90,11 +114,10 @@ LiteralOversampledLine LiteralOversampleLine(const uint16_t* depth, int width, c
 {
     const bool dual = rule.style == OutputStyle::DualImageStereogram;
     const int virtualWidth = width * factor;
-    const SeparationParameters p = ComputeSeparationParameters(settings);
     LiteralOversampledLine line;
     for (int v = 0; v < virtualWidth; ++v) {
         const double d = VirtualLevel(depth, width, factor, v) / 257.0;
-        line.separations.push_back(static_cast<int>(std::floor(factor * RealSeparation(p, settings, d) + 0.5)));
+        line.separations.push_back(static_cast<int>(std::floor(factor * LiteralRealSeparation(settings, d) + 0.5)));
     }
 
     Buffer buffer;

@@ -25,6 +25,14 @@ struct LiteralOversampledLine {
 // run is shorter than N, if that pixel was fresh too or fewer than N fresh
 // entries wait, else a new dot), one draw per dot in order, and each output
 // pixel the rounded mean of its N virtual pixels' colours.
+// The separation at real depth d (a level, or a real number between two),
+// worked out here from the published formulas with their single-precision
+// rounding points, not taken from the engine: Maximize Levels has whole
+// levels (patternWidth - trunc(d), the far plane from patternWidth on);
+// Maximize Depth patternWidth - single(d P / 255) without truncating the
+// shift; Maximize Quality the quotient num / den of the ordinary table at d.
+double LiteralRealSeparation(const GenerationSettings& settings, double d);
+
 LiteralOversampledLine LiteralOversampleLine(const uint16_t* depth, int width, const GenerationSettings& settings,
                                              int factor, const DotRule& rule, const OversampleColors& colors,
                                              RandomGenerator& random);

@@ -520,6 +520,49 @@ TEST(OversampledLineTest, VirtualSeparationsLieWithinTheOrdinaryStep)
     EXPECT_GT(std::abs(table[65535] - table[0]), 3 * std::abs(ordinary[255] - ordinary[0]));
 }
 
+// Every wide level's virtual separation is N times the real-valued one from
+// the published formulas, rounded (halves up), at 16-bit levels between the
+// 8-bit ones too; where the mapping is smooth, the steps fall between whole
+// pixels, so not every separation is a multiple of N.
+TEST(OversampledLineTest, VirtualSeparationsAreTheRoundedRealSeparation)
+{
+    struct Case {
+        DepthMapping mapping;
+        int patternWidth, depthFactor, dotsPerInch;
+    };
+    const Case cases[] = {
+        {DepthMapping::MaximizeQuality, 60, 50, 80},   {DepthMapping::MaximizeQuality, 90, 100, 80},
+        {DepthMapping::MaximizeQuality, 200, 20, 150}, {DepthMapping::MaximizeDepth, 60, 50, 80},
+        {DepthMapping::MaximizeDepth, 333, 1, 80},     {DepthMapping::MaximizeLevels, 60, 50, 80},
+    };
+    for (const int factor : kOversampleFactors) {
+        for (const Case& c : cases) {
+            GenerationSettings settings;
+            settings.depthMapping = c.mapping;
+            settings.patternWidth = c.patternWidth;
+            settings.depthFactor = c.depthFactor;
+            settings.dotsPerInch = c.dotsPerInch;
+            const OversampleTable table = BuildOversampleTable(settings, factor);
+            ASSERT_TRUE(table.inRange) << c.patternWidth;
+            int between = 0;  // separations that are no multiple of N
+            std::vector<int> levels;
+            for (int v = 0; v < 256; ++v) levels.push_back(257 * v);   // the 8-bit levels
+            for (int level = 1; level < 65536; level += 7) levels.push_back(level);  // and between
+            for (const int level : levels) {
+                const double real = testing::LiteralRealSeparation(settings, level / 257.0);
+                const int expected = static_cast<int>(std::floor(factor * real + 0.5));
+                ASSERT_EQ(table[level], expected) << "factor " << factor << " width " << c.patternWidth << " level "
+                                                  << level;
+                if (expected % factor != 0) ++between;
+            }
+            if (c.mapping == DepthMapping::MaximizeLevels)
+                EXPECT_EQ(between, 0) << "factor " << factor;
+            else
+                EXPECT_GT(between, 0) << "factor " << factor << " width " << c.patternWidth;
+        }
+    }
+}
+
 // Guide dots cover whole output pixels, where AddGuideDots puts them, in
 // the colour of dot value 0.
 TEST(OversampledLineTest, GuideDotsLieWhereTheOrdinaryOnesDo)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -112,7 +113,34 @@ std::vector<RunSetup> EveryStyleAndMapping()
     return setups;
 }
 
-// One sample a pixel asked for is the run that never heard of oversampling.
+// Whether a destination is made of whole dots, as the ordinary stereogram of
+// every style is, by the formats' published layouts: a BMP of at most 8
+// bits a pixel with its palette before the pixels, a colour-mapped Targa
+// (image type 1), a PNG of colour type 3, or, for a dual-image PNG, one
+// whose every pixel has a colour of the 16-colour tile. Blended pictures
+// are 8-bit grey or 24-bit true colour without a palette, and mix colours.
+bool MadeOfWholeDots(const Bytes& out, const std::string& destination, OutputStyle style)
+{
+    if (destination.ends_with(".bmp")) return ReadU16(&out[28]) <= 8 && ReadU32(&out[10]) > 54;
+    if (destination.ends_with(".tga")) return out[1] == 1 && out[2] == 1;
+    const testing::DecodedPng png = testing::DecodePng(out);
+    if (!png.ok) return false;
+    if (style != OutputStyle::DualImageStereogram) return png.colorType == 3;
+    for (int y = 0; y < png.height; ++y) {
+        for (int x = 0; x < png.width; ++x) {
+            const uint8_t* p = png.Pixel(x, y);
+            const auto& palette = examples::kStandardPalette;
+            if (std::none_of(palette.begin(), palette.end(),
+                             [&](const auto& c) { return c[0] == p[0] && c[1] == p[1] && c[2] == p[2]; }))
+                return false;
+        }
+    }
+    return true;
+}
+
+// One sample a pixel asked for is the run that never heard of oversampling:
+// the same bytes as a run left at the fresh program's setting, and both the
+// ordinary, palette-indexed picture, not a blended one.
 TEST(OversampleJobTest, OneSampleAPixelIsTheOrdinaryStereogramForEveryStyleAndMapping)
 {
     for (const RunSetup& s : EveryStyleAndMapping()) {
@@ -126,6 +154,7 @@ TEST(OversampleJobTest, OneSampleAPixelIsTheOrdinaryStereogramForEveryStyleAndMa
         ASSERT_EQ(plainRun.outcome, JobOutcome::Completed) << s.name;
         EXPECT_EQ(askedRun.outcome, JobOutcome::Completed) << s.name;
         EXPECT_EQ(*askedFiles.Get(s.destination), *plainFiles.Get(s.destination)) << s.name;
+        EXPECT_TRUE(MadeOfWholeDots(*askedFiles.Get(s.destination), s.destination, s.style)) << s.name;
         EXPECT_EQ(asked.random.state(), plain.random.state()) << s.name;
         EXPECT_EQ(askedRun.progress, plainRun.progress) << s.name;
     }
