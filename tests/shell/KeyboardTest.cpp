@@ -162,7 +162,10 @@ TEST_F(KeyboardTest, AltCOpensTheConfigureMenuNotTheColorFile)
     platform_.requests.clear();
     Press(Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(platform_.requests.empty());
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no menu opened";
+    EXPECT_EQ(menu->title(), "&Configure");
+    menu->close();
 }
 
 TEST_F(KeyboardTest, DigitsStillReachTheField)

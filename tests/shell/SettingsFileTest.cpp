@@ -1,5 +1,7 @@
+#include <cstdlib>
 #include <filesystem>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -219,6 +221,15 @@ TEST_F(SaveSettingsTest, ALineEndInAValueIsRefused)
     EXPECT_FALSE(std::filesystem::exists(location_.settingsPath));
 }
 
+// Root may enter any folder whatever its modes say; the check of a folder
+// that cannot be entered binds root only when it acts as another user.
+void BecomeNobody()
+{
+    if (::geteuid() != 0) return;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+        std::_Exit(3);
+}
+
 TEST(FirstInvalidDirectoryTest, OnlyTheFirstBadDirectoryWithItsCaption)
 {
     TemporaryDirectory directory;
@@ -228,7 +239,8 @@ TEST(FirstInvalidDirectoryTest, OnlyTheFirstBadDirectoryWithItsCaption)
     const std::string closed = directory.Path("closed");
     std::filesystem::create_directories(closed);
     ::chmod(closed.c_str(), 0600);  // readable, but cannot be entered
-    const bool root = ::geteuid() == 0;
+    // Others may enter the folder itself, for the case run as nobody.
+    ::chmod(good.c_str(), 0755);
 
     struct Case {
         std::string source, destination, background, color;
@@ -242,7 +254,6 @@ TEST(FirstInvalidDirectoryTest, OnlyTheFirstBadDirectoryWithItsCaption)
         {good, "/nowhere", good, "/nowhere/either", "INVALID DESTINATION DIRECTORY", "/nowhere"},
         {good, good, file, good, "INVALID BACKGROUND DIRECTORY", file},
         {good, good, good, "~", "INVALID COLORFILE DIRECTORY", "~"},
-        {good, good, good, closed, root ? nullptr : "INVALID COLORFILE DIRECTORY", root ? "" : closed},
     };
     for (const Case& c : cases) {
         const shell::ShellSettings settings{"viewer", c.source, c.destination, c.background, c.color};
@@ -254,6 +265,18 @@ TEST(FirstInvalidDirectoryTest, OnlyTheFirstBadDirectoryWithItsCaption)
             EXPECT_EQ(*refusal, (Message{c.caption, c.text}));
         }
     }
+    // The folder that cannot be entered, checked in a child process that
+    // runs as nobody when the tests run as root (as CI does).
+    const shell::ShellSettings closedColors{"viewer", good, good, good, closed};
+    const Message expected{"INVALID COLORFILE DIRECTORY", closed};
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the window's tests run threads
+    EXPECT_EXIT(
+        {
+            BecomeNobody();
+            const std::optional<Message> refusal = shell::FirstInvalidDirectory(closedColors);
+            std::_Exit(refusal && *refusal == expected ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
     ::chmod(closed.c_str(), 0700);
 }
 
