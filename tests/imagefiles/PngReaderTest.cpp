@@ -138,6 +138,19 @@ TEST(PngReaderTest, ExplicitRangeClipsBeyondItsEnds)
     EXPECT_EQ(outcome.rows[0], (std::vector<uint16_t>{0, 0, 65535, 65535}));
 }
 
+// The CRC-32 of the PNG format (ISO 3309, bit by bit) over IHDR's type and
+// data, stored after them.
+void RestoreIhdrCrc(testing::Bytes& b)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 12; i < 12 + 4 + 13; ++i) {
+        crc ^= b[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int k = 0; k < 4; ++k) b[29 + static_cast<size_t>(k)] = static_cast<uint8_t>(crc >> (24 - 8 * k));
+}
+
 // Damaged files: each names the one message it must give.
 struct DamageCase {
     const char* name;
@@ -154,7 +167,9 @@ TEST(PngReaderTest, DamagedFilesGiveTheSourceMessages)
     const std::vector<DamageCase> cases = {
         {"bad IHDR CRC", [&](testing::Bytes& b) { b[ihdrCrc] ^= 0xFF; }, true, "Unable to read source PNG header"},
         {"cut in the header", [](testing::Bytes& b) { b.resize(20); }, true, "Unable to read source PNG header"},
-        {"bad bit depth", [](testing::Bytes& b) { b[8 + 8 + 8] = 3; }, true, "Unable to read source PNG header"},
+        // With its CRC made good again, so that only the depth is wrong.
+        {"bad bit depth", [](testing::Bytes& b) { b[8 + 8 + 8] = 3; RestoreIhdrCrc(b); }, true,
+         "Unable to read source PNG header"},
         {"cut in the pixels", [](testing::Bytes& b) { b.resize(b.size() / 2); }, false,
          "Unable to read source image line"},
         {"bad CRC of a middle IDAT", [](testing::Bytes& b) { b[33 + 3 * (12 + 256) - 1] ^= 0x55; }, false,

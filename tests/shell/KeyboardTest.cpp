@@ -181,11 +181,21 @@ TEST_F(KeyboardTest, XInPatternWidthEndsTheProgram)
     EXPECT_FALSE(window().isVisible());
 }
 
+// From every control of the Tab order, buttons and number fields alike.
 TEST_F(KeyboardTest, GGeneratesFromAnyControl)
 {
-    Press(Qt::Key_G);  // no files chosen: the shell's own check refuses
-    ASSERT_EQ(platform_.messages.size(), 1u);
-    EXPECT_EQ(Focused(), CommandId::GenerateButton);
+    const CommandId order[] = {CommandId::ExitButton,        CommandId::SourceFileButton,
+                               CommandId::DestinationFileButton, CommandId::PatternWidthField,
+                               CommandId::PixelDensityField, CommandId::DotsPerInchField,
+                               CommandId::BlackWhiteButton,  CommandId::GenerateButton};
+    for (const CommandId control : order) {
+        for (int steps = 0; Focused() != control && steps < 10; ++steps) Tab();
+        ASSERT_EQ(Focused(), control);
+        const size_t before = platform_.messages.size();
+        Press(Qt::Key_G);  // no files chosen: the shell's own check refuses
+        EXPECT_EQ(platform_.messages.size(), before + 1) << static_cast<int>(control);
+        EXPECT_EQ(Focused(), CommandId::GenerateButton) << static_cast<int>(control);
+    }
 }
 
 TEST_F(KeyboardTest, ClicksOnAnInactiveFieldAreRefused)
