@@ -2,7 +2,11 @@
 // on the command line, and every file in every folder named there. This is
 // how the test suite replays the corpora in the ordinary builds. A folder
 // without inputs fails the replay: a test that replays nothing tests
-// nothing.
+// nothing. So does an input after which the replay has held more memory
+// than any input justifies: libFuzzer stops at a resident size too, and an
+// input of a few bytes whose header claims gigabytes is a finding.
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +20,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The targets' pixel budgets keep an execution to a few megabytes; under
+// AddressSanitizer the replay holds its quarantine and shadow besides.
+constexpr long kPeakResidentKiB = 512L << 10;
+
+long PeakResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 std::vector<fs::path> InputsOf(const fs::path& argument)
 {
@@ -62,6 +77,11 @@ int main(int argc, char** argv)
         for (const fs::path& input : inputs) {
             if (!Replay(input)) {
                 std::fprintf(stderr, "%s: cannot be read\n", input.c_str());
+                return 1;
+            }
+            if (PeakResidentKiB() > kPeakResidentKiB) {
+                std::fprintf(stderr, "%s: the replay held %ld MB, more than %ld MB\n", input.c_str(),
+                             PeakResidentKiB() >> 10, kPeakResidentKiB >> 10);
                 return 1;
             }
             ++replayed;

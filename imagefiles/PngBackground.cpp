@@ -7,6 +7,7 @@
 #include <new>
 
 #include "imagefiles/BackgroundImage.h"
+#include "imagefiles/InterlacedPixels.h"
 #include "imagefiles/SourceLimits.h"
 #include "engine/MessageTexts.h"
 
@@ -19,6 +20,9 @@ Status HeaderFailure() { return Status::Fail(FailureKind::Malformed, kCaption, m
 Status LineFailure() { return Status::Fail(FailureKind::IoFailed, kCaption, messages::kReadingBackgroundLine); }
 
 }  // namespace
+
+PngBackground::PngBackground(ByteFile& file) : input_(file) {}
+PngBackground::~PngBackground() = default;
 
 Status PngBackground::ReadHeader()
 {
@@ -45,14 +49,27 @@ bool PngBackground::StartRows()
 
 Status PngBackground::DecodeWhole()
 {
-    const size_t size = rowBytes_ * static_cast<size_t>(height_);
-    whole_.reset(new (std::nothrow) uint8_t[size]);
-    if (!whole_) return Status::Fail(FailureKind::OutOfMemory, kCaption, messages::kNoMemoryForInterlacedBackground);
+    const auto noMemory = [] {
+        return Status::Fail(FailureKind::OutOfMemory, kCaption, messages::kNoMemoryForInterlacedBackground);
+    };
     spng_ctx* context = input_.context();
-    if (spng_decode_image(context, whole_.get(), size, SPNG_FMT_RGB8, 0) != 0 || spng_decode_chunks(context) != 0) {
-        whole_.reset();
-        return LineFailure();
+    if (spng_decode_image(context, nullptr, 0, SPNG_FMT_RGB8, SPNG_DECODE_PROGRESSIVE) != 0) return LineFailure();
+    std::unique_ptr<InterlacedPixels> passes(new (std::nothrow) InterlacedPixels(width_, height_, 3));
+    if (!passes) return noMemory();
+    std::vector<uint8_t> scanline;
+    try {
+        scanline.resize(rowBytes_);
+    } catch (const std::bad_alloc&) {
+        return noMemory();
     }
+    const PngPassesResult result = DecodePngPasses(context, scanline, [&](int pass, const uint8_t* pixels) {
+        uint8_t* kept = passes->AddRow(pass);
+        if (kept != nullptr) std::memcpy(kept, pixels, 3 * static_cast<size_t>(passes->PassWidth(pass)));
+        return kept != nullptr;
+    });
+    if (result == PngPassesResult::NoMemory) return noMemory();
+    if (result != PngPassesResult::Ok || !passes->Complete() || spng_decode_chunks(context) != 0) return LineFailure();
+    whole_ = std::move(passes);
     return Status::Ok();
 }
 
@@ -80,7 +97,7 @@ Status PngBackground::ReadRow(int rowFromTop, uint8_t* rgb)
             const Status decoded = DecodeWhole();
             if (!decoded) return decoded;
         }
-        std::memcpy(rgb, whole_.get() + static_cast<size_t>(rowFromTop) * rowBytes_, rowBytes_);
+        whole_->GatherRow(rowFromTop, rgb);
         return Status::Ok();
     }
     // An earlier row (the top again, as the background tiles) is decoded

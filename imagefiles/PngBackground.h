@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/Status.h"
 #include "imagefiles/PngInput.h"
@@ -10,6 +11,7 @@
 namespace miragedots {
 
 struct BackgroundImageInfo;
+class InterlacedPixels;
 
 // A PNG background of any colour type and bit depth, decoded by libspng to
 // 8-bit red, green, blue (16-bit samples keep their high byte, smaller ones
@@ -17,10 +19,15 @@ struct BackgroundImageInfo;
 // The run asks for rows from the top, wrapping round to the first: a
 // non-interlaced file is decoded a row at a time as they are asked for,
 // going back to the start of the file for an earlier row. An interlaced
-// file spreads every row over the whole file and is decoded whole.
+// file spreads every row over the whole file and is decoded whole, its
+// colours kept as the passes' rows arrive, so that a file whose data ends
+// early costs no more than its data.
 class PngBackground {
 public:
-    explicit PngBackground(ByteFile& file) : input_(file) {}
+    explicit PngBackground(ByteFile& file);
+    ~PngBackground();
+    PngBackground(const PngBackground&) = delete;
+    PngBackground& operator=(const PngBackground&) = delete;
 
     // Reads the header; `info` then describes a true-colour picture stored
     // from the top.
@@ -36,7 +43,7 @@ private:
     Status DecodeWhole();
 
     PngInput input_;
-    std::unique_ptr<uint8_t[]> whole_;  // interlaced files only
+    std::unique_ptr<InterlacedPixels> whole_;  // interlaced files only
     size_t rowBytes_ = 0;
     int width_ = 0;
     int height_ = 0;

@@ -63,6 +63,20 @@ PngHeaderResult PngInput::ReadHeader(PngHeader& header) const
     return PngHeaderResult::Ok;
 }
 
+// The last scanline's call answers SPNG_EOI: the image ended with it.
+PngPassesResult DecodePngPasses(spng_ctx* context, std::vector<uint8_t>& scanline,
+                                const std::function<bool(int pass, const uint8_t* scanline)>& take)
+{
+    for (;;) {
+        spng_row_info info{};
+        if (spng_get_row_info(context, &info) != 0) return PngPassesResult::Failed;
+        const int error = spng_decode_scanline(context, scanline.data(), scanline.size());
+        if (error != 0 && error != SPNG_EOI) return PngPassesResult::Failed;
+        if (!take(info.pass, scanline.data())) return PngPassesResult::NoMemory;
+        if (error == SPNG_EOI) return PngPassesResult::Ok;
+    }
+}
+
 int SamplesPerPixel(int colorType)
 {
     switch (colorType) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "imagefiles/BufferedInput.h"
 #include "io/ByteFile.h"
@@ -55,6 +57,18 @@ private:
     uint32_t largestHeight_;
     spng_ctx* context_ = nullptr;
 };
+
+// How reading an interlaced picture's passes went.
+enum class PngPassesResult { Ok, NoMemory, Failed };
+
+// Reads the image data of an interlaced picture whose decoder was started
+// progressively: every scanline of every pass in turn, decoded into
+// `scanline` (as long as a row of the whole picture), then handed to
+// `take` with its pass (0 to 6), which keeps what it needs of it and
+// answers false when it has no memory for it. The passes are read only as
+// far as the file's data goes, so what `take` keeps grows with the data.
+PngPassesResult DecodePngPasses(spng_ctx* context, std::vector<uint8_t>& scanline,
+                                const std::function<bool(int pass, const uint8_t* scanline)>& take);
 
 // The samples a pixel of a PNG colour type holds (alpha included).
 int SamplesPerPixel(int colorType);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/MessageTexts.h"
+#include "imagefiles/InterlacedPixels.h"
 #include "imagefiles/PngInput.h"
 
 namespace miragedots {
@@ -46,15 +47,25 @@ Status PngPixelReader::StartDecoder()
     return Status::Ok();
 }
 
-Status PngPixelReader::DecodeWhole()
+// The passes' scanlines as they come, each pixel's colour kept. An
+// interlaced picture of more than kLargestWholeImage bytes of pixels is
+// refused as ever, though its colours would take less.
+Status PngPixelReader::DecodePasses()
 {
     size_t size = 0;
     if (spng_decoded_image_size(context_, SPNG_FMT_RAW, &size) != 0) return HeaderFailure();
     if (size > kLargestWholeImage) return Fail(FailureKind::OutOfMemory, messages::kNoMemoryForInterlacedStereogram);
-    // Zero-filled: libspng merges the passes of packed pixels into it bit by bit.
-    wholeImage_.reset(new (std::nothrow) uint8_t[size]());
-    if (!wholeImage_) return Fail(FailureKind::OutOfMemory, messages::kNoMemoryForInterlacedStereogram);
-    if (spng_decode_image(context_, wholeImage_.get(), size, SPNG_FMT_RAW, 0) != 0) return RowFailure();
+    if (spng_decode_image(context_, nullptr, 0, SPNG_FMT_RAW, SPNG_DECODE_PROGRESSIVE) != 0) return RowFailure();
+    passes_.reset(new (std::nothrow) InterlacedPixels(width_, height_, 3));
+    if (!passes_) return Fail(FailureKind::OutOfMemory, messages::kNoMemoryForInterlacedStereogram);
+    row_.assign(rowBytes_, 0);
+    const PngPassesResult result = DecodePngPasses(context_, row_, [&](int pass, const uint8_t* scanline) {
+        uint8_t* kept = passes_->AddRow(pass);
+        if (kept != nullptr) ToColours(scanline, kept, passes_->PassWidth(pass));
+        return kept != nullptr;
+    });
+    if (result == PngPassesResult::NoMemory) return Fail(FailureKind::OutOfMemory, messages::kNoMemoryForInterlacedStereogram);
+    if (result != PngPassesResult::Ok || !passes_->Complete()) return RowFailure();
     return Status::Ok();
 }
 
@@ -74,7 +85,7 @@ Status PngPixelReader::Open(ByteFile& file)
     size_t imageBytes = 0;
     if (spng_decoded_image_size(context_, SPNG_FMT_RAW, &imageBytes) != 0 || height_ <= 0) return HeaderFailure();
     rowBytes_ = imageBytes / static_cast<size_t>(height_);
-    if (interlaced_) return DecodeWhole();
+    if (interlaced_) return DecodePasses();
     row_.assign(rowBytes_, 0);
     return Restart();
 }
@@ -92,23 +103,21 @@ Status PngPixelReader::Restart()
 Status PngPixelReader::ReadRow(uint8_t* rgb)
 {
     if (rowsRead_ >= height_) return Fail(FailureKind::Refused, messages::kStereogramNoMoreRows);
-    const uint8_t* raw = nullptr;
     if (interlaced_) {
-        raw = wholeImage_.get() + static_cast<size_t>(rowsRead_) * rowBytes_;
-    } else {
-        // The last row answers SPNG_EOI: the image data ended with it.
-        const int error = spng_decode_row(context_, row_.data(), rowBytes_);
-        if (error != 0 && error != SPNG_EOI) return RowFailure();
-        raw = row_.data();
+        passes_->GatherRow(rowsRead_++, rgb);
+        return Status::Ok();
     }
+    // The last row answers SPNG_EOI: the image data ended with it.
+    const int error = spng_decode_row(context_, row_.data(), rowBytes_);
+    if (error != 0 && error != SPNG_EOI) return RowFailure();
     ++rowsRead_;
-    ToColours(raw, rgb);
+    ToColours(row_.data(), rgb, width_);
     return Status::Ok();
 }
 
 // Raw rows hold the file's samples: packed most significant bits first
 // below 8 bits, big-endian at 16.
-void PngPixelReader::ToColours(const uint8_t* raw, uint8_t* rgb) const
+void PngPixelReader::ToColours(const uint8_t* raw, uint8_t* rgb, int width) const
 {
     const size_t samples = static_cast<size_t>(SamplesPerPixel(colorType_));
     const int maximum = (1 << bitDepth_) - 1;
@@ -120,7 +129,7 @@ void PngPixelReader::ToColours(const uint8_t* raw, uint8_t* rgb) const
         return (raw[bit / 8] >> (8 - bitDepth_ - static_cast<int>(bit % 8))) & maximum;
     };
     const bool grey = colorType_ == SPNG_COLOR_TYPE_GRAYSCALE || colorType_ == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
-    for (size_t x = 0; x < static_cast<size_t>(width_); ++x, rgb += 3) {
+    for (size_t x = 0; x < static_cast<size_t>(width); ++x, rgb += 3) {
         if (colorType_ == SPNG_COLOR_TYPE_INDEXED) {
             const auto& colour = palette_[static_cast<size_t>(sample(x, 0))];
             rgb[0] = colour[0], rgb[1] = colour[1], rgb[2] = colour[2];

@@ -3,8 +3,10 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
+#include "imagefiles/InterlacedPixels.h"
 #include "imagefiles/PngInput.h"
 #include "imagefiles/SourceLimits.h"
 #include "engine/MessageTexts.h"
@@ -53,18 +55,32 @@ Status PngReader::ReadHeader()
     return Status::Ok();
 }
 
-Status PngReader::DecodeWhole()
+// The passes' scanlines as they come, each pixel's chosen sample kept. The
+// chunks before the image data are read first, and those after it last, so
+// that a damaged end of the image data or a missing end is not passed over.
+Status PngReader::DecodePasses()
 {
-    size_t size = 0;
-    if (spng_decoded_image_size(context_, SPNG_FMT_RAW, &size) != 0) return HeaderFailure();
-    // Zero-filled: libspng merges the passes of packed pixels into it bit by bit.
-    wholeImage_.reset(new (std::nothrow) uint8_t[size]());
-    if (!wholeImage_) {
-        return Status::Fail(FailureKind::OutOfMemory, kSourceFileCaption,
-                            messages::kNoMemoryForInterlaced);
-    }
-    if (spng_decode_image(context_, wholeImage_.get(), size, SPNG_FMT_RAW, 0) != 0 || spng_decode_chunks(context_) != 0)
-        return LineFailure();
+    if (spng_decode_image(context_, nullptr, 0, SPNG_FMT_RAW, SPNG_DECODE_PROGRESSIVE) != 0) return LineFailure();
+    const int pixelBytes = bitDepth_ == 16 ? 2 : 1;
+    passes_.reset(new (std::nothrow) InterlacedPixels(width_, height_, pixelBytes));
+    if (!passes_) return Status::Fail(FailureKind::OutOfMemory, kSourceFileCaption, messages::kNoMemoryForInterlaced);
+    row_.assign(rowBytes_, 0);
+    if (pixelBytes == 1) gathered_.assign(static_cast<size_t>(width_), 0);
+    const PngPassesResult result = DecodePngPasses(context_, row_, [&](int pass, const uint8_t* scanline) {
+        uint8_t* kept = passes_->AddRow(pass);
+        if (kept == nullptr) return false;
+        const int width = passes_->PassWidth(pass);
+        ExtractSamples(scanline, samples_.data(), width);
+        if (pixelBytes == 2) {
+            std::memcpy(kept, samples_.data(), 2 * static_cast<size_t>(width));
+        } else {
+            for (int x = 0; x < width; ++x) kept[x] = static_cast<uint8_t>(samples_[static_cast<size_t>(x)]);
+        }
+        return true;
+    });
+    if (result == PngPassesResult::NoMemory)
+        return Status::Fail(FailureKind::OutOfMemory, kSourceFileCaption, messages::kNoMemoryForInterlaced);
+    if (result != PngPassesResult::Ok || !passes_->Complete() || spng_decode_chunks(context_) != 0) return LineFailure();
     return Status::Ok();
 }
 
@@ -81,9 +97,7 @@ bool PngReader::DecodeRow(uint8_t* raw)
 bool PngReader::NextRawRow(const uint8_t*& raw)
 {
     if (rowsRead_ >= height_) return false;
-    if (interlaced_) {
-        raw = wholeImage_.get() + static_cast<size_t>(rowsRead_) * rowBytes_;
-    } else if (rowsAhead_) {
+    if (rowsAhead_) {
         raw = rowsAhead_->Next();
         if (raw == nullptr) return false;
     } else {
@@ -91,6 +105,25 @@ bool PngReader::NextRawRow(const uint8_t*& raw)
         raw = row_.data();
     }
     ++rowsRead_;
+    return true;
+}
+
+bool PngReader::NextSamples()
+{
+    if (!interlaced_) {
+        const uint8_t* raw = nullptr;
+        if (!NextRawRow(raw)) return false;
+        ExtractSamples(raw, samples_.data(), width_);
+        return true;
+    }
+    if (rowsRead_ >= height_) return false;
+    const int y = rowsRead_++;
+    if (bitDepth_ == 16) {
+        passes_->GatherRow(y, reinterpret_cast<uint8_t*>(samples_.data()));
+        return true;
+    }
+    passes_->GatherRow(y, gathered_.data());
+    std::copy(gathered_.begin(), gathered_.end(), samples_.begin());
     return true;
 }
 
@@ -109,9 +142,9 @@ void PngReader::StartDecodingAhead()
 
 // Raw rows hold the file's samples: packed most significant bits first
 // below 8 bits, big-endian at 16.
-void PngReader::ExtractSamples(const uint8_t* raw, uint16_t* samples) const
+void PngReader::ExtractSamples(const uint8_t* raw, uint16_t* samples, int pixels) const
 {
-    const size_t width = static_cast<size_t>(width_);
+    const size_t width = static_cast<size_t>(pixels);
     if (bitDepth_ < 8) {
         const int perByte = 8 / bitDepth_;
         const int mask = (1 << bitDepth_) - 1;
@@ -142,10 +175,8 @@ Status PngReader::FindRange(uint16_t& low, uint16_t& high)
 {
     low = 65535;
     high = 0;
-    const uint8_t* raw = nullptr;
     for (int y = 0; y < height_; ++y) {
-        if (!NextRawRow(raw)) return LineFailure();
-        ExtractSamples(raw, samples_.data());
+        if (!NextSamples()) return LineFailure();
         for (const uint16_t sample : samples_) {
             low = std::min(low, sample);
             high = std::max(high, sample);
@@ -185,7 +216,7 @@ Status PngReader::Open(ByteFile& file, const DepthReadOptions& options)
     rowBytes_ = height_ > 0 ? imageBytes / static_cast<size_t>(height_) : 0;
     samples_.assign(static_cast<size_t>(width_), 0);
     if (interlaced_) {
-        status = DecodeWhole();
+        status = DecodePasses();
         if (!status) return status;
     } else {
         row_.assign(rowBytes_, 0);
@@ -214,9 +245,9 @@ Status PngReader::Open(ByteFile& file, const DepthReadOptions& options)
 Status PngReader::ReadRow(uint16_t* levels)
 {
     StartDecodingAhead();
-    const uint8_t* raw = nullptr;
-    if (!NextRawRow(raw)) return LineFailure();
-    if (bitDepth_ == 16) {
+    if (bitDepth_ == 16 && !interlaced_) {
+        const uint8_t* raw = nullptr;
+        if (!NextRawRow(raw)) return LineFailure();
         // The reading thread's own work on a deep source: each big-endian
         // sample straight to its level, in one pass; a grey source over
         // its full range, bright near, is its own levels.
@@ -230,7 +261,7 @@ Status PngReader::ReadRow(uint16_t* levels)
         for (int x = 0; x < width_; ++x, sample += step) levels[x] = levelOf[sample[0] << 8 | sample[1]];
         return Status::Ok();
     }
-    ExtractSamples(raw, samples_.data());
+    if (!NextSamples()) return LineFailure();
     for (int x = 0; x < width_; ++x) levels[x] = levelOf_[samples_[static_cast<size_t>(x)]];
     return Status::Ok();
 }

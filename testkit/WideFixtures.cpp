@@ -155,6 +155,82 @@ Bytes PngFixture::Build() const
     return out;
 }
 
+namespace {
+
+// Bits into bytes, least significant bit first, as deflate packs them.
+class BitWriter {
+public:
+    explicit BitWriter(Bytes& out) : out_(out) {}
+    void Put(uint32_t value, int bits)
+    {
+        for (int i = 0; i < bits; ++i) PutBit((value >> i) & 1);
+    }
+    // A Huffman code goes most significant bit first.
+    void PutCode(uint32_t code, int bits)
+    {
+        for (int i = bits - 1; i >= 0; --i) PutBit((code >> i) & 1);
+    }
+    void Flush()
+    {
+        if (used_ > 0) out_.push_back(current_);
+        current_ = 0;
+        used_ = 0;
+    }
+
+private:
+    void PutBit(uint32_t bit)
+    {
+        current_ = static_cast<uint8_t>(current_ | bit << used_);
+        if (++used_ == 8) Flush();
+    }
+    Bytes& out_;
+    uint8_t current_ = 0;
+    int used_ = 0;
+};
+
+}  // namespace
+
+Bytes ZlibOfZeros(size_t count)
+{
+    Bytes out{0x78, 0x01};
+    BitWriter bits(out);
+    bits.Put(1, 1);  // the last block
+    bits.Put(1, 2);  // fixed codes
+    constexpr uint32_t kLiteralZero = 0x30;  // 8 bits
+    constexpr uint32_t kLength258 = 0xC5;    // code 285, 8 bits
+    constexpr uint32_t kDistance1 = 0;       // code 0, 5 bits
+    size_t left = count;
+    if (left > 0) {
+        bits.PutCode(kLiteralZero, 8);
+        --left;
+    }
+    for (; left >= 258; left -= 258) {
+        bits.PutCode(kLength258, 8);
+        bits.PutCode(kDistance1, 5);
+    }
+    for (; left > 0; --left) bits.PutCode(kLiteralZero, 8);
+    bits.PutCode(0, 7);  // end of block
+    bits.Flush();
+    // Adler-32 of zeros: a stays 1, b adds 1 a byte.
+    PutU32Big(out, static_cast<uint32_t>(count % 65521) << 16 | 1);
+    return out;
+}
+
+Bytes PngOfZeros(int width, int height, int bitDepth, int colorType, bool interlaced, size_t dataBytes)
+{
+    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr;
+    PutU32Big(ihdr, static_cast<uint32_t>(width));
+    PutU32Big(ihdr, static_cast<uint32_t>(height));
+    ihdr.insert(ihdr.end(), {static_cast<uint8_t>(bitDepth), static_cast<uint8_t>(colorType), 0, 0,
+                             static_cast<uint8_t>(interlaced ? 1 : 0)});
+    PutChunk(out, "IHDR", ihdr);
+    if (colorType == 3) PutChunk(out, "PLTE", {0, 0, 0});
+    PutChunk(out, "IDAT", ZlibOfZeros(dataBytes));
+    PutChunk(out, "IEND", {});
+    return out;
+}
+
 PngFixture MakePng(int width, int height, int bitDepth, int colorType,
                    const std::function<int(int x, int y, int sample)>& value, bool interlaced)
 {

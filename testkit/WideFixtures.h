@@ -34,6 +34,18 @@ struct PngFixture {
 PngFixture MakePng(int width, int height, int bitDepth, int colorType,
                    const std::function<int(int x, int y, int sample)>& value, bool interlaced = false);
 
+// A PNG whose header claims width x height pixels of the given bit depth
+// and colour type (a palette of one black entry for colour type 3),
+// interlaced or not, but whose image data is only `dataBytes` zero bytes,
+// deflated: rows of filter 0 and black pixels, as far as they go. A file of
+// a few kilobytes that claims up to gigabytes.
+Bytes PngOfZeros(int width, int height, int bitDepth, int colorType, bool interlaced, size_t dataBytes);
+
+// The zlib stream of `count` zero bytes, deflated in one block of fixed
+// codes: a zero, then copies of 258 bytes one byte back, so that a
+// megabyte takes about 6 kilobytes.
+Bytes ZlibOfZeros(size_t count);
+
 // PGM/PPM: magic "P2", "P3", "P5" or "P6"; samples row by row from the
 // top; `comment` goes into the header after the magic when not empty.
 Bytes BuildPnm(const std::string& magic, int width, int height, int maxval, const std::vector<uint16_t>& samples,

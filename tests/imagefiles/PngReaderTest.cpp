@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "imagefiles/PngReader.h"
 #include "io/MemoryFile.h"
@@ -93,6 +95,62 @@ INSTANTIATE_TEST_SUITE_P(AllTypes, PngColorTypes,
                                            PngCase{0, 1, true}, PngCase{0, 4, true}, PngCase{0, 16, true},
                                            PngCase{2, 8, true}, PngCase{3, 2, true}, PngCase{6, 16, true}),
                          [](const auto& info) { return Name(info.param); });
+
+// Interlaced pictures so small that some of their seven passes have no
+// pixels, and one just wider than a pass's step: every pixel takes its own
+// sample, with the automatic range (a first pass over the kept samples) as
+// with the full one.
+TEST(PngReaderTest, SmallInterlacedPicturesKeepEveryPixelInItsPlace)
+{
+    const int sizes[][2] = {{1, 1}, {1, 9}, {3, 2}, {4, 4}, {5, 1}, {2, 6}, {9, 17}};
+    for (const int bitDepth : {1, 16}) {
+        const int maximum = (1 << bitDepth) - 1;
+        // Values span the whole range in every picture: the automatic
+        // range is then the full one.
+        const auto value = [&](int x, int y) { return x + y == 0 ? 0 : (x + y == 1 ? maximum : SampleAt(x, y, 0, maximum)); };
+        for (const auto& size : sizes) {
+            const int width = size[0], height = size[1];
+            const auto png = MakePng(width, height, bitDepth, 0, [&](int x, int y, int) { return value(x, y); }, true);
+            for (const bool automatic : {false, true}) {
+                if (automatic && width * height == 1) continue;  // no range of its own
+                DepthReadOptions options;
+                if (automatic) options.range = DepthRange::Auto(), options.rangeGiven = true;
+                const auto outcome = ReadWide<PngReader>(png.Build(), options);
+                const std::string what = std::to_string(width) + " x " + std::to_string(height) + ", " +
+                                         std::to_string(bitDepth) + " bits" + (automatic ? ", automatic range" : "");
+                ASSERT_TRUE(outcome.opened) << what;
+                ASSERT_EQ(outcome.rows.size(), static_cast<size_t>(height)) << what;
+                for (int y = 0; y < height; ++y) {
+                    for (int x = 0; x < width; ++x) {
+                        const uint16_t expected = FullRangeLevel(value(x, y), maximum);
+                        ASSERT_EQ(outcome.rows[static_cast<size_t>(y)][static_cast<size_t>(x)], expected)
+                            << what << ", pixel " << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// An interlaced picture is decoded when opened: damage anywhere in its
+// image data, or a missing end, is told there as a line that cannot be read.
+TEST(PngReaderTest, DamagedInterlacedFilesGiveTheLineMessageWhenOpened)
+{
+    const auto png = MakePng(40, 30, 8, 2, [](int x, int y, int s) { return (x * y + s) & 255; }, true).Build();
+    const std::vector<std::pair<const char*, std::function<void(testing::Bytes&)>>> cases = {
+        {"cut in the pixels", [](testing::Bytes& b) { b.resize(b.size() / 2); }},
+        {"cut in the first pass", [](testing::Bytes& b) { b.resize(33 + 12 + 40); }},
+        {"bad CRC of a middle IDAT", [](testing::Bytes& b) { b[33 + 3 * (12 + 256) - 1] ^= 0x55; }},
+        {"bad CRC of the last IDAT", [](testing::Bytes& b) { b[b.size() - 12 - 1] ^= 0x55; }},
+        {"no IEND", [](testing::Bytes& b) { b.resize(b.size() - 12); }},
+    };
+    for (const auto& [name, damage] : cases) {
+        testing::Bytes bytes = png;
+        damage(bytes);
+        const auto outcome = ReadWide<PngReader>(bytes);
+        EXPECT_EQ(outcome.opened.message(), (Message{"Source File Error", "Unable to read source image line"})) << name;
+    }
+}
 
 TEST(PngReaderTest, EightBitGreyGivesTwoHundredFiftySevenTimesItsValue)
 {

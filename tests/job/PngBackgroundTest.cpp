@@ -6,6 +6,7 @@
 #include "testkit/DepthMapCanvas.h"
 #include "testkit/TargaFixtures.h"
 #include "testkit/WideFixtures.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PngDecoding.h"
 #include "tests/support/TestFiles.h"
 
@@ -205,6 +206,30 @@ TEST(PngBackgroundTest, ADamagedPngBackgroundGivesTheBackgroundsMessage)
             EXPECT_EQ(run.record.outcome, JobOutcome::Failed) << source.name << ", " << c.name;
             EXPECT_EQ(run.record.messages, c.messages) << source.name << ", " << c.name;
         }
+    }
+}
+
+// An interlaced background whose header claims 8191 x 32767 pixels and
+// whose data holds only the first pass (one pixel in 64, spread over every
+// eighth row) is refused as a background cut short, within the memory of
+// the pixels it holds: not the picture's 800 MB, nor the pages of every
+// eighth row. The run goes in a child process whose memory is measured and
+// held to a limit.
+TEST(PngBackgroundTest, AnInterlacedBackgroundClaimingMoreIsRefusedWithinTheMemoryOfItsData)
+{
+    constexpr size_t kLimit = size_t(64) << 20;
+    const size_t firstPass = 4096 * (1 + 1024 * 3);
+    const Bytes background = testing::PngOfZeros(kMaxSourceWidth, kMaxSourceHeight, 8, 2, true, firstPass);
+    const std::vector<Message> expected{{"Background File Error", "Unable to read background image line"}};
+    for (const Source& source : Sources()) {
+        const testing::ChildRun run = testing::RunInChild(
+            [&] {
+                const PngRun made = RunToPng(source, "bg.png", background);
+                return made.record.outcome == JobOutcome::Failed && made.record.messages == expected ? 0 : 1;
+            },
+            kLimit);
+        EXPECT_EQ(run.exitCode, 0) << source.name;
+        EXPECT_LT(run.grownBytes, static_cast<long long>(kLimit)) << source.name;
     }
 }
 

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/MessageTexts.h"
+#include "io/MemoryFile.h"
+#include "reveal/StereogramFile.h"
+#include "testkit/WideFixtures.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/RevealFixtures.h"
 
 namespace miragedots::testing {
@@ -123,6 +128,61 @@ TEST(FailingRows, EndTheRevealWithTheirFailure)
         }
     }
 }
+
+// Files whose headers claim far more than their few bytes hold.
+struct ClaimingFile {
+    const char* name;
+    Bytes bytes;
+};
+
+void PrintTo(const ClaimingFile& file, std::ostream* out) { *out << file.name; }
+
+class ClaimingFiles : public ::testing::TestWithParam<ClaimingFile> {};
+
+// A file that ends before the pixels its header claims is refused as a file
+// cut short, "Unable to read a stereogram row.", at once: it costs the
+// memory and the time of the bytes it holds, not of the picture it claims
+// (an interlaced PNG held whole).
+// Each reveal runs in a child process whose memory is measured and held to
+// a limit.
+TEST_P(ClaimingFiles, AreRefusedWithinTheMemoryOfTheirData)
+{
+    const ClaimingFile& c = GetParam();
+    constexpr size_t kLimit = size_t(64) << 20;
+    enum Ending { Refused = 0, Revealed = 1, OtherMessage = 2 };
+    for (const bool withSettings : {false, true}) {
+        const ChildRun run = RunInChild(
+            [&] {
+                MemoryFileSystem files;
+                files.Put("stereogram", c.bytes);
+                const auto file = files.OpenForReading("stereogram");
+                GenerationSettings settings;
+                RevealRequest request;
+                if (withSettings) request.settings = &settings;
+                StereogramFile stereogram;
+                Status status = stereogram.Open(*file);
+                if (status) {
+                    // The levels go nowhere: only the reading's memory counts.
+                    MemoryLevelRows levels(0);
+                    RevealSummary summary;
+                    status = RevealDepth(stereogram, request, levels, summary);
+                }
+                if (status) return int(Revealed);
+                return status.message().text == messages::kReadingStereogramRow ? int(Refused) : int(OtherMessage);
+            },
+            kLimit);
+        EXPECT_EQ(run.exitCode, Refused) << (withSettings ? "with settings" : "without settings");
+        EXPECT_LT(run.grownBytes, static_cast<long long>(kLimit));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeadersClaimingMore, ClaimingFiles,
+    ::testing::Values(
+        // 8192 x 8192 RGBA, 256 MB of pixels at most, in 1.2 KB.
+        ClaimingFile{"InterlacedPng", PngOfZeros(8192, 8192, 8, 6, true, 1000)},
+        ClaimingFile{"InterlacedPngWithItsFirstPass", PngOfZeros(8192, 8192, 8, 6, true, 1024 * (1 + 1024 * 4))}),
+    [](const ::testing::TestParamInfo<ClaimingFile>& info) { return std::string(info.param.name); });
 
 TEST(HostilePictures, AnEmptyPictureIsRefusedWithAMessage)
 {

@@ -12,6 +12,7 @@
 #include "imagefiles/LittleEndian.h"
 #include "testkit/DepthMapCanvas.h"
 #include "testkit/TargaFixtures.h"
+#include "testkit/WideFixtures.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TestFiles.h"
@@ -40,6 +41,11 @@ struct BadInput {
     bool destinationIsFolder = false;
     std::vector<Message> messages;     // none: the run completes
     int width = 0, height = 0;         // of the stereogram a completed run leaves
+    // Not 0: the run may take no more memory than this (its address space,
+    // or any one allocation under AddressSanitizer, is held to it) and its
+    // peak resident size stays below it. A file that claims far more than
+    // it holds costs the memory of what it holds.
+    size_t memoryLimit = 0;
 };
 
 void PrintTo(const BadInput& input, std::ostream* out) { *out << input.name; }
@@ -207,11 +213,29 @@ void AddTruncatedTargas(std::vector<BadInput>& rows)
     }
 }
 
+// Files whose headers claim gigabytes and whose data is a kilobyte: each is
+// refused as a file cut short is, within the memory of its data.
+void AddHeadersClaimingMore(std::vector<BadInput>& rows)
+{
+    const size_t limit = size_t(200) << 20;
+    const std::vector<Message> sourceLine = {{kSourceError, "Unable to read source image line"},
+                                             {"Error Message", "Error trying to read Source File header"}};
+    rows.push_back({"InterlacedPngClaiming2GB", "depth.png",
+                    Made::File(testing::PngOfZeros(kMaxSourceWidth, kMaxSourceHeight, 16, 6, true, 1000)), {}, {}, {},
+                    false, sourceLine, 0, 0, limit});
+    // The first pass over a float map for its range reads only the rows
+    // that are there.
+    const std::string floats = "Pf\n8191 32767\n-1.0\n" + std::string(3 * 4 * 8191, '\0');
+    rows.push_back({"PfmClaiming1GB", "depth.pfm", Made::File(Bytes(floats.begin(), floats.end())), {}, {}, {}, false,
+                    sourceLine, 0, 0, limit});
+}
+
 std::vector<BadInput> BadInputs()
 {
     std::vector<BadInput> rows;
     AddTruncatedBmps(rows);
     AddTruncatedTargas(rows);
+    AddHeadersClaimingMore(rows);
     const Bytes grey = Grey(6, 3).Build();
     const std::vector<Message> completes;
     const std::vector<BadInput> more = {
@@ -313,8 +337,12 @@ TEST_P(MalformedInputTest, EndsInItsOwnMessagesAndLeavesAStereogramOnlyWhenItCom
     const BadInput& input = GetParam();
     testing::TemporaryDirectory dir;
     const std::string source = dir.Path(input.sourceName);
-    const bool targa = input.sourceName.ends_with(".tga");
-    const std::string destination = dir.Path(targa ? "stereogram.tga" : "stereogram.bmp");
+    // A BMP or Targa source makes a stereogram (and takes a background) of
+    // its own kind, any other a PNG.
+    const std::string kind = input.sourceName.ends_with(".tga")   ? ".tga"
+                             : input.sourceName.ends_with(".bmp") ? ".bmp"
+                                                                  : ".png";
+    const std::string destination = dir.Path("stereogram" + kind);
     Make(source, input.source);
     if (input.destinationIsFolder) fs::create_directory(destination);
 
@@ -324,14 +352,19 @@ TEST_P(MalformedInputTest, EndsInItsOwnMessagesAndLeavesAStereogramOnlyWhenItCom
         arguments.insert(arguments.end(), {"--color-file", dir.Path("colors.mdc")});
     }
     if (input.background) {
-        const std::string background = dir.Path(targa ? "background.tga" : "background.bmp");
+        const std::string background = dir.Path("background" + kind);
         Make(background, *input.background);
         arguments.insert(arguments.end(), {"--background", background});
     }
     arguments.insert(arguments.end(), {source, destination});
 
-    const testing::ProcessResult run = testing::RunProcess(MIRAGEDOTS_CLI, arguments);
+    const testing::ProcessResult run = input.memoryLimit == 0
+                                           ? testing::RunProcess(MIRAGEDOTS_CLI, arguments)
+                                           : testing::RunProcessWithin(input.memoryLimit, MIRAGEDOTS_CLI, arguments);
     EXPECT_EQ(run.standardError, StandardErrorOf(input.messages));
+    if (input.memoryLimit != 0) {
+        EXPECT_LT(run.peakResidentBytes, static_cast<long long>(input.memoryLimit));
+    }
     EXPECT_EQ(run.exitCode, input.messages.empty() ? 0 : 1);
     if (input.source.bytes) {
         EXPECT_EQ(testing::ReadWholeFile(source), *input.source.bytes);
