@@ -144,8 +144,25 @@ Status StereogramFile::Open(ByteFile& file)
     Status opened = size >= 2 && header[0] == 'B' && header[1] == 'M' ? OpenBmp(header, static_cast<size_t>(size))
                                                                       : OpenTarga(header, static_cast<size_t>(size));
     if (!opened) return opened;
+    if (Status present = CheckRowsPresent(); !present) return present;
     raw_.assign(stride_, 0);
     return Restart();
+}
+
+// The last stored row's pixels end the data of a BMP or Targa picture (its
+// padding may be left out). A file that ends before them is refused now,
+// whatever its size, rather than read through rows that are not there:
+// each pass over such a picture would cost the time of the size its
+// header claims.
+Status StereogramFile::CheckRowsPresent()
+{
+    const uint64_t pixelBytes = (static_cast<uint64_t>(width_) * static_cast<uint64_t>(bitsPerPixel_) + 7) / 8;
+    const uint64_t end = dataOffset_ + static_cast<uint64_t>(height_ - 1) * stride_ + pixelBytes;
+    uint8_t last = 0;
+    if (!file_->SeekTo(end - 1) || file_->Read(&last, 1) != 1) {
+        return Fail(FailureKind::IoFailed, messages::kReadingStereogramRow);
+    }
+    return Status::Ok();
 }
 
 Status StereogramFile::Restart()
@@ -163,7 +180,6 @@ Status StereogramFile::ReadRow(uint8_t* rgb)
     if (nextRow_ >= height_) return Fail(FailureKind::Refused, messages::kStereogramNoMoreRows);
     const int fileRow = topDown_ ? nextRow_ : height_ - 1 - nextRow_;
     ++nextRow_;
-    // A short file reads as black from where it ends.
     if (!file_->SeekTo(dataOffset_ + static_cast<uint64_t>(fileRow) * stride_) ||
         !ReadRecord(*file_, raw_.data(), raw_.size())) {
         return Fail(FailureKind::IoFailed, messages::kReadingStereogramRow);

@@ -19,7 +19,9 @@ namespace miragedots {
 // either row order), PNG (every colour type and bit depth) and PGM/PPM
 // (P2, P3, P5, P6). Any picture of these kinds, ours or another program's.
 // Each row is read where it lies, or decoded from the file as it streams
-// past, so only one row is held (the whole picture for an interlaced PNG).
+// past, so only one row is held (the whole picture for an interlaced PNG,
+// as much of it as the file holds). A file that ends before the rows its
+// header claims is refused.
 class StereogramFile : public PictureRows {
 public:
     // Reads and checks the header; the file must outlive this object.
@@ -35,6 +37,7 @@ private:
     Status OpenBmp(const uint8_t* header, size_t size);
     Status OpenTarga(const uint8_t* header, size_t size);
     Status ReadPalette(uint64_t offset, int count, int bytesPerEntry);
+    Status CheckRowsPresent();
 
     ByteFile* file_ = nullptr;
     int width_ = 0;

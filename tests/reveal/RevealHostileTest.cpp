@@ -135,6 +135,37 @@ struct ClaimingFile {
     Bytes bytes;
 };
 
+void PutLittle(Bytes& bytes, size_t at, uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A 24-bit BMP's headers, and no rows.
+Bytes BmpHeadersOnly(int width, int height)
+{
+    Bytes bytes(54, 0);
+    bytes[0] = 'B', bytes[1] = 'M';
+    PutLittle(bytes, 10, 54, 4);
+    PutLittle(bytes, 14, 40, 4);
+    PutLittle(bytes, 18, static_cast<uint32_t>(width), 4);
+    PutLittle(bytes, 22, static_cast<uint32_t>(height), 4);
+    PutLittle(bytes, 26, 1, 2);
+    PutLittle(bytes, 28, 24, 2);
+    return bytes;
+}
+
+// A true-colour Targa's header and `rows` rows of grey.
+Bytes TargaWithRows(int width, int height, int rows)
+{
+    Bytes bytes(18, 0);
+    bytes[2] = 2;
+    PutLittle(bytes, 12, static_cast<uint32_t>(width), 2);
+    PutLittle(bytes, 14, static_cast<uint32_t>(height), 2);
+    bytes[16] = 24;
+    bytes.resize(bytes.size() + 3 * static_cast<size_t>(width) * static_cast<size_t>(rows), 0x80);
+    return bytes;
+}
+
 void PrintTo(const ClaimingFile& file, std::ostream* out) { *out << file.name; }
 
 class ClaimingFiles : public ::testing::TestWithParam<ClaimingFile> {};
@@ -142,7 +173,7 @@ class ClaimingFiles : public ::testing::TestWithParam<ClaimingFile> {};
 // A file that ends before the pixels its header claims is refused as a file
 // cut short, "Unable to read a stereogram row.", at once: it costs the
 // memory and the time of the bytes it holds, not of the picture it claims
-// (an interlaced PNG held whole).
+// (an interlaced PNG held whole, or passes over rows that are not there).
 // Each reveal runs in a child process whose memory is measured and held to
 // a limit.
 TEST_P(ClaimingFiles, AreRefusedWithinTheMemoryOfTheirData)
@@ -181,7 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 8192 x 8192 RGBA, 256 MB of pixels at most, in 1.2 KB.
         ClaimingFile{"InterlacedPng", PngOfZeros(8192, 8192, 8, 6, true, 1000)},
-        ClaimingFile{"InterlacedPngWithItsFirstPass", PngOfZeros(8192, 8192, 8, 6, true, 1024 * (1 + 1024 * 4))}),
+        ClaimingFile{"InterlacedPngWithItsFirstPass", PngOfZeros(8192, 8192, 8, 6, true, 1024 * (1 + 1024 * 4))},
+        ClaimingFile{"BmpWithoutRows", BmpHeadersOnly(3000, 2000)},
+        ClaimingFile{"TopDownBmpWithoutRows", BmpHeadersOnly(3000, -2000)},
+        ClaimingFile{"TargaWithTenRowsOf2000", TargaWithRows(3000, 2000, 10)}),
     [](const ::testing::TestParamInfo<ClaimingFile>& info) { return std::string(info.param.name); });
 
 TEST(HostilePictures, AnEmptyPictureIsRefusedWithAMessage)

@@ -254,6 +254,15 @@ std::vector<uint16_t> NoiseSamples(int width, int height, int perPixel, int maxv
 
 Bytes WithText(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+RgbPicture NoisePicture(int width, int height)
+{
+    RgbPicture picture{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int s = 0; s < 3; ++s) picture.rgb.push_back(static_cast<uint8_t>(Noise(x, y, s)));
+    return picture;
+}
+
 std::vector<HostileFile> HostileFileCases()
 {
     using namespace messages;
@@ -287,6 +296,12 @@ std::vector<HostileFile> HostileFileCases()
         {"PgmMaxvalZero", WithText("P5 2 2 0\n\0\0\0\0"), kStereogramPnmHeader},
         {"PgmNoPixels", WithText("P5 0 7 255\n"), kStereogramNoPixels},
         {"PgmTooTall", WithText("P5 3 70000 255\n"), kStereogramSize},
+        // A BMP's or Targa's rows lie where its header says: a file that
+        // ends before the last row's pixels (its padding aside) is cut short.
+        {"BmpWithoutItsLastPadding", Cut(Bmp24Of(NoisePicture(201, 40)), 54 + 40 * 604 - 1), nullptr},
+        {"BmpCutInItsLastRow", Cut(Bmp24Of(NoisePicture(201, 40)), 54 + 40 * 604 - 2), kReadingStereogramRow},
+        {"TargaCutInItsLastRow", Cut(Targa24Of(NoisePicture(201, 40)), 18 + 40 * 603 - 1), kReadingStereogramRow},
+        {"BmpPixelsBeyondTheFile", [] { Bytes b = Bmp24Of(NoisePicture(20, 10)); b[10] = 0xFF; return b; }(), kReadingStereogramRow},
     };
 }
 
