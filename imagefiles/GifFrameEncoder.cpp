@@ -65,8 +65,8 @@ private:
 
 }  // namespace
 
-Status EncodeGifFrame(int width, int height, const std::vector<Rgb>& palette, const uint8_t* indices,
-                      EncodedGifFrame& frame)
+Status EncodeGifFrame(int width, int height, const std::vector<Rgb>& palette,
+                      const std::function<const uint8_t*(int y)>& rowAt, EncodedGifFrame& frame)
 {
     frame = EncodedGifFrame{width, height, palette, {}};
     if (!GifScreenFits(width, height, palette)) return EncodingFailure();
@@ -87,23 +87,30 @@ Status EncodeGifFrame(int width, int height, const std::vector<Rgb>& palette, co
 
     // giflib would keep two bits of an index into a table of two entries,
     // one past it: the mask is the table's own. It masks the row it is
-    // given in place, so rows are copied.
+    // given in place, so rows are copied. The compressed bytes take the
+    // room they need as they come.
     const int mask = GifTableSize(palette.size()) - 1;
     std::vector<uint8_t> row;
     try {
         row.resize(static_cast<size_t>(width));
-        bytes.reserve(dataStart + static_cast<size_t>(width) * static_cast<size_t>(height) / 2);
     } catch (const std::bad_alloc&) {
         return EncodingFailure();
     }
     for (int y = 0; y < height; ++y) {
-        const uint8_t* source = indices + static_cast<size_t>(y) * static_cast<size_t>(width);
+        const uint8_t* source = rowAt(y);
         for (size_t x = 0; x < row.size(); ++x) row[x] = static_cast<uint8_t>(source[x] & mask);
         if (!encoder.Wrote(EGifPutLine(encoder.gif(), row.data(), width))) return EncodingFailure();
     }
     bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(dataStart));
     frame.data = std::move(bytes);
     return Status::Ok();
+}
+
+Status EncodeGifFrame(int width, int height, const std::vector<Rgb>& palette, const uint8_t* indices,
+                      EncodedGifFrame& frame)
+{
+    const size_t rowBytes = static_cast<size_t>(width);
+    return EncodeGifFrame(width, height, palette, [&](int y) { return indices + static_cast<size_t>(y) * rowBytes; }, frame);
 }
 
 }  // namespace miragedots

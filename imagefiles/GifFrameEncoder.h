@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/Status.h"
@@ -23,12 +24,15 @@ struct EncodedGifFrame {
     std::vector<uint8_t> data;
 };
 
-// Compresses `height` rows of `width` palette indices (`indices`, the top
-// row first, one row after another) for a frame of `palette` (2 to 256
-// entries); each index keeps the low bits its table needs, as
-// GifAnimationWriter::WriteRow keeps them. Fails with "Unable to write
-// destination image line" for a palette or size a GIF cannot hold or
-// without memory.
+// Compresses `height` rows of `width` palette indices, `rowAt(y)` giving
+// row y from the top, for a frame of `palette` (2 to 256 entries); each
+// index keeps the low bits its table needs, as GifAnimationWriter::
+// WriteRow keeps them. Fails with "Unable to write destination image line"
+// for a palette or size a GIF cannot hold or without memory.
+Status EncodeGifFrame(int width, int height, const std::vector<Rgb>& palette,
+                      const std::function<const uint8_t*(int y)>& rowAt, EncodedGifFrame& frame);
+// The same of rows that lie one after another in `indices`, the top row
+// first.
 Status EncodeGifFrame(int width, int height, const std::vector<Rgb>& palette, const uint8_t* indices,
                       EncodedGifFrame& frame);
 

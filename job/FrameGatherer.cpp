@@ -1,7 +1,6 @@
 #include "FrameGatherer.h"
 
 #include <cstring>
-#include <new>
 
 #include "engine/MessageTexts.h"
 #include "imagefiles/GifPalette.h"
@@ -12,13 +11,10 @@ Status FrameGatherer::WriteHeader(const DestinationFormat& format)
 {
     const Status palette = GifPaletteOf(format, frame_.palette);
     if (!palette) return palette;
-    fromBottom_ = LinesFromBottom(format);
-    linesGiven_ = 0;
     frame_.width = format.width;
     frame_.height = format.height;
-    const size_t size = static_cast<size_t>(format.width) * static_cast<size_t>(format.height);
-    frame_.indices.reset(new (std::nothrow) uint8_t[size + 1]);
-    if (!frame_.indices) return Status::Fail(FailureKind::OutOfMemory, messages::kRunStep, messages::kNoMemoryForImageLine);
+    frame_.fromBottom = LinesFromBottom(format);
+    frame_.lines = GrowingRows(static_cast<size_t>(format.width), format.height);
     return Status::Ok();
 }
 
@@ -26,11 +22,10 @@ Status FrameGatherer::WriteHeader(const DestinationFormat& format)
 // white, whose palette is the grey ramp): one byte a pixel.
 Status FrameGatherer::WriteLine(const uint8_t* values)
 {
-    if (linesGiven_ >= frame_.height) return Status::Ok();
-    const int row = fromBottom_ ? frame_.height - 1 - linesGiven_ : linesGiven_;
-    std::memcpy(frame_.indices.get() + static_cast<size_t>(row) * static_cast<size_t>(frame_.width), values,
-                static_cast<size_t>(frame_.width));
-    ++linesGiven_;
+    if (frame_.lines.count() >= frame_.height) return Status::Ok();
+    uint8_t* line = frame_.lines.Add();
+    if (line == nullptr) return Status::Fail(FailureKind::OutOfMemory, messages::kRunStep, messages::kNoMemoryForImageLine);
+    std::memcpy(line, values, static_cast<size_t>(frame_.width));
     return Status::Ok();
 }
 

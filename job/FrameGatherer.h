@@ -1,24 +1,28 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "imagefiles/DestinationWriter.h"
+#include "imagefiles/GrowingRows.h"
 #include "imagefiles/SourceImageInfo.h"
 
 namespace miragedots {
 
 // A frame of an animated GIF, made in memory before it joins the file in
-// its turn: rows of palette indices, top row first, and the palette of its
-// style (random colours differ from frame to frame).
+// its turn: rows of palette indices, kept in the order the run gives them
+// and only as they come (a run that fails early holds no more than its
+// lines), and the palette of its style (random colours differ from frame
+// to frame).
 struct GatheredFrame {
     int width = 0;
     int height = 0;
-    std::unique_ptr<uint8_t[]> indices;  // width x height
+    bool fromBottom = false;  // the run gave the bottom row first
+    GrowingRows lines{0, 0};
     std::vector<Rgb> palette;
 
-    const uint8_t* Row(int y) const { return indices.get() + static_cast<size_t>(y) * static_cast<size_t>(width); }
+    // Row `y` from the top, of a frame that has all its rows.
+    const uint8_t* Row(int y) const { return lines.Row(fromBottom ? height - 1 - y : y); }
 };
 
 // The run's destination for a GIF frame: its lines, in the source's
@@ -34,8 +38,6 @@ public:
 
 private:
     GatheredFrame& frame_;
-    bool fromBottom_ = false;
-    int linesGiven_ = 0;
 };
 
 }  // namespace miragedots

@@ -186,7 +186,8 @@ FrameResult SequenceRun::MakeFrame(size_t index) const
     // Compressed here, so that the thread writing the GIF only copies bytes.
     if (result.ok && gif()) {
         result.gifEncoding =
-            EncodeGifFrame(gathered.width, gathered.height, gathered.palette, gathered.indices.get(), result.gifFrame);
+            EncodeGifFrame(gathered.width, gathered.height, gathered.palette,
+                           [&](int y) { return gathered.Row(y); }, result.gifFrame);
     }
     return result;
 }

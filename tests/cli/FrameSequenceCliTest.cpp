@@ -321,5 +321,51 @@ TEST_F(FrameSequenceCliTest, ASingleSourceAndAPlainDestinationAreOneRunAsEver)
     }
 }
 
+// Frames whose headers claim 8191 x 32767 pixels and whose data holds a few
+// rows: the first is refused as a file cut short, whether its range is
+// looked for first or not, within the memory of its data. Neither a GIF
+// frame gathered whole from the header's size nor an interlaced picture
+// decoded whole may take the memory; the run is held to a limit and its
+// peak measured.
+TEST_F(FrameSequenceCliTest, FramesClaimingMoreAreRefusedWithinTheMemoryOfTheirData)
+{
+    constexpr size_t kLimit = size_t(200) << 20;
+    for (int k = 0; k < 2; ++k) {
+        const std::string number = std::to_string(k);
+        testing::WriteWholeFile(Path("rows" + number + ".png"),
+                                testing::PngOfZeros(kMaxSourceWidth, kMaxSourceHeight, 8, 0, false, 100000));
+        testing::WriteWholeFile(Path("passes" + number + ".png"),
+                                testing::PngOfZeros(kMaxSourceWidth, kMaxSourceHeight, 16, 6, true, 1000));
+        const std::string pfm = "Pf\n" + std::to_string(kMaxSourceWidth) + " " + std::to_string(kMaxSourceHeight) +
+                                "\n-1.0\n" + std::string(4 * kMaxSourceWidth * 3, '\0');
+        testing::WriteWholeFile(Path("floats" + number + ".pfm"), Bytes(pfm.begin(), pfm.end()));
+    }
+    const std::string cutShort = "Source File Error: Unable to read source image line\n";
+    const std::string header = "Error Message: Error trying to read Source File header\n";
+    const std::string stopped = "Error Message: The frame sequence stopped at frame 0 (" + Path("");
+    struct Case {
+        std::vector<std::string> arguments;  // the sources' names, then the destination's
+        std::string standardError;
+    };
+    const Case cases[] = {
+        {{"rows%d.png", "moving.gif"}, cutShort + stopped + "rows0.png)\n"},
+        {{"passes%d.png", "moving.gif"}, cutShort + header + stopped + "passes0.png)\n"},
+        {{"--depth-range", "auto", "passes%d.png", "moving.gif"}, cutShort + header + stopped + "passes0.png)\n"},
+        {{"--depth-range", "auto", "rows%d.png", "frame%d.png"}, cutShort + header + stopped + "rows0.png)\n"},
+        {{"floats%d.pfm", "moving.gif"}, cutShort + header + stopped + "floats0.pfm)\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"--quiet"};
+        for (const std::string& argument : c.arguments)
+            arguments.push_back(argument.find('.') == std::string::npos ? argument : Path(argument));
+        SCOPED_TRACE(c.arguments.back() + " of " + c.arguments[c.arguments.size() - 2]);
+        const auto run = testing::RunProcessWithin(kLimit, MIRAGEDOTS_CLI, arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardError, c.standardError);
+        EXPECT_LT(run.peakResidentBytes, static_cast<long long>(kLimit));
+        EXPECT_FALSE(Exists("moving.gif"));
+    }
+}
+
 }  // namespace
 }  // namespace miragedots
