@@ -135,6 +135,33 @@ TEST(WideSourceJobTest, EachKindMakesTheStereogramOfTheTargaOfTheSamePixels)
     }
 }
 
+// 16-bit samples whose two bytes differ, so that a swapped byte order
+// cannot pass: level 257 v + f with 0 <= f < 257 lies between byte level v
+// and the next one, and Maximize Levels keeps whole levels (patternWidth -
+// trunc(L / 257)), so in diverging viewing it makes the stereogram of the
+// Targa of v, from a PNG (big-endian samples) and a binary PGM alike.
+TEST(WideSourceJobTest, SixteenBitSamplesBetweenByteLevelsKeepTheLowerLevel)
+{
+    const auto fraction = [](int x, int y) { return DepthAt(x, y) == 255 ? 0 : 1 + (x * 37 + y * 101) % 256; };
+    const auto level = [&](int x, int y) { return 257 * DepthAt(x, y) + fraction(x, y); };
+    std::vector<uint16_t> samples;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) samples.push_back(static_cast<uint16_t>(level(x, y)));
+    const std::pair<const char*, Bytes> sources[] = {
+        {"PNG", testing::MakePng(kWidth, kHeight, 16, 0, [&](int x, int y, int) { return level(x, y); }).Build()},
+        {"PGM", testing::BuildPnm("P5", kWidth, kHeight, 65535, samples)},
+    };
+    GenerationSettings settings = Settings(DepthMapping::MaximizeLevels);
+    settings.patternWidth = 300;  // every byte level a separation of its own
+    const Made expected = RunFresh("depth.tga", TopDownGreyTarga(DepthAt), "out.tga", settings);
+    ASSERT_EQ(expected.outcome, JobOutcome::Completed);
+    for (const auto& [name, bytes] : sources) {
+        const Made made = RunFresh("depth.bin", bytes, "out.tga", settings);
+        ASSERT_EQ(made.outcome, JobOutcome::Completed) << name;
+        EXPECT_EQ(made.destination, expected.destination) << name;
+    }
+}
+
 // A PFM file keeps its bottom row first: to a Targa destination its rows go
 // in that order, the descriptor saying so, and either byte order makes the
 // stereogram of the bottom-up Targa of the same pixels.
