@@ -76,16 +76,7 @@ private:
     CliRequest& request_;
 };
 
-bool Parser::IsValueOption(const std::string& option) const
-{
-    static const char* const kValueOptions[] = {"--style", "--pattern-width", "--density", "--depth-factor",
-                                                "--dpi",   "--mapping",       "--channel", "--color-file",
-                                                "--background", "--favour",   "--seed", "--near",
-                                                "--depth-range", "--oversample", "--first", "--fps"};
-    for (const char* name : kValueOptions)
-        if (option == name) return true;
-    return false;
-}
+bool Parser::IsValueOption(const std::string& option) const { return TakesValue(option); }
 
 bool Parser::IsFlag(const std::string& option) const
 {
@@ -259,6 +250,17 @@ std::optional<std::string> ReadFrameOperands(const std::vector<std::string>& ope
 
 }  // namespace
 
+bool TakesValue(const std::string& option)
+{
+    static const char* const kValueOptions[] = {"--style", "--pattern-width", "--density", "--depth-factor",
+                                                "--dpi",   "--mapping",       "--channel", "--color-file",
+                                                "--background", "--favour",   "--seed", "--near",
+                                                "--depth-range", "--oversample", "--first", "--fps"};
+    for (const char* name : kValueOptions)
+        if (option == name) return true;
+    return false;
+}
+
 CliRequest ParseCommandLine(const std::vector<std::string>& arguments)
 {
     CliRequest request;
@@ -398,7 +400,9 @@ Revealing the depth hidden in a stereogram:
                        writes the depth of a BMP, Targa, PNG or PGM/PPM
                        stereogram (ours or another program's) as a grey
                        picture, near bright: PNG when DEPTHMAP ends in ".png",
-                       PGM otherwise. Given the options the stereogram was
+                       PGM otherwise. --reveal and the options may come in
+                       any order; the two other names are STEREOGRAM and
+                       DEPTHMAP. Given the options the stereogram was
                        made with (--pattern-width, --dpi, --depth-factor,
                        --mapping, --converging), the levels are those of its
                        depth map, which it holds up to levels that share a
@@ -406,7 +410,8 @@ Revealing the depth hidden in a stereogram:
                        farthest to the nearest found.
   --verify SOURCE      compare with the depth map the stereogram was made
                        from (same options); exit status 1 below 99 % of the
-                       pixels away from the sides and depth edges
+                       pixels away from the sides and depth edges, or when
+                       no pixel lies that far from them
   --threshold N        pixels match when no colour differs by more than N
                        (0..255, default 0): for blended dots (scaled,
                        anti-aliased or JPEG copies), about 80 recovers their

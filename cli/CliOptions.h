@@ -45,6 +45,10 @@ void SetFileKinds(GenerationSettings& settings, bool mappingGiven);
 
 CliRequest ParseCommandLine(const std::vector<std::string>& arguments);
 
+// Whether an option of ParseCommandLine's (its name, without any "=VALUE")
+// takes a value.
+bool TakesValue(const std::string& option);
+
 const char* UsageText();
 
 }  // namespace miragedots::cli

@@ -1,5 +1,6 @@
 #include "CliReporters.h"
 
+#include <cstring>
 #include <string>
 
 namespace miragedots::cli {
@@ -8,6 +9,11 @@ void StderrMessages::ReportError(const Message& message)
 {
     std::fprintf(stderr, "%s: %s\n", message.caption.c_str(), message.text.c_str());
     ++count;
+}
+
+std::string FileReasonLine(const std::string& path, int error)
+{
+    return "  " + path + ": " + std::strerror(error);
 }
 
 void TerminalProgress::ClearStatusLine()

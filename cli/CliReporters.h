@@ -16,6 +16,10 @@ public:
     int count = 0;
 };
 
+// The line under a file's error that names the file and the system's
+// reason (errno's): "  PATH: REASON".
+std::string FileReasonLine(const std::string& path, int error);
+
 // A progress bar on a terminal; silent when disabled.
 class TerminalProgress : public ProgressReporter {
 public:

@@ -1,10 +1,13 @@
 #include "cli/RevealCommand.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
 #include "cli/CliOptions.h"
+#include "cli/CliReporters.h"
+#include "cli/RevealArguments.h"
 #include "io/FileNames.h"
 #include "imagefiles/SourceReader.h"
 #include "imagefiles/TargaFormat.h"
@@ -24,15 +27,6 @@ constexpr int kExitCompleted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// Options that say the stereogram's settings are known.
-bool NamesASetting(const std::string& argument)
-{
-    static const char* const kSettings[] = {"--pattern-width", "--dpi", "--depth-factor", "--mapping",
-                                            "--style", "--converging"};
-    const std::string option = argument.substr(0, argument.find('='));
-    return std::any_of(std::begin(kSettings), std::end(kSettings), [&](const char* name) { return option == name; });
-}
-
 int Usage(const std::string& text)
 {
     std::fprintf(stderr, "miragedots-cli: %s (see miragedots-cli --help)\n", text.c_str());
@@ -42,6 +36,13 @@ int Usage(const std::string& text)
 int Fail(const Status& status)
 {
     std::fprintf(stderr, "%s: %s\n", status.message().caption.c_str(), status.message().text.c_str());
+    return kExitFailed;
+}
+
+// A file that would not open: the message, then the file and the reason.
+int FailOpening(const char* text, const std::string& path, int error)
+{
+    std::fprintf(stderr, "%s: %s\n%s\n", messages::kRunStep, text, FileReasonLine(path, error).c_str());
     return kExitFailed;
 }
 
@@ -76,7 +77,7 @@ int RevealAndVerify(StereogramFile& stereogram, const RevealRequest& reveal, con
 {
     PosixFileOpener files;
     const auto sourceFile = files.OpenForReading(sourcePath);
-    if (!sourceFile) return Fail(Status::Fail(FailureKind::IoFailed, messages::kRunStep, messages::kCannotOpenSource));
+    if (!sourceFile) return FailOpening(messages::kCannotOpenSource, sourcePath, errno);
     const GenerationSettings& settings = *reveal.settings;
     const SourceReadOptions options{settings.depthMapping, settings.depthChannel, 0};
     std::vector<uint8_t> lineBytes(kSourceLineBytes);
@@ -101,6 +102,7 @@ int RevealAndVerify(StereogramFile& stereogram, const RevealRequest& reveal, con
         if (Status written = output.WriteRow(rows.Row(y)); !written) return Fail(written);
     }
     PrintSummary(stereogram, summary);
+    if (check.counted() == 0) return Fail(Status::Fail(FailureKind::Refused, messages::kRunStep, messages::kNothingToVerify));
     std::fprintf(stderr, "Verified: %.2f %% of %lld pixels away from the sides and depth edges have their separation%s\n",
                  100.0 * check.Share(), check.counted(), check.Passes() ? "" : " (below 99 %)");
     return check.Passes() ? kExitCompleted : kExitFailed;
@@ -108,55 +110,32 @@ int RevealAndVerify(StereogramFile& stereogram, const RevealRequest& reveal, con
 
 }  // namespace
 
-bool AsksToReveal(const std::vector<std::string>& arguments)
-{
-    return std::find(arguments.begin(), arguments.end(), "--reveal") != arguments.end();
-}
-
 int RunReveal(const std::vector<std::string>& arguments)
 {
-    std::string stereogramPath, depthMapPath, verifyPath;
-    int threshold = 0;
-    bool settingsGiven = false;
-    std::vector<std::string> generation;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--reveal") {
-            if (i + 2 >= arguments.size()) return Usage("--reveal needs STEREOGRAM and DEPTHMAP");
-            stereogramPath = arguments[i + 1];
-            depthMapPath = arguments[i + 2];
-            i += 2;
-        } else if (argument == "--verify") {
-            if (i + 1 >= arguments.size()) return Usage("--verify needs SOURCE");
-            verifyPath = arguments[++i];
-            settingsGiven = true;
-        } else if (argument == "--threshold") {
-            if (i + 1 >= arguments.size()) return Usage("--threshold needs a value");
-            const std::string& value = arguments[++i];
-            if (value.empty() || value.size() > 3 || !std::all_of(value.begin(), value.end(), ::isdigit) ||
-                std::stoi(value) > 255) {
-                return Usage("--threshold must be a number from 0 to 255, not '" + value + "'");
-            }
-            threshold = std::stoi(value);
-        } else {
-            settingsGiven = settingsGiven || NamesASetting(argument);
-            generation.push_back(argument);
-        }
+    const RevealArguments parsed = ParseRevealArguments(arguments);
+    switch (parsed.action) {
+    case RevealArguments::Action::Help:
+        std::fputs(UsageText(), stdout);
+        return kExitCompleted;
+    case RevealArguments::Action::Version:
+        std::printf("miragedots-cli %s\n", MIRAGEDOTS_VERSION);
+        return kExitCompleted;
+    case RevealArguments::Action::UsageError:
+        return Usage(parsed.usageError);
+    case RevealArguments::Action::Reveal:
+        break;
     }
-    // The generation options are read as for a run: the source decides the
-    // default mapping as it did when the stereogram was made.
-    generation.push_back(verifyPath.empty() ? stereogramPath : verifyPath);
-    generation.push_back(depthMapPath);
-    const CliRequest request = ParseCommandLine(generation);
-    if (request.action == CliRequest::Action::UsageError) return Usage(request.usageError);
+    const std::string& stereogramPath = parsed.stereogramPath;
+    const std::string& depthMapPath = parsed.depthMapPath;
+    const std::string& verifyPath = parsed.verifyPath;
 
     PosixFileOpener files;
     const auto input = files.OpenForReading(stereogramPath);
-    if (!input) return Fail(Status::Fail(FailureKind::IoFailed, messages::kRunStep, messages::kCannotOpenStereogram));
+    if (!input) return FailOpening(messages::kCannotOpenStereogram, stereogramPath, errno);
     StereogramFile stereogram;
     if (Status opened = stereogram.Open(*input); !opened) return Fail(opened);
     const auto output = files.CreateForWriting(depthMapPath);
-    if (!output) return Fail(Status::Fail(FailureKind::IoFailed, messages::kRunStep, messages::kCannotCreateDepthMap));
+    if (!output) return FailOpening(messages::kCannotCreateDepthMap, depthMapPath, errno);
     DepthMapFile depthMap;
     if (Status begun = depthMap.Begin(*output, stereogram.width(), stereogram.height(), IsPngName(depthMapPath));
         !begun) {
@@ -164,11 +143,11 @@ int RunReveal(const std::vector<std::string>& arguments)
     }
 
     RevealRequest reveal;
-    reveal.threshold = threshold;
+    reveal.threshold = parsed.threshold;
     std::optional<SeparationLevels> levels;
-    if (settingsGiven) {
-        reveal.settings = &request.settings;
-        levels = SeparationLevels::Inverting(request.settings);
+    if (parsed.settingsGiven) {
+        reveal.settings = &parsed.settings;
+        levels = SeparationLevels::Inverting(parsed.settings);
     }
     GreyDepthRows rows(depthMap, levels ? &*levels : nullptr, stereogram.width());
     RevealSummary summary;

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "cli/RevealArguments.h"
+
 namespace miragedots::cli {
 
-// Whether the command line asks to reveal a stereogram's depth.
-bool AsksToReveal(const std::vector<std::string>& arguments);
-
 // miragedots-cli --reveal STEREOGRAM DEPTHMAP [--verify SOURCE]
-// [--threshold N] [generation options]: writes the depth hidden in the
-// stereogram as a grey picture and a one-line summary on standard error.
-// Returns the exit status.
+// [--threshold N] [generation options], in any order (see
+// RevealArguments.h): writes the depth hidden in the stereogram as a grey
+// picture and a one-line summary on standard error. Returns the exit
+// status.
 int RunReveal(const std::vector<std::string>& arguments);
 
 }  // namespace miragedots::cli

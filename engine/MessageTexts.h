@@ -163,6 +163,8 @@ inline constexpr char kReadingStereogram[] = "Unable to read the stereogram.";
 inline constexpr char kStereogramNoMoreRows[] = "The stereogram has no more rows.";
 inline constexpr char kReadingStereogramRow[] = "Unable to read a stereogram row.";
 inline constexpr char kWritingDepthMap[] = "Unable to write the depth map.";
+inline constexpr char kNothingToVerify[] =
+    "Nothing to verify: no pixel lies a pattern width away from the sides and every depth edge.";
 
 inline constexpr auto kCaptions = std::to_array<std::string_view>({
     kProgram, kRunStep, kSourceFileError, kDestinationFileError, kBackgroundFileError, kColorFileError, kViewError,
@@ -194,7 +196,7 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kSourceAndStereogramSize, kCannotOpenStereogram, kCannotCreateDepthMap, kNoPixelsToReveal, kStereogramKind,
     kStereogramBmpHeaderShort, kStereogramSize, kStereogramTargaHeaderShort, kStereogramNoPixels,
     kReadingStereogramPalette, kReadingStereogram, kStereogramNoMoreRows, kReadingStereogramRow, kWritingDepthMap,
-    kStereogramPngHeader, kStereogramPnmHeader, kNoMemoryForInterlacedStereogram,
+    kStereogramPngHeader, kStereogramPnmHeader, kNoMemoryForInterlacedStereogram, kNothingToVerify,
 });
 
 }  // namespace miragedots::messages

@@ -65,7 +65,9 @@ std::unique_ptr<ByteFile> Adopt(int descriptor)
     struct stat info {};
     // A directory opens for reading on POSIX but is no file to read from.
     if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
         ::close(descriptor);
+        errno = error;  // the reason, for a message naming the file
         return nullptr;
     }
     return std::make_unique<PosixFile>(descriptor);

@@ -23,8 +23,9 @@ public:
     long long counted() const { return counted_; }
     long long matching() const { return matching_; }
     double Share() const { return counted_ == 0 ? 1.0 : double(matching_) / double(counted_); }
-    // At least 99 % of the counted pixels match.
-    bool Passes() const { return matching_ * 100 >= counted_ * 99; }
+    // Some pixels were counted, and at least 99 % of them match: with
+    // nothing to compare, nothing is verified.
+    bool Passes() const { return counted_ > 0 && matching_ * 100 >= counted_ * 99; }
 
 private:
     std::array<int, 256> separationOf_{};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliOptions.h"
+#include "cli/RevealArguments.h"
 #include "tests/support/FreshWindowDefaults.h"
 
 namespace miragedots::cli {
@@ -105,6 +106,76 @@ TEST(CliOptionsTest, HelpVersionAndOperandsAfterDoubleDash)
     ASSERT_EQ(request.action, CliRequest::Action::Run);
     EXPECT_EQ(request.settings.sourcePath, "--odd name.bmp");
     EXPECT_EQ(request.settings.destinationPath, "-");
+}
+
+// --reveal is a mode switch: wherever it stands, with the reveal's options
+// and the generation options before or after it, the two arguments that are
+// neither options nor their values are the stereogram and the depth map.
+TEST(RevealArgumentsTest, AnyOrderNamesTheSameFilesAndSettings)
+{
+    const std::vector<std::vector<std::string>> orders = {
+        {"--reveal", "st.bmp", "out.pgm", "--pattern-width", "80", "--verify", "map.bmp", "--threshold", "12"},
+        {"--reveal", "--pattern-width", "80", "st.bmp", "out.pgm", "--verify", "map.bmp", "--threshold", "12"},
+        {"--pattern-width", "80", "--reveal", "st.bmp", "out.pgm", "--verify", "map.bmp", "--threshold", "12"},
+        {"st.bmp", "out.pgm", "--threshold", "12", "--verify", "map.bmp", "--pattern-width", "80", "--reveal"},
+        {"--verify", "map.bmp", "st.bmp", "--reveal", "--threshold=12", "out.pgm", "--pattern-width=80"},
+        {"--threshold", "12", "--pattern-width", "80", "st.bmp", "--verify=map.bmp", "out.pgm", "--reveal"},
+        {"--reveal", "--verify", "map.bmp", "--threshold", "12", "--pattern-width", "80", "--", "st.bmp", "out.pgm"},
+    };
+    for (const auto& arguments : orders) {
+        std::string line;
+        for (const std::string& argument : arguments) line += argument + " ";
+        ASSERT_TRUE(AsksToReveal(arguments)) << line;
+        const RevealArguments parsed = ParseRevealArguments(arguments);
+        ASSERT_EQ(parsed.action, RevealArguments::Action::Reveal) << line << parsed.usageError;
+        EXPECT_EQ(parsed.stereogramPath, "st.bmp") << line;
+        EXPECT_EQ(parsed.depthMapPath, "out.pgm") << line;
+        EXPECT_EQ(parsed.verifyPath, "map.bmp") << line;
+        EXPECT_EQ(parsed.threshold, 12) << line;
+        EXPECT_TRUE(parsed.settingsGiven) << line;
+        EXPECT_EQ(parsed.settings.patternWidth, 80) << line;
+    }
+    // Without settings the separations are stretched; the mapping a
+    // settings source's kind gives, as for the run that made it.
+    const RevealArguments bare = ParseRevealArguments({"st.tga", "--reveal", "out.pgm", "--converging"});
+    ASSERT_EQ(bare.action, RevealArguments::Action::Reveal) << bare.usageError;
+    EXPECT_TRUE(bare.settingsGiven);
+    EXPECT_EQ(bare.settings.depthMapping, DepthMapping::MaximizeDepth);
+    const RevealArguments stretched = ParseRevealArguments({"--quiet", "st.bmp", "out.pgm", "--reveal"});
+    ASSERT_EQ(stretched.action, RevealArguments::Action::Reveal) << stretched.usageError;
+    EXPECT_FALSE(stretched.settingsGiven);
+    EXPECT_EQ(stretched.verifyPath, "");
+    EXPECT_EQ(stretched.threshold, 0);
+    // A file named --reveal after "--" asks for no reveal.
+    EXPECT_FALSE(AsksToReveal({"--", "--reveal", "out.bmp"}));
+}
+
+TEST(RevealArgumentsTest, BadCommandLinesAreUsageErrors)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--reveal", "st.bmp"}, "--reveal needs STEREOGRAM and DEPTHMAP"},
+        {{"--reveal"}, "--reveal needs STEREOGRAM and DEPTHMAP"},
+        {{"--reveal", "--pattern-width", "80", "st.bmp"}, "--reveal needs STEREOGRAM and DEPTHMAP"},
+        {{"--reveal", "a", "b", "c"}, "too many operands: 'c'"},
+        {{"--reveal", "a", "b", "--verify"}, "--verify needs SOURCE"},
+        {{"--reveal", "a", "b", "--verify="}, "--verify needs SOURCE"},
+        {{"--reveal", "a", "b", "--threshold", "256"}, "--threshold must be a number from 0 to 255, not '256'"},
+        {{"--threshold=x", "--reveal", "a", "b"}, "not 'x'"},
+        {{"a", "b", "--reveal", "--threshold"}, "--threshold needs a value"},
+        {{"a", "b", "--reveal", "--pattern-width"}, "--pattern-width needs a value"},
+        {{"a", "--pattern-width", "9", "b", "--reveal"}, "from 10 to 3000"},
+        {{"--reveal", "--bogus", "a", "b"}, "unknown option '--bogus'"},
+    };
+    for (const Case& c : cases) {
+        const RevealArguments parsed = ParseRevealArguments(c.arguments);
+        EXPECT_EQ(parsed.action, RevealArguments::Action::UsageError) << c.mentions;
+        EXPECT_NE(parsed.usageError.find(c.mentions), std::string::npos) << parsed.usageError;
+    }
+    EXPECT_EQ(ParseRevealArguments({"--reveal", "--help"}).action, RevealArguments::Action::Help);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
 #include "imagefiles/LittleEndian.h"
 #include "job/GenerateRequest.h"
 #include "testkit/DepthMapCanvas.h"
@@ -75,13 +79,33 @@ TEST_F(CliRunTest, MessagesGoToStandardErrorWithTheirCaptions)
         {{"--density", "100", Path("depth.bmp"), Path("out3.bmp")},
          2,
          "miragedots-cli: --density must be a whole number from 1 to 99, not '100' (see miragedots-cli --help)\n"},
+        // The reveal names the file that would not open, and why.
+        {{"--reveal", Path("missing.bmp"), Path("out4.pgm")},
+         1,
+         "Error Message: Unable to open the stereogram.\n  " + Path("missing.bmp") + ": No such file or directory\n"},
+        {{"--reveal", "--pattern-width", "60", Path("."), Path("out5.pgm")},
+         1,
+         "Error Message: Unable to open the stereogram.\n  " + Path(".") + ": Is a directory\n"},
+        {{"--reveal", Path("depth.bmp"), Path("no-such-folder/out.pgm")},
+         1,
+         "Error Message: Unable to create the depth map.\n  " + Path("no-such-folder/out.pgm") +
+             ": No such file or directory\n"},
+        {{"--reveal", Path("depth.bmp"), Path("depth.bmp/out.pgm")},
+         1,
+         "Error Message: Unable to create the depth map.\n  " + Path("depth.bmp/out.pgm") + ": Not a directory\n"},
+        {{"--reveal", Path("depth.bmp"), Path(".")},
+         1,
+         "Error Message: Unable to create the depth map.\n  " + Path(".") + ": Is a directory\n"},
+        {{Path("depth.bmp"), "--verify", Path("missing.bmp"), Path("out6.pgm"), "--reveal"},
+         1,
+         "Error Message: Unable to open source file\n  " + Path("missing.bmp") + ": No such file or directory\n"},
     };
     for (const Case& c : cases) {
         const auto result = Cli(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.standardError;
         EXPECT_EQ(result.standardError, c.standardError);
     }
-    for (const char* name : {"out1.bmp", "out2.bmp", "out3.bmp"}) {
+    for (const char* name : {"out1.bmp", "out2.bmp", "out3.bmp", "out4.pgm", "out5.pgm"}) {
         struct stat info {};
         EXPECT_NE(::stat(Path(name).c_str(), &info), 0) << name << " should not exist";
     }
@@ -117,6 +141,32 @@ TEST_F(CliRunTest, DualImageStereogramsTakeTheBackgroundsKind)
     EXPECT_EQ(overBackground.exitCode, 1);
     EXPECT_EQ(overBackground.standardError,
               "MIRAGEDOTS: Source, Destination, and Background files must be different\n");
+}
+
+// --reveal is a mode switch: the reveal's options and the generation
+// options before or after it, the file names wherever they stand, all
+// give the depth map of the usual order.
+TEST_F(CliRunTest, RevealOptionsGoInAnyOrder)
+{
+    ASSERT_EQ(Cli({"--quiet", "--pattern-width", "30", Path("depth.bmp"), Path("st.bmp")}).exitCode, 0);
+    const auto usual = Cli({"--reveal", Path("st.bmp"), Path("usual.pgm"), "--pattern-width", "30"});
+    ASSERT_EQ(usual.exitCode, 0) << usual.standardError;
+    const auto expected = ReadWholeFile(Path("usual.pgm"));
+    ASSERT_EQ(expected.size(), std::string("P5\n90 50\n255\n").size() + 90u * 50u);
+    const std::vector<std::vector<std::string>> orders = {
+        {"--reveal", "--pattern-width", "30", Path("st.bmp"), Path("out.pgm")},
+        {"--pattern-width", "30", "--reveal", Path("st.bmp"), Path("out.pgm")},
+        {Path("st.bmp"), "--pattern-width=30", Path("out.pgm"), "--reveal"},
+        {Path("st.bmp"), Path("out.pgm"), "--reveal", "--threshold", "0", "--pattern-width", "30"},
+        {"--threshold=0", "--reveal", "--pattern-width", "30", "--", Path("st.bmp"), Path("out.pgm")},
+    };
+    for (const auto& arguments : orders) {
+        std::remove(Path("out.pgm").c_str());
+        const auto result = Cli(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.standardError;
+        EXPECT_EQ(result.standardError, usual.standardError);
+        EXPECT_EQ(ReadWholeFile(Path("out.pgm")), expected) << arguments[0] << " " << arguments[1];
+    }
 }
 
 TEST_F(CliRunTest, HelpAndVersion)

@@ -134,6 +134,10 @@ TEST(RevealCheckTest, PassesAtNinetyNinePercent)
     // 1 wrong in 180: 99.44 % passes; 2 in 180: 98.89 % does not.
     EXPECT_TRUE(checkWith(10, 1).Passes());
     EXPECT_FALSE(checkWith(10, 2).Passes());
+    // Nothing to compare verifies nothing.
+    const RevealCheck nothing = checkWith(0, 0);
+    EXPECT_EQ(nothing.counted(), 0);
+    EXPECT_FALSE(nothing.Passes());
 }
 
 }  // namespace

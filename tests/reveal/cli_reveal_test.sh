@@ -2,7 +2,8 @@
 # miragedots-cli --reveal from outside: our own stereograms of the example,
 # in two styles and every mapping, as BMP and as PNG (written from the top,
 # where the BMP source is stored from the bottom), verified against their
-# source; wrong settings and a file that is no picture fail with status 1.
+# source; wrong settings, a file that is no picture and a check with
+# nothing to compare fail with status 1.
 set -u
 cli=$1
 example=$2
@@ -39,5 +40,14 @@ expect 1 "verify with the wrong pattern width" "$cli" --reveal "$work/c.bmp" "$w
 printf 'not a picture at all' > "$work/junk.bmp"
 expect 1 "a file that is no picture" "$cli" --reveal "$work/junk.bmp" "$work/d.pgm"
 expect 2 "missing operands" "$cli" --reveal "$work/c.bmp"
+# --reveal is a switch: the options may come first.
+expect 0 "options before the files" "$cli" --reveal --converging --pattern-width 80 "$work/c.bmp" "$work/o.png" \
+    --verify "$example"
+cmp -s "$work/c.png" "$work/o.png" || { echo "FAIL: options first reveal otherwise"; failures=$((failures + 1)); }
+# Nothing to compare (a stereogram narrower than two pattern widths) is no
+# success.
+expect 0 "make narrow" "$cli" --quiet --pattern-width 250 "$example" "$work/n.bmp"
+expect 1 "verify with nothing to compare" "$cli" --reveal "$work/n.bmp" "$work/n.pgm" --verify "$example" --pattern-width 250
+grep -q "^Error Message: Nothing to verify: " "$work/stderr" || { echo "FAIL: no message for nothing to verify"; failures=$((failures + 1)); }
 [ $failures = 0 ] && echo "all reveal command checks passed"
 exit $failures
