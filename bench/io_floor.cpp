@@ -42,5 +42,5 @@ int main(int argc, char** argv)
         for (int x = 0; x < info.width; ++x) values[static_cast<size_t>(x)] = depth[static_cast<size_t>(x)] & 1;
         if (!writer->WriteLine(values.data())) return 1;
     }
-    return writer->Finish() ? 0 : 1;
+    return writer->Finish() && destination->Commit() ? 0 : 1;
 }

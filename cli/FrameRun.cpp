@@ -1,7 +1,6 @@
 #include "FrameRun.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -94,9 +93,7 @@ int RunFrameSequence(const CliRequest& request)
     PosixFileOpener files;
     TerminalFrameProgress progress(!request.quiet && ::isatty(STDERR_FILENO));
     const SequenceOutcome outcome = MakeFrameSequence(sequence, files, messages, progress);
-    if (outcome.outcome == JobOutcome::Completed) return 0;
-    if (outcome.gifCreated) std::remove(sequence.gifPath.c_str());
-    return 1;
+    return outcome.outcome == JobOutcome::Completed ? 0 : 1;
 }
 
 }  // namespace miragedots::cli

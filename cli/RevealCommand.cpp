@@ -72,8 +72,16 @@ private:
     int width_;
 };
 
+// The depth map written whole takes its name; until then a file there
+// stays as it was.
+int Commit(DestinationFile& depthMap)
+{
+    if (depthMap.Commit()) return kExitCompleted;
+    return Fail(Status::Fail(FailureKind::IoFailed, messages::kRunStep, messages::kWritingDepthMap));
+}
+
 int RevealAndVerify(StereogramFile& stereogram, const RevealRequest& reveal, const std::string& sourcePath,
-                    LevelRows& output, RevealSummary& summary)
+                    LevelRows& output, DestinationFile& depthMap, RevealSummary& summary)
 {
     PosixFileOpener files;
     const auto sourceFile = files.OpenForReading(sourcePath);
@@ -101,6 +109,9 @@ int RevealAndVerify(StereogramFile& stereogram, const RevealRequest& reveal, con
     for (int y = 0; y < height; ++y) {
         if (Status written = output.WriteRow(rows.Row(y)); !written) return Fail(written);
     }
+    // The depth map is whole whatever the check finds: it shows what was
+    // revealed.
+    if (Commit(depthMap) != kExitCompleted) return kExitFailed;
     PrintSummary(stereogram, summary);
     if (check.counted() == 0) return Fail(Status::Fail(FailureKind::Refused, messages::kRunStep, messages::kNothingToVerify));
     std::fprintf(stderr, "Verified: %.2f %% of %lld pixels away from the sides and depth edges have their separation%s\n",
@@ -151,8 +162,9 @@ int RunReveal(const std::vector<std::string>& arguments)
     }
     GreyDepthRows rows(depthMap, levels ? &*levels : nullptr, stereogram.width());
     RevealSummary summary;
-    if (!verifyPath.empty()) return RevealAndVerify(stereogram, reveal, verifyPath, rows, summary);
+    if (!verifyPath.empty()) return RevealAndVerify(stereogram, reveal, verifyPath, rows, *output, summary);
     if (Status revealed = RevealDepth(stereogram, reveal, rows, summary); !revealed) return Fail(revealed);
+    if (Commit(*output) != kExitCompleted) return kExitFailed;
     PrintSummary(stereogram, summary);
     return kExitCompleted;
 }

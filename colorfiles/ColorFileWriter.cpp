@@ -73,7 +73,7 @@ Status WriteColorFile(FileOpener& files, const std::string& path, const std::vec
         colors.push_back(*color);
     }
 
-    const std::unique_ptr<ByteFile> file = files.CreateForWriting(path);
+    const std::unique_ptr<DestinationFile> file = files.CreateForWriting(path);
     if (!file) return DialogFailure(FailureKind::IoFailed, messages::kCannotOpenColorFile);
     // A short write would leave a file that loads as a different palette.
     const Status writeFailed = DialogFailure(FailureKind::IoFailed, messages::kWritingColorFile);
@@ -86,7 +86,7 @@ Status WriteColorFile(FileOpener& files, const std::string& path, const std::vec
         backgroundChoice = *color;
         background = InfoOf(*color).percent;
     }
-    if (!WriteText(*file, BackgroundLine(background))) return writeFailed;
+    if (!WriteText(*file, BackgroundLine(background)) || !file->Commit()) return writeFailed;
     return Status::Ok();
 }
 

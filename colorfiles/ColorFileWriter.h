@@ -34,8 +34,10 @@ inline constexpr const char* kEmptyColorListText = messages::kNoColorsListed;
 // Failures: an empty list (kEmptyColorListText) or an
 // unknown colour name (messages::kReadingColorEntries), both before the
 // file is touched; the file cannot be created (messages::kCannotOpenColorFile)
-// or written (messages::kWritingColorFile); an unknown background name
-// (messages::kReadingBackgroundColor), after the colour lines are written.
+// or written or put in place (messages::kWritingColorFile); an unknown
+// background name (messages::kReadingBackgroundColor), after the colour lines
+// are written. The file takes its name only when all is written: after a
+// failure a file already there stays as it was.
 Status WriteColorFile(FileOpener& files, const std::string& path, const std::vector<std::string>& colorNames,
                       const std::optional<std::string>& backgroundName, BaseColor& backgroundChoice);
 

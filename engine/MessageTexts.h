@@ -26,6 +26,10 @@ inline constexpr char kInvalidColorFileDirectory[] = "INVALID COLORFILE DIRECTOR
 // Before a run, and the window's own (caption kProgram).
 inline constexpr char kFilesMustDiffer[] = "Source, Destination, and Background files must be different";
 inline constexpr char kColorFileMustDiffer[] = "Destination and Color files must be different";
+// Before a frame sequence, followed by the number of the frame that would
+// be written over a source, its destination and the number of the frame
+// whose source that is.
+inline constexpr char kFrameOverwritesSource[] = "Frame destinations and sources must be different: frame";
 // The first line of each is the program's old text, the second names the
 // kinds that go together.
 inline constexpr char kTypeAsBackground[] =
@@ -113,6 +117,8 @@ inline constexpr char kWritingGifTrailer[] = "Unable to write destination GIF tr
 // A moving stereogram whose frames a GIF's palette cannot hold.
 inline constexpr char kTooManyColorsForGif[] = "Too many colors for a GIF: write numbered PNG frames instead";
 inline constexpr char kWritingDestinationImageLine[] = "Unable to write destination image line";
+// The finished file could not take the destination's name.
+inline constexpr char kWritingDestinationFile[] = "Unable to write destination file";
 
 // Background files (caption kBackgroundFileError).
 inline constexpr char kCannotOpenBackground[] = "Unable to open background file";
@@ -177,7 +183,7 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kAlreadyRunning, kFileNotFound, kCannotStartViewer, kCannotWriteSettings,
     kNoMemoryForImageLine, kNoMemoryForLineArray, kNoMemoryForOverlay, kOpeningSource, kReadingSourceHeader,
     kReadingBackgroundHeader, kSettingUpColors, kOpeningDestination, kWritingDestination, kWritingDestinationLine,
-    kSeparationOutOfRange, kSeparationOutOfRangeBmp, kFrameStopped,
+    kSeparationOutOfRange, kSeparationOutOfRangeBmp, kFrameStopped, kFrameOverwritesSource,
     kCannotOpenSource, kSourceTooNarrowForDual, kReadingBmpFileHeader, kReadingBmpInfoHeader,
     kUnsupportedBmpHeader, kBmpTooLarge, kSourceMustBe16Color, kSourceMustBeUncompressed, kReadingBmpPalette,
     kReadingSourceLine, kReadingTargaHeader, kTargaTooLarge, kTargaType, kTargaPixelDepth, kReadingImageId,
@@ -186,6 +192,7 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kSourceNoPixelsForPng,
     kCannotOpenDestination, kWritingBmpFileHeader, kWritingBmpInfoHeader, kWritingBmpPalette,
     kWritingTargaHeader, kWritingPngHeader, kNoMemoryForPngLines, kWritingDestinationImageLine,
+    kWritingDestinationFile,
     kWritingGifHeader, kWritingGifFrameHeader, kWritingGifTrailer, kTooManyColorsForGif,
     kCannotOpenBackground, kBackgroundKind, kBackgroundNoPixels, kBackgroundTooLarge,
     kReadingBackgroundHeaderBytes, kUnsupportedBackgroundBmpHeader, kBackgroundMustBeUncompressed,

@@ -22,21 +22,6 @@ bool IsCaption(const std::string& caption)
     return false;
 }
 
-// Job messages of the steps before the destination is created.
-bool EndedBeforeTheDestination(const std::vector<Message>& shown)
-{
-    for (const Message& m : shown) {
-        if (m.caption != "Error Message") continue;
-        for (const char* text : {"Error opening Source File", "Error trying to read Source File header",
-                                 "Error trying to read Background File header", "Error trying to set up color arrays",
-                                 "Error trying to open Destination File"})
-            if (m.text == text) return true;
-        if (m.text.rfind("Error trying to allocate", 0) == 0 || m.text.rfind("Separation out of range", 0) == 0)
-            return true;
-    }
-    return false;
-}
-
 // The size the written header announces for the whole file.
 uint64_t AnnouncedFileSize(const Bytes& file)
 {
@@ -73,7 +58,8 @@ void CheckFailed(const std::vector<Message>& shown, const MemoryFileSystem& file
     const Message& last = shown.back();
     FUZZ_CHECK(last.caption == "Error Message" || last.text == "Unable to read source image line" ||
                last.text == "Unable to read background image line");
-    if (EndedBeforeTheDestination(shown)) FUZZ_CHECK(!files.Exists(kDestination));
+    // The destination takes its name only when the run completes.
+    FUZZ_CHECK(!files.Exists(kDestination));
 }
 
 }  // namespace

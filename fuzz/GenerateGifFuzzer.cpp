@@ -189,6 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         written = writer.Begin(*file, first.width, first.height, first.palette, kFramesPerSecond);
         for (size_t f = 0; written && f < frames.size(); ++f) written = WriteFrame(writer, frames[f]);
         if (written) written = writer.Finish();
+        FUZZ_CHECK(!files.Exists(kGif));
+        if (written) FUZZ_CHECK(file->Commit());
     }
     // A write the input asks to fail may fall in the GIF. A picture without
     // rows (a source of height 0 makes one) is no GIF: giflib refuses its

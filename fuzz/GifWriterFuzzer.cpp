@@ -169,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(file != nullptr);
         files.FailWriteCall(s.failWriteCall);
         status = WriteAnimation(s, *file);
+        if (status) FUZZ_CHECK(file->Commit());
     }
     const bool failedCallReached = s.failWriteCall != 0 && files.writeCalls >= s.failWriteCall;
     MemoryFileSystem apartFiles;
@@ -178,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const Status apart = WriteAnimationApart(s, *file);
         FUZZ_CHECK(apart.ok() == status.ok());
         FUZZ_CHECK(apart.message() == status.message());
+        if (apart) FUZZ_CHECK(file->Commit());
     }
     FUZZ_CHECK(apartFiles.Get("animation.gif") == files.Get("animation.gif"));
     if (failedCallReached) {

@@ -34,6 +34,19 @@ inline bool ReadRecord(ByteFile& file, uint8_t* record, size_t size)
     return file.Read(record, size) >= 0;
 }
 
+// A file being made for writing. Its bytes go to a temporary file beside
+// the name it was created for, and take that name only at Commit: a run
+// that fails drops the file uncommitted, the temporary file goes, and a
+// file already under the name stays as it was.
+class DestinationFile : public ByteFile {
+public:
+    // Puts the bytes written under the name, replacing any file there.
+    // False when that failed, or when a write before it did: the
+    // temporary file is removed and the name keeps what it had. Nothing is
+    // written after a commit.
+    virtual bool Commit() = 0;
+};
+
 // Where the job's files come from. A real file system for the programs, a
 // memory one for tests and fuzzing.
 class FileOpener {
@@ -41,8 +54,10 @@ public:
     virtual ~FileOpener() = default;
     // An existing file, for reading; null when it cannot be opened.
     virtual std::unique_ptr<ByteFile> OpenForReading(const std::string& path) = 0;
-    // Created, or truncated to zero length, for writing; null on failure.
-    virtual std::unique_ptr<ByteFile> CreateForWriting(const std::string& path) = 0;
+    // A new file for the name, empty, which replaces any file there only
+    // when committed; null when it cannot be made (or the name is a file
+    // that may not be written, or a folder).
+    virtual std::unique_ptr<DestinationFile> CreateForWriting(const std::string& path) = 0;
 };
 
 }  // namespace miragedots

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <sys/stat.h>
 
 namespace miragedots {
 
@@ -60,6 +61,13 @@ bool IsSameExistingFile(const std::string& first, const std::string& second)
     std::error_code error;
     const bool same = std::filesystem::equivalent(first, second, error);
     return !error && same;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path)
+{
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
 }  // namespace miragedots

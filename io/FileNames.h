@@ -1,5 +1,8 @@
 #pragma once
 
+#include <compare>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +31,15 @@ std::string DisplayNameOf(std::string_view path);
 // True when both paths name the same existing file, however they are
 // spelled (relative, through links).
 bool IsSameExistingFile(const std::string& first, const std::string& second);
+
+// Which existing file a path names, however it is spelled: two paths name
+// the same file when their identities are equal. None when the path names
+// no file.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 }  // namespace miragedots

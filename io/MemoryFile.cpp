@@ -6,10 +6,12 @@
 
 namespace miragedots {
 
-class MemoryFile : public ByteFile {
+// A file read, or one being written: the latter holds its bytes apart and
+// gives them to its name at the commit.
+class MemoryFile : public DestinationFile {
 public:
-    MemoryFile(MemoryFileSystem& owner, std::shared_ptr<MemoryFileSystem::Bytes> bytes)
-        : owner_(owner), bytes_(std::move(bytes))
+    MemoryFile(MemoryFileSystem& owner, std::shared_ptr<MemoryFileSystem::Bytes> bytes, std::string name = {})
+        : owner_(owner), bytes_(std::move(bytes)), name_(std::move(name))
     {
     }
 
@@ -32,23 +34,57 @@ public:
 
     bool Write(const uint8_t* buffer, size_t count) override
     {
-        if (++owner_.writeCalls == owner_.failWriteAt_) return false;
+        if (committed_ || ++owner_.writeCalls == owner_.failWriteAt_) {
+            writeFailed_ = true;
+            return false;
+        }
         if (bytes_->size() < position_ + count) bytes_->resize(position_ + count);
         if (count != 0) std::memcpy(bytes_->data() + position_, buffer, count);
         position_ += count;
         return true;
     }
 
+    bool Commit() override
+    {
+        if (committed_ || name_.empty()) return false;
+        committed_ = true;
+        return !writeFailed_ && owner_.Commit(name_, bytes_);
+    }
+
 private:
     MemoryFileSystem& owner_;
     std::shared_ptr<MemoryFileSystem::Bytes> bytes_;
+    std::string name_;  // empty: a file opened for reading
     size_t position_ = 0;
+    bool writeFailed_ = false;
+    bool committed_ = false;
 };
+
+void MemoryFileSystem::Put(const std::string& path, Bytes bytes)
+{
+    std::lock_guard lock(lock_.mutex);
+    files_[path] = std::make_shared<Bytes>(std::move(bytes));
+}
+
+bool MemoryFileSystem::Exists(const std::string& path) const
+{
+    std::lock_guard lock(lock_.mutex);
+    return files_.count(path) != 0;
+}
 
 std::optional<MemoryFileSystem::Bytes> MemoryFileSystem::Get(const std::string& path) const
 {
+    std::lock_guard lock(lock_.mutex);
     const auto found = files_.find(path);
     if (found == files_.end()) return std::nullopt;
+    return *found->second;
+}
+
+std::optional<MemoryFileSystem::Bytes> MemoryFileSystem::Written(const std::string& path) const
+{
+    std::lock_guard lock(lock_.mutex);
+    const auto found = written_.find(path);
+    if (found == written_.end()) return std::nullopt;
     return *found->second;
 }
 
@@ -57,19 +93,29 @@ bool MemoryFileSystem::IsDenied(const std::string& path) const
     return std::find(denied_.begin(), denied_.end(), path) != denied_.end();
 }
 
+bool MemoryFileSystem::Commit(const std::string& path, const std::shared_ptr<Bytes>& bytes)
+{
+    std::lock_guard lock(lock_.mutex);
+    if (++commitCalls == failCommitAt_) return false;
+    files_[path] = bytes;
+    return true;
+}
+
 std::unique_ptr<ByteFile> MemoryFileSystem::OpenForReading(const std::string& path)
 {
+    std::lock_guard lock(lock_.mutex);
     const auto found = files_.find(path);
     if (found == files_.end() || IsDenied(path)) return nullptr;
     return std::make_unique<MemoryFile>(*this, found->second);
 }
 
-std::unique_ptr<ByteFile> MemoryFileSystem::CreateForWriting(const std::string& path)
+std::unique_ptr<DestinationFile> MemoryFileSystem::CreateForWriting(const std::string& path)
 {
     if (path.empty() || IsDenied(path)) return nullptr;
     auto bytes = std::make_shared<Bytes>();
-    files_[path] = bytes;
-    return std::make_unique<MemoryFile>(*this, bytes);
+    std::lock_guard lock(lock_.mutex);
+    written_[path] = bytes;
+    return std::make_unique<MemoryFile>(*this, bytes, path);
 }
 
 }  // namespace miragedots

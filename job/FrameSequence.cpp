@@ -13,6 +13,7 @@
 #include "imagefiles/SourceLimits.h"
 #include "imagefiles/GifFrameEncoder.h"
 #include "imagefiles/GifWriter.h"
+#include "job/FrameDestinations.h"
 #include "job/FrameGatherer.h"
 #include "job/FrameSurvey.h"
 #include "job/GenerateRequest.h"
@@ -61,6 +62,9 @@ struct FrameResult {
     // could not be (told once the GIF is begun, as a failed write).
     EncodedGifFrame gifFrame;
     Status gifEncoding = Status::Ok();
+    // A numbered frame's file, made and not yet put in place: it takes its
+    // name once every frame before it has, and goes if one of them fails.
+    std::unique_ptr<DestinationFile> file;
 };
 
 // Source file failures found before a run, with the run's own line after
@@ -87,6 +91,7 @@ private:
     FrameResult MakeFrame(size_t index) const;
     bool MakeAndDeliverAll();
     bool Deliver(size_t index, const FrameResult& result);
+    bool CommitFrame(size_t index, DestinationFile& file);
     bool WriteGifFrame(size_t index, const FrameResult& result);
     bool FinishGif();
     bool gif() const { return !sequence_.gifPath.empty(); }
@@ -100,7 +105,7 @@ private:
     FrameProgress& progress_;
     FrameSize firstSize_;
     SequenceOutcome outcome_;
-    std::unique_ptr<ByteFile> gifFile_;
+    std::unique_ptr<DestinationFile> gifFile_;
     GifAnimationWriter gifWriter_;
 };
 
@@ -180,7 +185,10 @@ FrameResult SequenceRun::MakeFrame(size_t index) const
     };
     GatheredFrame gathered;
     FrameGatherer gatherer(gathered);
-    if (gif()) environment.destinationWriter = &gatherer;
+    if (gif())
+        environment.destinationWriter = &gatherer;
+    else
+        environment.uncommittedDestination = &result.file;
     result.ok = GenerateStereogram(state, environment) == JobOutcome::Completed;
     result.messages = std::move(collected.list);
     // Compressed here, so that the thread writing the GIF only copies bytes.
@@ -193,7 +201,8 @@ FrameResult SequenceRun::MakeFrame(size_t index) const
 }
 
 // The GIF is created once the first frame is made, so that a frame that
-// cannot be made, or a style a GIF cannot hold, leaves no file.
+// cannot be made, or a style a GIF cannot hold, begins no file; it takes
+// its name only once it is finished.
 bool SequenceRun::WriteGifFrame(size_t index, const FrameResult& result)
 {
     const EncodedGifFrame& frame = result.gifFrame;
@@ -206,7 +215,6 @@ bool SequenceRun::WriteGifFrame(size_t index, const FrameResult& result)
             return Stop(index, {Message{messages::kDestinationFileError, messages::kCannotOpenDestination},
                                 Message{messages::kRunStep, messages::kOpeningDestination}});
         }
-        outcome_.gifCreated = true;
         const Status begun =
             gifWriter_.Begin(*gifFile_, frame.width, frame.height, frame.palette, sequence_.framesPerSecond);
         if (!begun) return failed(begun);
@@ -218,7 +226,11 @@ bool SequenceRun::WriteGifFrame(size_t index, const FrameResult& result)
 
 bool SequenceRun::FinishGif()
 {
-    const Status finished = gifWriter_.Finish();
+    Status finished = gifWriter_.Finish();
+    if (finished && !gifFile_->Commit()) {
+        finished =
+            Status::Fail(FailureKind::IoFailed, messages::kDestinationFileError, messages::kWritingDestinationFile);
+    }
     if (finished) return true;
     progress_.ClearFrames();
     messages_.ReportError(finished.message());
@@ -226,10 +238,20 @@ bool SequenceRun::FinishGif()
     return false;
 }
 
+bool SequenceRun::CommitFrame(size_t index, DestinationFile& file)
+{
+    if (file.Commit()) return true;
+    return Stop(index, {Message{messages::kDestinationFileError, messages::kWritingDestinationFile},
+                        Message{messages::kRunStep, messages::kWritingDestination}});
+}
+
+// Frames are put in place in their order: a frame's file takes its name
+// only after every frame before it has.
 bool SequenceRun::Deliver(size_t index, const FrameResult& result)
 {
     if (!result.ok) return Stop(index, result.messages);
     if (gif() && !WriteGifFrame(index, result)) return false;
+    if (result.file && !CommitFrame(index, *result.file)) return false;
     progress_.ShowFrames(static_cast<int>(index) + 1, static_cast<int>(frames_.size()));
     return true;
 }
@@ -300,6 +322,10 @@ bool SequenceRun::MakeAndDeliverAll()
 SequenceOutcome SequenceRun::Execute()
 {
     if (frames_.empty()) return outcome_;
+    if (const auto refusal = CheckFrameDestinations(sequence_)) {
+        messages_.ReportError(*refusal);
+        return outcome_;
+    }
     progress_.ShowFrames(0, static_cast<int>(frames_.size()));
     const bool completed =
         ApplyCommonRange() && ReadFirstSize() && MakeAndDeliverAll() && (!gif() || FinishGif());

@@ -51,16 +51,16 @@ uint16_t FrameSeed(uint16_t seed, long long position, bool sameDots);
 
 struct SequenceOutcome {
     JobOutcome outcome = JobOutcome::Failed;
-    // Whether the GIF was created: a failed run leaves it unfinished, for
-    // the caller to remove.
-    bool gifCreated = false;
 };
 
 // Makes every frame, in parallel as asked, each exactly as a single run of
 // its settings with its seed would (an automatic depth range becomes the
-// range over all frames, found in a first pass). A frame that cannot be
-// made ends the sequence: its messages, then kFrameStopped with its number
-// and source; frames written before it stay.
+// range over all frames, found in a first pass). A sequence with a frame
+// to be written over a source is refused before anything is read. A frame
+// that cannot be made ends the sequence: its messages, then kFrameStopped
+// with its number and source; the numbered frames before it are in place,
+// none after it is, whatever was made ahead, and a GIF takes its name only
+// once it is finished, so a file already there stays as it was.
 SequenceOutcome MakeFrameSequence(const FrameSequence& sequence, FileOpener& files, MessageReporter& messages,
                                   FrameProgress& progress);
 

@@ -118,6 +118,7 @@ private:
     SourceReadOptions ReadOptions() const;
     DestinationFormat Format() const;
     bool FinishDestination();
+    bool CommitDestination();
     // The source's header, once its reader is open.
     const SourceImageInfo& info() const { return reader_->Info(); }
 
@@ -128,7 +129,7 @@ private:
 
     std::unique_ptr<ByteFile> source_;
     std::unique_ptr<ByteFile> background_;
-    std::unique_ptr<ByteFile> destination_;
+    std::unique_ptr<DestinationFile> destination_;
     std::unique_ptr<uint8_t[]> imageLine_;   // raw file bytes (see the offsets above)
     std::unique_ptr<uint8_t[]> outputLine_;  // one value a pixel (three for true colour)
     std::unique_ptr<uint8_t[]> depthLine_;   // one depth level an entry
@@ -370,6 +371,20 @@ bool Run::FinishDestination()
     const Status finished = writer_->Finish();
     if (!finished) return Fail(finished, messages::kWritingDestination);
     return true;
+}
+
+// The finished file takes the destination's name, or goes to the caller
+// that puts it in place.
+bool Run::CommitDestination()
+{
+    if (!destination_) return true;  // the environment's writer took the lines
+    if (env_.uncommittedDestination != nullptr) {
+        *env_.uncommittedDestination = std::move(destination_);
+        return true;
+    }
+    if (destination_->Commit()) return true;
+    return Fail(Status::Fail(FailureKind::IoFailed, messages::kDestinationFileError, messages::kWritingDestinationFile),
+                messages::kWritingDestination);
 }
 
 // Lines are independent once each knows the generator state it starts
@@ -679,7 +694,7 @@ JobOutcome Run::Execute()
     }
     if (!PrepareOversampling() || !ReadHeaders() || !PrepareDestination()) return JobOutcome::Failed;
 
-    const bool completed = ProcessLines() && FinishDestination();
+    const bool completed = ProcessLines() && FinishDestination() && CommitDestination();
     env_.progress.ClearStatusLine();
     return completed ? JobOutcome::Completed : JobOutcome::Failed;
 }

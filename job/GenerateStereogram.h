@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/LineBuffers.h"
 #include "engine/LineSynthesizer.h"
@@ -43,6 +44,10 @@ struct JobEnvironment {
     // failure ends the run as a header the reader refused would. Empty:
     // every header the reader takes will do.
     std::function<Status(const SourceImageInfo&)> checkSource{};
+    // Where a completed run leaves its destination file uncommitted, for
+    // the caller to put in place (a sequence's frames go in their order);
+    // null: the run commits it, and a failed commit fails the run.
+    std::unique_ptr<DestinationFile>* uncommittedDestination = nullptr;
 };
 
 // Turns the depth map at settings.sourcePath into a stereogram at
@@ -50,7 +55,8 @@ struct JobEnvironment {
 // itself (the failing step's message, then the run's own) and releases
 // everything it acquired on every path. The destination is created only
 // once the source header (and, for the colour styles, the colour tables)
-// have been read.
+// have been read, and takes its name only when the run completes: a failed
+// run leaves a file already there as it was.
 JobOutcome GenerateStereogram(ProgramState& state, const JobEnvironment& environment);
 
 }  // namespace miragedots

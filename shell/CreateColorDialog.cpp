@@ -1,12 +1,7 @@
 #include "shell/CreateColorDialog.h"
 
-#include <cstdio>
 #include <optional>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QCloseEvent>
 #include <QListWidget>
@@ -64,19 +59,6 @@ QStringList BaseColorNames()
     QStringList names;
     for (int i = 0; i < kBaseColorCount; ++i) names.append(NameOf(static_cast<BaseColor>(i)));
     return names;
-}
-
-// An empty file beside the target, with the mode a new file would get.
-std::optional<std::string> MakeTemporaryBeside(const std::string& path)
-{
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) return std::nullopt;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(descriptor, 0666 & ~mask);
-    ::close(descriptor);
-    return temporary;
 }
 
 }  // namespace
@@ -185,7 +167,8 @@ void CreateColorDialog::save()
 }
 
 // The file is written under a temporary name beside the chosen one and
-// renamed over it, so a failed save leaves an existing file as it was.
+// renamed over it (as every destination is), so a failed save leaves an
+// existing file as it was.
 bool CreateColorDialog::writeFile(const std::string& path)
 {
     std::vector<std::string> names;
@@ -194,15 +177,8 @@ bool CreateColorDialog::writeFile(const std::string& path)
     if (const std::optional<int> index = background_->selectedIndex())
         background = background_->itemText(*index).toStdString();
 
-    const std::optional<std::string> temporary = MakeTemporaryBeside(path);
-    Status status = Status::Fail(FailureKind::IoFailed, kColorDialogCaption, messages::kCannotOpenColorFile);
-    if (temporary) {
-        PosixFileOpener files;
-        status = WriteColorFile(files, *temporary, names, background, backgroundChoice_);
-        if (status && std::rename(temporary->c_str(), path.c_str()) != 0)
-            status = Status::Fail(FailureKind::IoFailed, kColorDialogCaption, messages::kWritingColorFile);
-        if (!status) ::unlink(temporary->c_str());
-    }
+    PosixFileOpener files;
+    const Status status = WriteColorFile(files, path, names, background, backgroundChoice_);
     if (!status) {
         platform_.ShowStopMessage(this, QString::fromStdString(status.message().caption),
                                   QString::fromStdString(status.message().text));

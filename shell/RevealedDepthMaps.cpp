@@ -29,7 +29,10 @@ Status RevealedDepthMaps::Reveal(const std::string& stereogramPath, const Genera
     const auto depthMap = files.CreateForWriting(depthMapPath);
     if (!depthMap) return Status::Fail(FailureKind::IoFailed, messages::kRunStep, messages::kCannotCreateDepthMap);
     RevealSummary summary;
-    return RevealIntoFile(*stereogram, *depthMap, true, &settings, summary);
+    const Status revealed = RevealIntoFile(*stereogram, *depthMap, true, &settings, summary);
+    if (!revealed) return revealed;
+    if (!depthMap->Commit()) return Status::Fail(FailureKind::IoFailed, messages::kRunStep, messages::kWritingDepthMap);
+    return Status::Ok();
 }
 
 }  // namespace miragedots::shell

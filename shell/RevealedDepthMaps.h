@@ -23,7 +23,8 @@ public:
     RevealedDepthMaps& operator=(const RevealedDepthMaps&) = delete;
 
     // Reveals the stereogram with the settings it was made with; the new
-    // PNG's path goes into `depthMapPath`.
+    // PNG's path goes into `depthMapPath`. The PNG takes that name only
+    // once it is whole: a failed reveal leaves no file under it.
     Status Reveal(const std::string& stereogramPath, const GenerationSettings& settings, std::string& depthMapPath);
 
 private:

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "imagefiles/LittleEndian.h"
 #include "job/GenerateRequest.h"
@@ -167,6 +169,38 @@ TEST_F(CliRunTest, RevealOptionsGoInAnyOrder)
         EXPECT_EQ(result.standardError, usual.standardError);
         EXPECT_EQ(ReadWholeFile(Path("out.pgm")), expected) << arguments[0] << " " << arguments[1];
     }
+}
+
+// A run replaces a file already there as a whole, once the stereogram is
+// made: the file keeps its permissions, a symbolic link stays a link to the
+// file it names (which takes the stereogram), a device is written in
+// place, and no other file is left in the folder.
+TEST_F(CliRunTest, AFileAlreadyThereIsReplacedWhole)
+{
+    ASSERT_EQ(Cli({Path("depth.bmp"), Path("fresh.bmp")}).exitCode, 0);
+    const auto fresh = ReadWholeFile(Path("fresh.bmp"));
+
+    testing::WriteWholeFile(Path("old.bmp"), {'o', 'l', 'd'});
+    ASSERT_EQ(::chmod(Path("old.bmp").c_str(), 0604), 0);
+    testing::WriteWholeFile(Path("target.bmp"), {'o', 'l', 'd'});
+    ASSERT_EQ(::symlink("target.bmp", Path("link.bmp").c_str()), 0);
+    for (const char* destination : {"old.bmp", "link.bmp"}) {
+        const auto run = Cli({Path("depth.bmp"), Path(destination)});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError;
+        EXPECT_EQ(ReadWholeFile(Path(destination)), fresh) << destination;
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(Path("old.bmp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+    ASSERT_EQ(::lstat(Path("link.bmp").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+    const auto intoNull = Cli({Path("depth.bmp"), "/dev/null"});
+    EXPECT_EQ(intoNull.exitCode, 0) << intoNull.standardError;
+
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"depth.bmp", "fresh.bmp", "old.bmp", "target.bmp", "link.bmp"}));
 }
 
 TEST_F(CliRunTest, HelpAndVersion)

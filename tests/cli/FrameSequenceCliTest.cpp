@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "testkit/DepthMapCanvas.h"
@@ -30,9 +32,21 @@ protected:
     // The same, one frame at a time whatever the machine.
     testing::ProcessResult CliOneThread(const std::vector<std::string>& arguments) const
     {
-        std::vector<std::string> line{"MIRAGEDOTS_FRAME_THREADS=1", MIRAGEDOTS_CLI, "--quiet"};
+        return CliThreads(1, arguments);
+    }
+    testing::ProcessResult CliThreads(int threads, const std::vector<std::string>& arguments) const
+    {
+        std::vector<std::string> line{"MIRAGEDOTS_FRAME_THREADS=" + std::to_string(threads), MIRAGEDOTS_CLI, "--quiet"};
         line.insert(line.end(), arguments.begin(), arguments.end());
         return testing::RunProcess("/usr/bin/env", line, dir_.path());
+    }
+    // The names in the folder, below `under` when given.
+    std::set<std::string> Names(const std::string& under = "") const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Path(under)))
+            names.insert(entry.path().filename());
+        return names;
     }
 
     // A 16-colour BMP depth map with a box that moves with `frame`.
@@ -301,10 +315,84 @@ TEST_F(FrameSequenceCliTest, AGifThatCannotBeMadeIsNotLeft)
         EXPECT_EQ(run.standardError, c.standardError);
         for (const char* name : {"sized.gif", "colours.gif", "missing.gif"}) EXPECT_FALSE(Exists(name)) << name;
     }
-    // A GIF already there stays as it was when the first frame cannot be made.
+    // A GIF already there stays as it was when the first frame cannot be
+    // made, and when a frame fails after the GIF was begun; no other file
+    // is left.
     testing::WriteWholeFile(Path("old.gif"), Bytes{'o', 'l', 'd'});
+    const std::set<std::string> names = Names();
     EXPECT_EQ(Cli("f1.bmp.gone f0.bmp old.gif").exitCode, 1);
     EXPECT_EQ(ReadWholeFile(Path("old.gif")), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(Cli("f%d.bmp old.gif").exitCode, 1);
+    EXPECT_EQ(ReadWholeFile(Path("old.gif")), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(Names(), names);
+}
+
+// A sequence that fails at frame k leaves frames 0 to k - 1 and no file
+// after, however many frames were made at once (and so ahead of frame k):
+// a file already under a later frame's name keeps its bytes, and nothing
+// else is left in the folder.
+TEST_F(FrameSequenceCliTest, FramesAfterAFailingOneAreNeverLeft)
+{
+    for (int k = 0; k < 8; ++k) WriteBmpFrame("f" + std::to_string(k) + ".bmp", k % 4, k == 2 ? 96 : 97);
+    for (const int threads : {1, 2, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        for (int k = 0; k < 8; ++k) std::filesystem::remove(Path("o" + std::to_string(k) + ".bmp"));
+        testing::WriteWholeFile(Path("o5.bmp"), Bytes{'o', 'l', 'd'});
+        std::set<std::string> names = Names();
+        const auto run = CliThreads(threads, {"f%d.bmp", "o%d.bmp"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardError,
+                  "Source File Error: Source file must be the same size as the first frame\n"
+                  "Error Message: Error trying to read Source File header\n"
+                  "Error Message: The frame sequence stopped at frame 2 (f2.bmp)\n");
+        names.insert({"o0.bmp", "o1.bmp"});
+        EXPECT_EQ(Names(), names);
+        EXPECT_EQ(ReadWholeFile(Path("o5.bmp")), (Bytes{'o', 'l', 'd'}));
+    }
+}
+
+// Frames that would be written over a source of the sequence, under its
+// own name or another, refuse the run before anything is written; the
+// sources stay as they were.
+TEST_F(FrameSequenceCliTest, FramesNamingASourceAreRefused)
+{
+    std::filesystem::create_directory(Path("s"));
+    for (int k = 1; k <= 3; ++k) WritePngFrame("s/d000" + std::to_string(k) + ".png", k, 0, 65535);
+    // Another name for the second.
+    ASSERT_EQ(::link(Path("s/d0002.png").c_str(), Path("s/x1.png").c_str()), 0);
+    std::vector<Bytes> sources;
+    for (int k = 1; k <= 3; ++k) sources.push_back(ReadWholeFile(Path("s/d000" + std::to_string(k) + ".png")));
+    const std::string refused = "MIRAGEDOTS: Frame destinations and sources must be different: frame ";
+    struct Case {
+        const char* arguments;
+        std::string standardError;  // empty: the run completes
+    };
+    const Case cases[] = {
+        {"s/d0001.png s/d0002.png s/d0003.png s/d%04d.png",
+         refused + "1 would be written to s/d0001.png, the source of frame 0\n"},
+        {"--first 2 s/d%04d.png s/./d%04d.png",
+         refused + "2 would be written to s/./d0002.png, the source of frame 2\n"},
+        {"s/d0003.png s/d0001.png s/d000%d.png",
+         refused + "1 would be written to s/d0001.png, the source of frame 1\n"},
+        {"s/d0001.png s/d0002.png s/x%d.png", refused + "1 would be written to s/x1.png, the source of frame 1\n"},
+        // Two sources that are one file, no destination among them.
+        {"s/d0001.png s/d0003.png s/d0002.png s/x1.png o%d.png", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const std::set<std::string> names = Names("s");
+        const auto run = Cli(c.arguments);
+        if (c.standardError.empty()) {
+            EXPECT_EQ(run.exitCode, 0) << run.standardError;
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardError, c.standardError);
+        EXPECT_EQ(Names("s"), names);
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(ReadWholeFile(Path("s/d000" + std::to_string(k) + ".png")), sources[static_cast<size_t>(k - 1)]);
+        }
+    }
 }
 
 TEST_F(FrameSequenceCliTest, ASingleSourceAndAPlainDestinationAreOneRunAsEver)

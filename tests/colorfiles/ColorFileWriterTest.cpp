@@ -101,6 +101,8 @@ TEST(WriteColorFile, SpreadsTheColoursWithIntegerDivisions)
               (std::pair<int, int>{97, 100}));
 }
 
+// Every failure leaves the file already under the name as it was: the new
+// one takes the name only once it is whole.
 TEST(WriteColorFile, Failures)
 {
     const std::string previous = "BLACK 1 2 3";
@@ -113,6 +115,7 @@ TEST(WriteColorFile, Failures)
         Message message;
         FailureKind kind;
         std::string textAfter;
+        int failCommit = 0;
     } cases[] = {
         {"empty list", {}, "Black", false, 0, {"Create Color File", "Add at least one color"}, FailureKind::Refused,
          previous},
@@ -123,12 +126,13 @@ TEST(WriteColorFile, Failures)
         {"cannot create", {"Red"}, "Black", true, 0, {"", "Unable to open color file"}, FailureKind::IoFailed,
          previous},
         {"unknown background, after the colour lines", {"Red"}, "Purple", false, 0,
-         {"", "Unable to read background color"}, FailureKind::Malformed,
-         "RED 50 50 0 100\r\nGREEN 0 0 0 100\r\nBLUE 0 0 0 100\r\n"},
+         {"", "Unable to read background color"}, FailureKind::Malformed, previous},
         {"colour lines cannot be written", {"Red"}, "Black", false, 1, {"", "Unable to write color file"},
-         FailureKind::IoFailed, ""},
+         FailureKind::IoFailed, previous},
         {"background line cannot be written", {"Red"}, "Black", false, 2, {"", "Unable to write color file"},
-         FailureKind::IoFailed, "RED 50 50 0 100\r\nGREEN 0 0 0 100\r\nBLUE 0 0 0 100\r\n"},
+         FailureKind::IoFailed, previous},
+        {"whole file cannot take its name", {"Red"}, "Black", false, 0, {"", "Unable to write color file"},
+         FailureKind::IoFailed, previous, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,12 +140,14 @@ TEST(WriteColorFile, Failures)
         files.Put(kPath, MemoryFileSystem::Bytes(previous.begin(), previous.end()));
         if (c.denyPath) files.Deny(kPath);
         files.FailWriteCall(c.failWrite);
+        files.FailCommitCall(c.failCommit);
         BaseColor choice = BaseColor::LtCyan;
         const Status status = WriteColorFile(files, kPath, c.colors, c.background, choice);
         EXPECT_EQ(status.message(), c.message);
         EXPECT_EQ(status.kind(), c.kind);
         EXPECT_EQ(TextOf(files, kPath), c.textAfter);
-        const BaseColor expectedChoice = c.failWrite == 2 ? BaseColor::Black : BaseColor::LtCyan;
+        const BaseColor expectedChoice =
+            c.failWrite == 2 || c.failCommit != 0 ? BaseColor::Black : BaseColor::LtCyan;
         EXPECT_EQ(choice, expectedChoice);
     }
 }

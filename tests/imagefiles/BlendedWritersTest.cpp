@@ -48,7 +48,7 @@ std::vector<uint8_t> WriteBlended(DestinationKind kind, OutputStyle style, const
         }
         EXPECT_TRUE(writer->Finish().ok());
     }
-    return *files.Get("out");
+    return *files.Written("out");
 }
 
 const OutputStyle kColourStyles[] = {OutputStyle::RandomColorRds, OutputStyle::CustomColorRds,

@@ -16,7 +16,7 @@ std::vector<uint8_t> WriteHeader(OutputStyle style, int width, int height, const
     auto file = files.CreateForWriting("out");
     const DestinationFormat format{style, width, height, tables, nullptr};
     EXPECT_TRUE(WriteBmpHeader(*file, format).ok());
-    return *files.Get("out");
+    return *files.Written("out");
 }
 
 TEST(BmpWriterTest, HeaderFieldsFollowTheStyleAndSize)
@@ -85,13 +85,13 @@ TEST(BmpWriterTest, RowsPackLeftmostPixelHighAndPadWithTheFollowingEntries)
     std::copy(std::begin(first), std::end(first), values.begin());
     values[32] = 3;
     ASSERT_TRUE(WriteBmpLine(*file, DestinationFormat{OutputStyle::BlackWhiteRds, 33, 1}, values.data(), row.data()).ok());
-    EXPECT_EQ(*files.Get("out"), (std::vector<uint8_t>{0xB1, 0, 0, 0, 0x80, 0, 0, 0}));
+    EXPECT_EQ(*files.Written("out"), (std::vector<uint8_t>{0xB1, 0, 0, 0, 0x80, 0, 0, 0}));
 
     auto eight = files.CreateForWriting("eight");
     std::vector<uint8_t> colours{7, 255, 0, 9, 130, 0, 0, 0};
     ASSERT_TRUE(
         WriteBmpLine(*eight, DestinationFormat{OutputStyle::RandomColorRds, 5, 1}, colours.data(), row.data()).ok());
-    EXPECT_EQ(*files.Get("eight"), colours);
+    EXPECT_EQ(*files.Written("eight"), colours);
 }
 
 TEST(BmpWriterTest, EachFailedWriteNamesItsPart)

@@ -67,7 +67,7 @@ Written Write(const Animation& a, const IndexOf& index, int failWriteCall = 0,
             if (out.status) step(writer.Finish());
         }
     }
-    out.bytes = files.Get("out.gif").value_or(std::vector<uint8_t>{});
+    out.bytes = files.Written("out.gif").value_or(std::vector<uint8_t>{});
     out.writeCalls = files.writeCalls;
     return out;
 }
@@ -251,7 +251,7 @@ TEST(GifWriterTest, RowsReachTheFileBeforeTheFrameEnds)
     }
     // 100 rows of noise at 8 bits or more a pixel, in writes of about
     // 16 KiB rather than giflib's sub-blocks of 255 bytes.
-    const size_t written = files.Get("out.gif")->size();
+    const size_t written = files.Written("out.gif")->size();
     EXPECT_GT(written, size_t{50} * kWidth);
     EXPECT_LE(static_cast<size_t>(files.writeCalls), written / 16000 + 2);
 }
@@ -394,7 +394,7 @@ TEST(GifWriterTest, UnfitFramesAreRefused)
     auto file = files.CreateForWriting("out.gif");
     GifAnimationWriter writer;
     ASSERT_TRUE(writer.Begin(*file, 3, 2, Palette(2), 10));
-    const size_t header = files.Get("out.gif")->size();
+    const size_t header = files.Written("out.gif")->size();
     ASSERT_TRUE(EncodeGifFrame(2, 3, Palette(2), pixels, frame));
     EXPECT_EQ(writer.WriteFrame(frame).message().text, messages::kWritingGifFrameHeader) << "another size";
     ASSERT_TRUE(EncodeGifFrame(3, 2, Palette(2), pixels, frame));
@@ -404,11 +404,11 @@ TEST(GifWriterTest, UnfitFramesAreRefused)
     EncodedGifFrame trailing = frame;
     trailing.data.push_back(0);
     EXPECT_FALSE(writer.WriteFrame(trailing)) << "bytes after the end block";
-    EXPECT_EQ(files.Get("out.gif")->size(), header);
+    EXPECT_EQ(files.Written("out.gif")->size(), header);
     ASSERT_TRUE(writer.WriteFrame(frame));
     EXPECT_EQ(writer.framesWritten(), 1);
     ASSERT_TRUE(writer.Finish());
-    const auto gif = DecodeGif(*files.Get("out.gif"));
+    const auto gif = DecodeGif(*files.Written("out.gif"));
     ASSERT_TRUE(gif.ok);
     ASSERT_EQ(gif.frames.size(), 1u);
     EXPECT_EQ(gif.frames[0].indices, std::vector<uint8_t>(pixels, pixels + 6));

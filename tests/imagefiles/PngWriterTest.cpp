@@ -38,7 +38,7 @@ Written Write(const PngLayout& layout, const std::function<uint8_t(int x, int y,
         }
         out.finished = writer.finished();
     }
-    out.bytes = files.Get("out.png").value_or(std::vector<uint8_t>{});
+    out.bytes = files.Written("out.png").value_or(std::vector<uint8_t>{});
     return out;
 }
 

@@ -30,7 +30,7 @@ Written Write(const DestinationFormat& format, int lines = 0, int failWriteCall 
         for (int x = 0; x < format.width; ++x) values[static_cast<size_t>(x)] = static_cast<uint8_t>(x + line);
         EXPECT_TRUE(WriteTargaLine(*file, format, values.data()).ok());
     }
-    written.file = *files.Get("stereo.tga");
+    written.file = *files.Written("stereo.tga");
     written.writeCalls = files.writeCalls;
     return written;
 }

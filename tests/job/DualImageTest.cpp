@@ -351,7 +351,9 @@ TEST(DualImageTest, AFailedBackgroundReadNamesTheBackground)
         const testing::RunRecord record = testing::RunInMemory(state, files);
         EXPECT_EQ(record.outcome, JobOutcome::Failed);
         EXPECT_EQ(record.messages, messages) << "read call " << call;
-        EXPECT_EQ(files.Exists("out.bmp"), call == 8);
+        // Begun at the row that failed, the file never takes its name.
+        EXPECT_EQ(files.Written("out.bmp").has_value(), call == 8);
+        EXPECT_FALSE(files.Exists("out.bmp"));
     }
 }
 

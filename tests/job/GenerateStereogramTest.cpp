@@ -239,7 +239,8 @@ TEST(GenerateStereogramTest, AFailedWriteStopsABatchedRunAsItStopsALineByLineRun
             state.settings.destinationIsPng = std::string(c.destination).ends_with(".png");
             runs[run] = RunInMemory(state, files, nullptr, nullptr, schedulings[run]);
             states[run] = state.random.state();
-            written[run] = files.Get(c.destination);
+            written[run] = files.Written(c.destination);
+            EXPECT_FALSE(files.Exists(c.destination));
         }
         const std::string name = std::string(c.destination) + " call " + std::to_string(c.failWrite);
         // A PNG of a BMP source is made from the top, line by line, whatever
@@ -263,12 +264,14 @@ struct FailureCase {
     bool denyDestination = false;
     bool missingSource = false;
     std::vector<Message> messages;
-    bool destinationExists = false;
+    bool destinationBegun = false;
     bool statusLineTouched = false;
+    int failCommit = 0;
 };
 
-// Every failing step shows its own message, then the run's; nothing the run
-// had not yet reached exists afterwards.
+// Every failing step shows its own message, then the run's. A destination
+// the run began never takes its name: no file is left under it, and a file
+// already there keeps its bytes.
 TEST(GenerateStereogramTest, EachFailingStepReportsInOrder)
 {
     const Message jobOpen{"Error Message", "Error opening Source File"};
@@ -307,22 +310,36 @@ TEST(GenerateStereogramTest, EachFailingStepReportsInOrder)
          {{"Destination File Error", "Unable to write destination image line"},
           {"Error Message", "Error in writing Destination Line"}},
          true, true},
+        {"last line write", 0, 7, 0, false, false,
+         {{"Destination File Error", "Unable to write destination image line"},
+          {"Error Message", "Error in writing Destination Line"}},
+         true, true},
+        // Every line written, the file cannot take its name.
+        {"destination put in place", 0, 0, 0, false, false,
+         {{"Destination File Error", "Unable to write destination file"}, jobWrite}, true, true, 1},
     };
+    const Bytes earlier = {'e', 'a', 'r', 'l', 'i', 'e', 'r'};
     for (const FailureCase& c : cases) {
-        MemoryFileSystem files;
-        if (!c.missingSource) files.Put("depth.bmp", Shapes(16, 4).ToBmp());
-        if (c.denyDestination) files.Deny("out.bmp");
-        files.FailReadCall(c.failRead);
-        files.FailWriteCall(c.failWrite);
-        FailingAllocator allocator(c.failAllocation);
-        ProgramState state = StateFor();
-        const testing::RunRecord run = RunInMemory(state, files, &allocator);
-        EXPECT_EQ(run.outcome, JobOutcome::Failed) << c.name;
-        EXPECT_EQ(run.messages, c.messages) << c.name;
-        EXPECT_EQ(files.Exists("out.bmp"), c.destinationExists) << c.name;
-        EXPECT_EQ(!run.progress.empty(), c.statusLineTouched) << c.name;
-        if (c.statusLineTouched) {
-            EXPECT_EQ(run.progress.back(), "clear") << c.name;
+        for (const bool existed : {false, true}) {
+            const std::string name = std::string(c.name) + (existed ? ", over an existing file" : "");
+            MemoryFileSystem files;
+            if (!c.missingSource) files.Put("depth.bmp", Shapes(16, 4).ToBmp());
+            if (existed) files.Put("out.bmp", earlier);
+            if (c.denyDestination) files.Deny("out.bmp");
+            files.FailReadCall(c.failRead);
+            files.FailWriteCall(c.failWrite);
+            files.FailCommitCall(c.failCommit);
+            FailingAllocator allocator(c.failAllocation);
+            ProgramState state = StateFor();
+            const testing::RunRecord run = RunInMemory(state, files, &allocator);
+            EXPECT_EQ(run.outcome, JobOutcome::Failed) << name;
+            EXPECT_EQ(run.messages, c.messages) << name;
+            EXPECT_EQ(files.Written("out.bmp").has_value(), c.destinationBegun) << name;
+            EXPECT_EQ(files.Get("out.bmp"), existed ? std::optional<Bytes>(earlier) : std::nullopt) << name;
+            EXPECT_EQ(!run.progress.empty(), c.statusLineTouched) << name;
+            if (c.statusLineTouched) {
+                EXPECT_EQ(run.progress.back(), "clear") << name;
+            }
         }
     }
 }

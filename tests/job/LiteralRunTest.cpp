@@ -109,7 +109,8 @@ TEST(LiteralRunTest, RunsEndingMidPictureEndWhereALineByLineRunDoes)
                 testing::RunInMemory(state, files, nullptr, synthesis, LineScheduling::Batches);
             EXPECT_EQ(record.outcome, JobOutcome::Failed);
             EXPECT_EQ(record.linesWent, synthesis == nullptr ? LineScheduling::Batches : LineScheduling::LineByLine);
-            return std::tuple(record.messages, record.progress, *files.Get(destination), state.random.state());
+            EXPECT_FALSE(files.Exists(destination));
+            return std::tuple(record.messages, record.progress, *files.Written(destination), state.random.state());
         };
         testing::LiteralLineSynthesis literal;
         EXPECT_EQ(run("engine.bmp", nullptr), run("literal.bmp", &literal))

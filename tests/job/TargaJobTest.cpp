@@ -21,6 +21,7 @@ using testing::TargaFixture;
 struct JobRun {
     testing::RunRecord record;
     std::optional<Bytes> destination;
+    bool begun = false;  // a file was created for the destination
 };
 
 GenerationSettings TargaSettings()
@@ -45,6 +46,7 @@ JobRun RunJob(const Bytes& source, const GenerationSettings& settings, int failR
     JobRun run;
     run.record = testing::RunInMemory(state, files);
     run.destination = files.Get(settings.destinationPath);
+    run.begun = files.Written(settings.destinationPath).has_value();
     return run;
 }
 
@@ -187,7 +189,7 @@ struct MessageCase {
     int failReadCall;
     int failWriteCall;
     std::vector<Message> messages;
-    bool destinationMade;
+    bool destinationBegun;
 };
 
 void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.name; }
@@ -251,7 +253,9 @@ TEST_P(TargaJobMessageTest, ShowsTheStepsMessageThenTheJobs)
     const JobRun run = RunJob(fixture.Build(), TargaSettings(), c.failReadCall, c.failWriteCall);
     EXPECT_EQ(run.record.outcome, JobOutcome::Failed);
     EXPECT_EQ(run.record.messages, c.messages);
-    EXPECT_EQ(run.destination.has_value(), c.destinationMade);
+    EXPECT_EQ(run.begun, c.destinationBegun);
+    // A begun file never takes the destination's name.
+    EXPECT_FALSE(run.destination.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TargaJobMessageTest, ::testing::ValuesIn(kMessageCases),

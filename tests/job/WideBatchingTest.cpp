@@ -160,7 +160,8 @@ TEST(WideBatchingTest, ADamagedSourceStopsABatchedRunAsItStopsALineByLineRun)
                 ProgramState state = StateFor(WideCase{"", SmoothLevel}, "out" + extension);
                 runs[run] = RunInMemory(state, files, nullptr, nullptr, schedulings[run]);
                 states[run] = state.random.state();
-                written[run] = files.Get("out" + extension);
+                written[run] = files.Written("out" + extension);
+                EXPECT_FALSE(files.Exists("out" + extension));
             }
             EXPECT_EQ(runs[1].linesWent, LineScheduling::Batches);
             EXPECT_EQ(runs[0].outcome, JobOutcome::Failed);

@@ -57,5 +57,5 @@ int main(int argc, char** argv)
         }
         if (!png.WriteRow(row.data())) return 1;
     }
-    return 0;
+    return out->Commit() ? 0 : 1;
 }

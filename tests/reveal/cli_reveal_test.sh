@@ -49,5 +49,13 @@ cmp -s "$work/c.png" "$work/o.png" || { echo "FAIL: options first reveal otherwi
 expect 0 "make narrow" "$cli" --quiet --pattern-width 250 "$example" "$work/n.bmp"
 expect 1 "verify with nothing to compare" "$cli" --reveal "$work/n.bmp" "$work/n.pgm" --verify "$example" --pattern-width 250
 grep -q "^Error Message: Nothing to verify: " "$work/stderr" || { echo "FAIL: no message for nothing to verify"; failures=$((failures + 1)); }
+# A reveal that fails after the depth map was begun leaves a depth map
+# already there as it was, and no other file.
+head -c $(( $(stat -c %s "$work/s.png") / 2 )) "$work/s.png" > "$work/cut.png"
+printf 'old' > "$work/kept.pgm"
+before=$(ls "$work" | sort)
+expect 1 "a stereogram cut short" "$cli" --reveal "$work/cut.png" "$work/kept.pgm"
+[ "$(cat "$work/kept.pgm")" = old ] || { echo "FAIL: the depth map already there was changed"; failures=$((failures + 1)); }
+[ "$(ls "$work" | sort)" = "$before" ] || { echo "FAIL: files left behind"; ls "$work"; failures=$((failures + 1)); }
 [ $failures = 0 ] && echo "all reveal command checks passed"
 exit $failures

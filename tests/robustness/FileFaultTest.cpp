@@ -113,6 +113,28 @@ const std::vector<Fault> kFaults = {
      [](const Scene& s) { return std::vector<std::string>{"/proc/self/mem", s.dir.Path("stereogram.bmp")}; },
      "Source File Error: Unable to read source BITMAPFILEHEADER\n"
      "Error Message: Error trying to read Source File header\n"},
+    // A file already there that may not be written is not replaced.
+    {"DestinationIsAReadOnlyFile",
+     [](const Scene& s) {
+         const std::string kept = s.dir.Path("kept.bmp");
+         fs::copy_file(s.source, kept);
+         fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         return std::vector<std::string>{s.source, kept};
+     },
+     kCannotCreate, true},
+    // Nor one in a folder where its replacement cannot be made.
+    {"ExistingDestinationInAReadOnlyFolder",
+     [](const Scene& s) {
+         fs::create_directory(s.dir.Path("locked"));
+         const std::string kept = s.dir.Path("locked/kept.bmp");
+         fs::copy_file(s.source, kept);
+         fs::permissions(kept, fs::perms::all);
+         fs::permissions(s.dir.Path("locked"), fs::perms::owner_read | fs::perms::owner_exec |
+                                                   fs::perms::group_read | fs::perms::group_exec |
+                                                   fs::perms::others_read | fs::perms::others_exec);
+         return std::vector<std::string>{s.source, kept};
+     },
+     kCannotCreate, true},
     {"DestinationIsAHardLinkToTheSource",
      [](const Scene& s) { return std::vector<std::string>{s.source, Link(s, "hard.bmp", false)}; }, kMustDiffer},
     {"SourceIsASymbolicLinkToTheDestination",
@@ -222,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FileFaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return info.param.name; });
 
 // Past a file-size limit a write fails like on a full disk; the program is
-// not ended by the signal that such a write raises.
+// not ended by the signal that such a write raises, and the file it began
+// is gone: the folder holds the depth map alone.
 TEST(FileSizeLimitTest, AWriteBeyondTheLimitIsAFailedWrite)
 {
     if (!fs::exists("/usr/bin/prlimit")) GTEST_SKIP() << "prlimit is not installed";
@@ -234,7 +257,8 @@ TEST(FileSizeLimitTest, AWriteBeyondTheLimitIsAFailedWrite)
     EXPECT_EQ(run.standardError,
               "Destination File Error: Unable to write destination image line\n"
               "Error Message: Error in writing Destination Line\n");
-    EXPECT_LE(fs::file_size(dir.Path("stereogram.bmp")), 2048u);
+    EXPECT_EQ(FilesUnder(dir.path()).size(), 1u);
+    EXPECT_FALSE(fs::exists(dir.Path("stereogram.bmp")));
 }
 
 }  // namespace

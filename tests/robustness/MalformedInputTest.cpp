@@ -1,12 +1,16 @@
 // Malformed, truncated and foreign files, through the command line on the
 // real file system: each ends in its own messages (caption and text, in
 // order) and leaves a stereogram only where the run legitimately completes.
+// Each runs twice, the second time over an existing destination, which a
+// failed run leaves as it was; no other file is ever left behind.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "imagefiles/LittleEndian.h"
@@ -46,6 +50,7 @@ struct BadInput {
     // peak resident size stays below it. A file that claims far more than
     // it holds costs the memory of what it holds.
     size_t memoryLimit = 0;
+    std::string destinationName{};     // empty: a BMP or Targa one, as the source's extension
 };
 
 void PrintTo(const BadInput& input, std::ostream* out) { *out << input.name; }
@@ -230,6 +235,20 @@ void AddHeadersClaimingMore(std::vector<BadInput>& rows)
                     sourceLine, 0, 0, limit});
 }
 
+// Depth maps of today's kinds whose pixels end early: the run fails at the
+// line it cannot read, after the destination's header was written.
+void AddSourcesCutInTheirPixels(std::vector<BadInput>& rows)
+{
+    const std::vector<Message> lineUnreadable = {{kSourceError, "Unable to read source image line"}};
+    std::vector<uint16_t> samples(40 * 12);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<uint16_t>(i % 200);
+    const Bytes pgm = testing::BuildPnm("P5", 40, 12, 255, samples);
+    rows.push_back({"PgmCutToTarga", "depth.pgm", Made::File(Cut(pgm, pgm.size() / 2)), {}, {}, {}, false,
+                    lineUnreadable, 0, 0, 0, "stereogram.tga"});
+    rows.push_back({"PgmCutToPng", "depth.pgm", Made::File(Cut(pgm, pgm.size() / 2)), {}, {}, {}, false,
+                    lineUnreadable, 0, 0, 0, "stereogram.png"});
+}
+
 std::vector<BadInput> BadInputs()
 {
     std::vector<BadInput> rows;
@@ -312,6 +331,7 @@ std::vector<BadInput> BadInputs()
          {{"Color File Error", "Color file values out of range"}, kColorJob}},
     };
     rows.insert(rows.end(), more.begin(), more.end());
+    AddSourcesCutInTheirPixels(rows);
     return rows;
 }
 
@@ -330,21 +350,35 @@ std::string StandardErrorOf(const std::vector<Message>& messages)
     return text;
 }
 
-class MalformedInputTest : public ::testing::TestWithParam<BadInput> {};
+// The names in the folder.
+std::set<std::string> NamesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+class MalformedInputTest : public ::testing::TestWithParam<std::tuple<BadInput, bool>> {};
 
 TEST_P(MalformedInputTest, EndsInItsOwnMessagesAndLeavesAStereogramOnlyWhenItCompletes)
 {
-    const BadInput& input = GetParam();
+    const auto& [input, overExistingFile] = GetParam();
+    // A folder in the destination's place is the case's own.
+    const bool overExisting = overExistingFile && !input.destinationIsFolder;
     testing::TemporaryDirectory dir;
     const std::string source = dir.Path(input.sourceName);
     // A BMP or Targa source makes a stereogram (and takes a background) of
-    // its own kind, any other a PNG.
+    // its own kind, any other a PNG, unless the case names its destination.
     const std::string kind = input.sourceName.ends_with(".tga")   ? ".tga"
                              : input.sourceName.ends_with(".bmp") ? ".bmp"
                                                                   : ".png";
-    const std::string destination = dir.Path("stereogram" + kind);
+    const std::string destinationName =
+        input.destinationName.empty() ? "stereogram" + kind : input.destinationName;
+    const std::string destination = dir.Path(destinationName);
     Make(source, input.source);
     if (input.destinationIsFolder) fs::create_directory(destination);
+    const Bytes earlier = {'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+    if (overExisting) testing::WriteWholeFile(destination, earlier);
 
     std::vector<std::string> arguments = input.options;
     if (input.colorFile) {
@@ -358,6 +392,8 @@ TEST_P(MalformedInputTest, EndsInItsOwnMessagesAndLeavesAStereogramOnlyWhenItCom
     }
     arguments.insert(arguments.end(), {source, destination});
 
+    std::set<std::string> namesAfter = NamesIn(dir.path());
+    if (input.messages.empty()) namesAfter.insert(destinationName);
     const testing::ProcessResult run = input.memoryLimit == 0
                                            ? testing::RunProcess(MIRAGEDOTS_CLI, arguments)
                                            : testing::RunProcessWithin(input.memoryLimit, MIRAGEDOTS_CLI, arguments);
@@ -369,8 +405,12 @@ TEST_P(MalformedInputTest, EndsInItsOwnMessagesAndLeavesAStereogramOnlyWhenItCom
     if (input.source.bytes) {
         EXPECT_EQ(testing::ReadWholeFile(source), *input.source.bytes);
     }
+    EXPECT_EQ(NamesIn(dir.path()), namesAfter);
     if (!input.messages.empty()) {
-        EXPECT_FALSE(fs::is_regular_file(destination));
+        if (overExisting)
+            EXPECT_EQ(testing::ReadWholeFile(destination), earlier);
+        else
+            EXPECT_FALSE(fs::is_regular_file(destination));
         return;
     }
     const auto picture = testing::DecodePicture(testing::ReadWholeFile(destination));
@@ -379,8 +419,12 @@ TEST_P(MalformedInputTest, EndsInItsOwnMessagesAndLeavesAStereogramOnlyWhenItCom
     EXPECT_EQ(picture->height, input.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MalformedInputTest, ::testing::ValuesIn(BadInputs()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, MalformedInputTest,
+                         ::testing::Combine(::testing::ValuesIn(BadInputs()), ::testing::Bool()),
+                         [](const auto& info) {
+                             const bool overExisting = std::get<1>(info.param);
+                             return std::get<0>(info.param).name + (overExisting ? "OverAnExistingFile" : "");
+                         });
 
 }  // namespace
 }  // namespace miragedots

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "shell/RevealedDepthMaps.h"
 #include "tests/shell/support/ShellFixture.h"
 #include "tests/support/PngDecoding.h"
 #include "tests/support/ProcessRunner.h"
@@ -192,6 +193,34 @@ TEST_F(RevealDepthTest, AFileItCannotRevealIsReportedWithTheRevealsMessage)
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
     EXPECT_TRUE(platform_.started.empty());
+}
+
+// A reveal that fails after the depth map was begun (the stereogram ends
+// early) leaves no file under the depth map's name; the next reveal still
+// makes its own.
+TEST_F(RevealDepthTest, AFailedRevealLeavesNoDepthMap)
+{
+    Generate("whole.png", MIRAGEDOTS_SOURCE_DIR "/examples/depthmap.bmp");
+    const Bytes whole = ReadWholeFile(destination_);
+    const std::string cut = directory_.Path("cut.png");
+    WriteWholeFile(cut, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
+    GenerationSettings settings;
+    settings.patternWidth = 80;
+    shell::RevealedDepthMaps maps;
+    std::string failedPath;
+    const Status failed = maps.Reveal(cut, settings, failedPath);
+    EXPECT_EQ(failed.message(), (Message{"Error Message", "Unable to read a stereogram row."}));
+    ASSERT_FALSE(failedPath.empty());
+    EXPECT_FALSE(std::filesystem::exists(failedPath)) << failedPath;
+    std::string madePath;
+    ASSERT_TRUE(maps.Reveal(destination_, settings, madePath).ok());
+    EXPECT_TRUE(std::filesystem::exists(madePath));
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(madePath).parent_path())) {
+        EXPECT_EQ(entry.path(), madePath);
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
 }
 
 }  // namespace
