@@ -407,7 +407,9 @@ Revealing the depth hidden in a stereogram:
                        --mapping, --converging), the levels are those of its
                        depth map, which it holds up to levels that share a
                        separation; otherwise the depth is stretched from the
-                       farthest to the nearest found.
+                       farthest to the nearest found. A picture with no
+                       repeating pattern (noise, a flat colour) gives a flat
+                       map, and the summary line says so.
   --verify SOURCE      compare with the depth map the stereogram was made
                        from (same options); exit status 1 below 99 % of the
                        pixels away from the sides and depth edges, or when

@@ -48,6 +48,11 @@ int FailOpening(const char* text, const std::string& path, int error)
 
 void PrintSummary(const StereogramFile& stereogram, const RevealSummary& summary)
 {
+    if (!summary.patternFound) {
+        std::fprintf(stderr, "Revealed %d x %d: no repeating pattern found; the depth map is flat\n", stereogram.width(),
+                     stereogram.height());
+        return;
+    }
     std::fprintf(stderr, "Revealed %d x %d: separations %d to %d pixels; %.1f %% of the pixels matched unambiguously\n",
                  stereogram.width(), stereogram.height(), summary.smallestSeparation, summary.largestSeparation,
                  100.0 * summary.UnambiguousShare());

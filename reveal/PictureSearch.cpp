@@ -60,9 +60,11 @@ int SearchThreadsFor(int threads)
     return std::clamp(threads, 1, kMostSearchThreads);
 }
 
-Status SearchPicture(PictureRows& picture, const SearchOptions& options, int threads, const RowUse& use, int lineStep,
-                     const LineFinish& finish)
+Status SearchPicture(PictureRows& picture, const SearchOptions& searchOptions, int threads, const RowUse& use,
+                     int lineStep, const LineFinish& finish, RepeatEvidence* evidence)
 {
+    SearchOptions options = searchOptions;
+    options.weighRunnersUp = evidence != nullptr;
     Status restart = picture.Restart();
     if (!restart) return restart;
     const int width = picture.width();
@@ -154,6 +156,9 @@ Status SearchPicture(PictureRows& picture, const SearchOptions& options, int thr
     stop = true;
     start.arrive_and_wait();
     for (std::thread& helper : helpers) helper.join();
+    for (const SeparationSearch& search : searches) {
+        if (evidence != nullptr) evidence->Merge(search.evidence());
+    }
     return status;
 }
 

@@ -39,7 +39,11 @@ int SearchThreadsFor(int threads);
 // With a `lineStep` above 1 only one line of every lineStep is searched
 // (the middle one of each group, from the top) and handed to `use`: a
 // sample of the picture at a fraction of the cost.
+//
+// With `evidence`, the lines searched also weigh each pixel's best
+// separation against its runner-up (SearchOptions::weighRunnersUp), and
+// the tally of the whole pass is added to it.
 Status SearchPicture(PictureRows& picture, const SearchOptions& options, int threads, const RowUse& use,
-                     int lineStep = 1, const LineFinish& finish = {});
+                     int lineStep = 1, const LineFinish& finish = {}, RepeatEvidence* evidence = nullptr);
 
 }  // namespace miragedots

@@ -60,6 +60,15 @@ int CountStepFor(int height)
     return std::clamp(height / kCountedLines, 1, kLongestCountStep);
 }
 
+// With settings, whether the picture repeats is weighed on fewer lines, in a
+// pass of its own: at least kWeighedLines of them.
+constexpr int kWeighedLines = 48;
+
+int WeighStepFor(int height)
+{
+    return std::clamp(height / kWeighedLines, 1, kLongestCountStep);
+}
+
 SearchRange WithMargin(SearchRange counted, SearchRange within)
 {
     const int margin = kLeastRangeMargin + (counted.largest - counted.smallest) / 16;
@@ -76,6 +85,12 @@ Status WriteFlat(PictureRows& picture, LevelRows& levels)
     return Status::Ok();
 }
 
+Status WriteNoPattern(PictureRows& picture, LevelRows& levels, RevealSummary& summary)
+{
+    summary.patternFound = false;
+    return WriteFlat(picture, levels);
+}
+
 }  // namespace
 
 Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows& levels, RevealSummary& summary)
@@ -85,7 +100,7 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
     const int height = picture.height();
     if (width <= 0 || height <= 0) return Refuse(messages::kNoPixelsToReveal);
     summary.pixels = static_cast<long long>(width) * height;
-    if (width < 2) return WriteFlat(picture, levels);
+    if (width < 2) return WriteNoPattern(picture, levels, summary);
 
     SearchOptions options{request.window, SearchRange{}, request.threshold};
     SeparationLevels toLevels = SeparationLevels::Stretching(1, 1);
@@ -95,20 +110,28 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
         toLevels = SeparationLevels::Inverting(*request.settings);
         options.range = toLevels.range();
         margin = DepthMarginOf(*request.settings);
+        RepeatEvidence evidence;
+        Status weighed = SearchPicture(
+            picture, options, request.threads, [](const uint16_t*, const uint8_t*) { return Status::Ok(); },
+            WeighStepFor(height), {}, &evidence);
+        if (!weighed) return weighed;
+        if (!evidence.ShowsARepeat()) return WriteNoPattern(picture, levels, summary);
     } else {
         Status estimated = EstimateRange(picture, request.threshold, options.range);
         if (!estimated) return estimated;
         std::vector<SeparationCounts> tallies(static_cast<size_t>(SearchThreadsFor(request.threads)));
+        RepeatEvidence evidence;
         Status counted = SearchPicture(
             picture, options, request.threads, [](const uint16_t*, const uint8_t*) { return Status::Ok(); },
             CountStepFor(height),
             [&](int thread, uint16_t* separations, uint8_t* certain) {
                 tallies[static_cast<size_t>(thread)].Add(separations, certain, width);
-            });
+            },
+            &evidence);
         if (!counted) return counted;
         SeparationCounts counts;
         for (const SeparationCounts& tally : tallies) counts.Merge(tally);
-        if (counts.total() == 0) return WriteFlat(picture, levels);
+        if (counts.total() == 0 || !evidence.ShowsARepeat()) return WriteNoPattern(picture, levels, summary);
         const int searched = options.range.largest - options.range.smallest + 1;
         const SearchRange found = counts.Range(kOutlierShare, searched);
         toLevels = SeparationLevels::Stretching(found.smallest, found.largest);

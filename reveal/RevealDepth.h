@@ -58,16 +58,21 @@ struct RevealSummary {
     int largestSeparation = 0;
     long long pixels = 0;
     long long unambiguous = 0;  // pixels whose match passed the check
+    // False when the picture shows no repeating pattern (noise, a flat
+    // colour, a picture too narrow to hold a repeat): the map is then flat,
+    // the far plane, and no pixel counts as unambiguous.
+    bool patternFound = true;
 
     double UnambiguousShare() const { return pixels == 0 ? 0.0 : double(unambiguous) / double(pixels); }
 };
 
 // Reveals the depth of the picture into `levels`, keeping only a window of
 // rows in memory. Without settings the picture is read three times (the
-// first columns' repeat; the separation range, on a sample of the lines of
-// a tall picture; the levels, searched for over that range only), with
-// them once.
-// A picture too narrow to hold a repeat gives a flat map.
+// first columns' repeat; the separation range and whether the picture
+// repeats at all, on a sample of the lines of a tall picture; the levels,
+// searched for over that range only), with them twice (whether the picture
+// repeats, on a sample of its lines; the levels).
+// A picture that does not repeat, or is too narrow to, gives a flat map.
 Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows& levels, RevealSummary& summary);
 
 }  // namespace miragedots

@@ -76,6 +76,7 @@ void SeparationSearch::SearchRow(const uint8_t* const* rows, int rowCount, int c
         scanRows_ = rowCount;
     }
     scan_->Scan(rows, rowCount, centre, separations, clear_.data(), forward_.data());
+    if (options_.weighRunnersUp) scan_->TallyRunnersUp(evidence_);
     // Only separations of twice the smallest or more have fractions, and
     // where the range holds none there is nothing to look at.
     const int fractional = 2 * options_.range.smallest;

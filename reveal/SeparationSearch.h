@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "reveal/RepeatEvidence.h"
+
 namespace miragedots {
 
 // The neighbourhood over which a candidate separation must hold: pixels
@@ -37,6 +39,11 @@ struct SearchOptions {
     // 0 for a stereogram's own dots, more for blended (scaled, anti-aliased
     // or compressed) ones.
     int threshold = 0;
+    // Whether the search also keeps each pixel's runner-up, the next best
+    // separation's mismatches, and tallies how often the best beats it
+    // clearly (see RepeatEvidence): the evidence that the picture repeats
+    // at all. It changes nothing else the search finds.
+    bool weighRunnersUp = false;
 };
 
 // The threshold that brings back the shapes of blended dots (an
@@ -65,6 +72,9 @@ public:
     void SearchRow(const uint8_t* const* rows, int rowCount, int centre, uint16_t* separations, uint8_t* certain);
 
     int width() const { return width_; }
+    // With SearchOptions::weighRunnersUp, the evidence of every line
+    // searched so far.
+    const RepeatEvidence& evidence() const { return evidence_; }
 
 private:
     // Whether separation d holds without a single mismatch over the window
@@ -84,6 +94,7 @@ private:
     std::vector<std::vector<uint16_t>> fractions_;
     std::vector<uint8_t> clear_;
     std::vector<uint16_t> forward_;
+    RepeatEvidence evidence_;
 };
 
 // Where the search left a pixel uncertain or without a separation, the

@@ -32,6 +32,7 @@ public:
           centreSum_(static_cast<size_t>(width)),
           partial_{std::vector<Cost>(static_cast<size_t>(width)), std::vector<Cost>(static_cast<size_t>(width))},
           bestCost_(static_cast<size_t>(width)),
+          runnerUpCost_(options.weighRunnersUp ? static_cast<size_t>(width) : 0),
           forwardCost_(static_cast<size_t>(width)),
           bestIndex_(static_cast<size_t>(width)),
           forwardIndex_(static_cast<size_t>(width))
@@ -43,6 +44,7 @@ public:
     {
         Split(rows, rowCount);
         std::fill(bestCost_.begin(), bestCost_.end(), kNotTried);
+        std::fill(runnerUpCost_.begin(), runnerUpCost_.end(), kNotTried);
         std::fill(forwardCost_.begin(), forwardCost_.end(), kNotTried);
         std::fill(best, best + width_, 0);
         std::fill(forward, forward + width_, 0);
@@ -54,14 +56,18 @@ public:
             std::fill(bestIndex_.begin(), bestIndex_.end(), uint8_t{0});
             std::fill(forwardIndex_.begin(), forwardIndex_.end(), uint8_t{0});
         }
-        const auto keep = [&](int s, bool summing) {
+        const auto keepWith = [&]<bool kRunnersUp>(int s, bool summing) {
             if (narrow) {
                 const uint8_t index = static_cast<uint8_t>(s - options_.range.smallest + 1);
-                if (summing) return KeepBetterSumming<uint8_t>(s, bestIndex_.data(), forwardIndex_.data(), index);
-                return KeepBetter<uint8_t>(s, bestIndex_.data(), forwardIndex_.data(), index);
+                if (summing) return KeepBetterSumming<uint8_t, kRunnersUp>(s, bestIndex_.data(), forwardIndex_.data(), index);
+                return KeepBetter<uint8_t, kRunnersUp>(s, bestIndex_.data(), forwardIndex_.data(), index);
             }
-            if (summing) return KeepBetterSumming<uint16_t>(s, best, forward, static_cast<uint16_t>(s));
-            return KeepBetter<uint16_t>(s, best, forward, static_cast<uint16_t>(s));
+            if (summing) return KeepBetterSumming<uint16_t, kRunnersUp>(s, best, forward, static_cast<uint16_t>(s));
+            return KeepBetter<uint16_t, kRunnersUp>(s, best, forward, static_cast<uint16_t>(s));
+        };
+        const auto keep = [&](int s, bool summing) {
+            if (options_.weighRunnersUp) return keepWith.template operator()<true>(s, summing);
+            return keepWith.template operator()<false>(s, summing);
         };
         // Windows that reach past the line's right side are not in the
         // table: any separation may hold there.
@@ -97,6 +103,16 @@ public:
             static_cast<long long>(rowCount - 1 + options_.window.centreWeight) * (2 * options_.window.halfLength + 1);
         for (int x = 0, width = width_; x < width; ++x) {
             clear[x] = best[x] != 0 && static_cast<long long>(bestCost_[static_cast<size_t>(x)]) * 4 <= fullCost;
+        }
+    }
+
+    void TallyRunnersUp(RepeatEvidence& evidence) const override
+    {
+        for (size_t x = 0; x < runnerUpCost_.size(); ++x) {
+            const Cost runnerUp = runnerUpCost_[x];
+            if (runnerUp == kNotTried) continue;  // no rival tried
+            ++evidence.weighed;
+            evidence.clearlyBest += ClearlyBetter(bestCost_[x], runnerUp);
         }
     }
 
@@ -277,7 +293,29 @@ private:
 
     // Ascending separations with strict improvement: ties keep the smaller.
     // `separation` is what best and forward hold for s.
+    // With kRunnersUp, each pixel's runner-up cost too: the fewest
+    // mismatches of a rival separation, any but the best below twice the
+    // best (as many as the best's where two tie). Multiples of the best are
+    // no rivals: wherever the depth holds, a pattern repeats at them too.
+    // Scanning separations upwards, a new best makes the old best (the
+    // fewest mismatches of all smaller separations) the runner-up; a
+    // separation then counts while it lies below twice the best so far,
+    // and one left out could not have been fewer than the old best's.
+    static Cost RunnerUp(Cost runnerUp, Cost best, Cost cost, bool rival)
+    {
+        return cost < best ? best : std::min(runnerUp, rival ? cost : runnerUp);
+    }
+
+    // Best indices above this are separations s is below twice of.
     template <typename Index>
+    Index RivalsAbove(int s) const
+    {
+        // A byte index is the separation less smallest - 1.
+        const int base = sizeof(Index) == 1 ? options_.range.smallest - 1 : 0;
+        return static_cast<Index>(std::max(s / 2 - base, 0));
+    }
+
+    template <typename Index, bool kRunnersUp>
     MIRAGEDOTS_VECTOR_CLONES void KeepBetter(int s, Index* best, Index* forward, Index separation)
     {
         const int h = options_.window.halfLength;
@@ -286,11 +324,16 @@ private:
         // The window starting at s + i is centred on x = s + h + i, whose
         // partner on the left is x - s = h + i.
         Cost* __restrict bestCost = bestCost_.data() + s + h;
+        Cost* __restrict runnerUpCost = runnerUpCost_.data() + (kRunnersUp ? s + h : 0);
+        const Index rivalsAbove = RivalsAbove<Index>(s);
         Index* __restrict bestSeparation = best + s + h;
         Cost* __restrict forwardCost = forwardCost_.data() + h;
         Index* __restrict forwardSeparation = forward + h;
         for (int i = 0; i < windows; ++i) {
             const Cost cost = sum[i];
+            if constexpr (kRunnersUp) {
+                runnerUpCost[i] = RunnerUp(runnerUpCost[i], bestCost[i], cost, bestSeparation[i] > rivalsAbove);
+            }
             const bool better = cost < bestCost[i];
             bestCost[i] = better ? cost : bestCost[i];
             bestSeparation[i] = better ? separation : bestSeparation[i];
@@ -301,19 +344,24 @@ private:
     }
 
     // KeepBetter over the usual window's sums, each made as it is needed.
-    template <typename Index>
+    template <typename Index, bool kRunnersUp>
     MIRAGEDOTS_VECTOR_CLONES void KeepBetterSumming(int s, Index* best, Index* forward, Index separation)
     {
         const int h = options_.window.halfLength;
         const int windows = width_ - s - 2 * h;
         const Cost* __restrict pixels = mismatches_.data();
         Cost* __restrict bestCost = bestCost_.data() + s + h;
+        Cost* __restrict runnerUpCost = runnerUpCost_.data() + (kRunnersUp ? s + h : 0);
+        const Index rivalsAbove = RivalsAbove<Index>(s);
         Index* __restrict bestSeparation = best + s + h;
         Cost* __restrict forwardCost = forwardCost_.data() + h;
         Index* __restrict forwardSeparation = forward + h;
         for (int i = 0; i < windows; ++i) {
             Cost cost = 0;
             for (int k = 0; k < kUsualLength; ++k) cost = static_cast<Cost>(cost + pixels[i + k]);
+            if constexpr (kRunnersUp) {
+                runnerUpCost[i] = RunnerUp(runnerUpCost[i], bestCost[i], cost, bestSeparation[i] > rivalsAbove);
+            }
             const bool better = cost < bestCost[i];
             bestCost[i] = better ? cost : bestCost[i];
             bestSeparation[i] = better ? separation : bestSeparation[i];
@@ -363,6 +411,7 @@ private:
     std::vector<Cost> centreSum_;
     std::vector<Cost> partial_[2];
     std::vector<Cost> bestCost_;
+    std::vector<Cost> runnerUpCost_;  // with weighRunnersUp only
     std::vector<Cost> forwardCost_;
     std::vector<uint8_t> bestIndex_;
     std::vector<uint8_t> forwardIndex_;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "reveal/RepeatEvidence.h"
 #include "reveal/SeparationSearch.h"
 
 namespace miragedots {
@@ -37,6 +38,11 @@ public:
     // looking right (`forward`, 0 where none).
     virtual void Scan(const uint8_t* const* rows, int rowCount, int centre, uint16_t* best, uint8_t* clear,
                       uint16_t* forward) = 0;
+
+    // With SearchOptions::weighRunnersUp, adds the last scan's pixels that
+    // had two separations or more to choose from, and those of them whose
+    // best was clearly better than the runner-up, to `evidence`.
+    virtual void TallyRunnersUp(RepeatEvidence& evidence) const = 0;
 
     // What the last scan found about separation d (from the range, at most
     // half its largest) holding exactly over the window centred at x, for

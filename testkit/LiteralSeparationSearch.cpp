@@ -71,6 +71,7 @@ void LiteralSeparationSearch::SearchRow(const uint8_t* const* rows, int rowCount
     std::fill(bestCost_.begin(), bestCost_.end(), kNoCost);
     std::fill(forwardCost_.begin(), forwardCost_.end(), kNoCost);
     std::fill(forward_.begin(), forward_.end(), 0);
+    tried_.assign(static_cast<size_t>(width_), {});
     const int h = options_.window.halfLength;
     for (int s = options_.range.smallest; s <= options_.range.largest; ++s) {
         CountMismatches(rows, rowCount, centre, s);
@@ -81,6 +82,7 @@ void LiteralSeparationSearch::SearchRow(const uint8_t* const* rows, int rowCount
         // pixels to the right: a clipped window matches by chance.
         for (int x = s + h; x < width_ - h; ++x) {
             const int32_t cost = cost_[static_cast<size_t>(x)];
+            if (options_.weighRunnersUp) tried_[static_cast<size_t>(x)].emplace_back(s, cost);
             if (cost < bestCost_[static_cast<size_t>(x)]) {
                 bestCost_[static_cast<size_t>(x)] = cost;
                 separations[x] = static_cast<uint16_t>(s);
@@ -92,6 +94,18 @@ void LiteralSeparationSearch::SearchRow(const uint8_t* const* rows, int rowCount
                 forward_[left] = static_cast<uint16_t>(s);
             }
         }
+    }
+    // The runner-up: the fewest mismatches of the separations below twice
+    // the best (the first with the fewest), the best left out.
+    for (size_t x = 0; x < tried_.size(); ++x) {
+        const int best = separations[x];
+        int32_t runnerUp = kNoCost;
+        for (const auto& [s, cost] : tried_[x]) {
+            if (s != best && s < 2 * best) runnerUp = std::min(runnerUp, cost);
+        }
+        if (runnerUp == kNoCost) continue;
+        ++evidence_.weighed;
+        evidence_.clearlyBest += ClearlyBetter(bestCost_[x], runnerUp);
     }
     for (int x = 0; x < width_; ++x) {
         if (separations[x] != 0) separations[x] = static_cast<uint16_t>(SmallestPeriod(rows, rowCount, centre, x, separations[x]));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "reveal/SeparationSearch.h"
@@ -27,6 +28,10 @@ public:
     void SearchRow(const uint8_t* const* rows, int rowCount, int centre, uint16_t* separations, uint8_t* certain);
 
     int width() const { return width_; }
+    // With SearchOptions::weighRunnersUp: of every line searched so far, the
+    // pixels that had a rival to their best separation tried (another below
+    // twice the best), and those whose best beat every rival clearly.
+    const RepeatEvidence& evidence() const { return evidence_; }
 
 private:
     void CountMismatches(const uint8_t* const* rows, int rowCount, int centre, int separation);
@@ -45,6 +50,8 @@ private:
     std::vector<int32_t> bestCost_;
     std::vector<int32_t> forwardCost_;
     std::vector<uint16_t> forward_;
+    std::vector<std::vector<std::pair<int, int32_t>>> tried_;  // each pixel's separations and costs, with weighRunnersUp
+    RepeatEvidence evidence_;
 };
 
 }  // namespace miragedots

@@ -203,6 +203,46 @@ TEST_F(CliRunTest, AFileAlreadyThereIsReplacedWhole)
     EXPECT_EQ(names, (std::set<std::string>{"depth.bmp", "fresh.bmp", "old.bmp", "target.bmp", "link.bmp"}));
 }
 
+// Pictures that do not repeat reveal as a flat map, the far plane, and the
+// summary says so: black-and-white and colour noise from a seeded
+// generator, and a flat colour; with and without settings.
+TEST_F(CliRunTest, RevealOfAPictureThatDoesNotRepeatSaysSo)
+{
+    enum class Fill { BlackWhite, Colour, Flat };
+    struct Case {
+        Fill fill;
+        int width;
+        int height;
+    };
+    const Case cases[] = {{Fill::BlackWhite, 300, 60}, {Fill::BlackWhite, 97, 31}, {Fill::Colour, 160, 40},
+                          {Fill::Flat, 120, 20}};
+    for (const Case& c : cases) {
+        uint32_t state = 2024;
+        const auto next = [&] {
+            state = state * 1664525u + 1013904223u;
+            return uint8_t(state >> 24);
+        };
+        testing::WriteWholeFile(Path("picture.bmp"), testing::TrueColorBmp(c.width, c.height, [&](int, int) {
+                                    if (c.fill == Fill::Flat) return Rgb{40, 90, 200};
+                                    if (c.fill == Fill::Colour) return Rgb{next(), next(), next()};
+                                    return next() < 128 ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
+                                }));
+        for (const bool withSettings : {false, true}) {
+            std::vector<std::string> arguments{"--reveal", Path("picture.bmp"), Path("flat.pgm")};
+            if (withSettings) arguments.insert(arguments.end(), {"--pattern-width", "40"});
+            const auto result = Cli(arguments);
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(result.standardError, "Revealed " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                                ": no repeating pattern found; the depth map is flat\n")
+                << c.width << " x " << c.height << (withSettings ? " with settings" : "");
+            const auto map = ReadWholeFile(Path("flat.pgm"));
+            const std::string header = "P5\n" + std::to_string(c.width) + " " + std::to_string(c.height) + "\n255\n";
+            ASSERT_EQ(map.size(), header.size() + size_t(c.width) * size_t(c.height));
+            EXPECT_TRUE(std::all_of(map.begin() + std::ptrdiff_t(header.size()), map.end(), [](uint8_t v) { return v == 0; }));
+        }
+    }
+}
+
 TEST_F(CliRunTest, HelpAndVersion)
 {
     const auto help = Cli({"--help"});

@@ -17,38 +17,61 @@ struct HostileCase {
     const char* name;
     int width;
     int height;
-    enum { Flat, Noise } fill;
+    enum { Flat, Noise, BlackWhiteNoise } fill;
 };
 
 class HostilePictures : public ::testing::TestWithParam<HostileCase> {};
 
-// Pictures with no stereogram in them give a map of their size, flat where
-// nothing repeats, and never fail.
-TEST_P(HostilePictures, GiveAMapOfTheirSize)
+RgbPicture HostilePicture(const HostileCase& c)
 {
-    const HostileCase& c = GetParam();
     RgbPicture picture{c.width, c.height, {}};
     uint32_t state = 12345;
-    for (int i = 0; i < 3 * c.width * c.height; ++i) {
+    const auto next = [&] {
         state = state * 1103515245u + 12345u;
-        picture.rgb.push_back(c.fill == HostileCase::Flat ? uint8_t(90) : uint8_t(state >> 24));
-    }
-    for (const bool withSettings : {false, true}) {
-        GenerationSettings settings;
-        RevealRequest request;
-        if (withSettings) request.settings = &settings;
-        Status status;
-        RevealSummary summary;
-        const LevelPicture revealed = Reveal(picture, request, &summary, &status);
-        ASSERT_TRUE(status.ok()) << status.message().text;
-        ASSERT_EQ(revealed.width, c.width);
-        ASSERT_EQ(revealed.height, c.height);
-        if (c.fill == HostileCase::Flat || c.width < 2) {
-            EXPECT_TRUE(std::all_of(revealed.levels.begin(), revealed.levels.end(),
-                                    [&](uint8_t level) { return level == revealed.levels[0]; }));
+        return uint8_t(state >> 24);
+    };
+    for (int i = 0; i < c.width * c.height; ++i) {
+        if (c.fill == HostileCase::Flat) {
+            picture.rgb.insert(picture.rgb.end(), {90, 90, 90});
+        } else if (c.fill == HostileCase::Noise) {
+            for (int k = 0; k < 3; ++k) picture.rgb.push_back(next());
+        } else {
+            const uint8_t dot = next() < 128 ? 0 : 255;
+            picture.rgb.insert(picture.rgb.end(), {dot, dot, dot});
         }
-        if (c.fill == HostileCase::Noise && c.width >= 64) {
-            EXPECT_LT(summary.UnambiguousShare(), 0.05);
+    }
+    return picture;
+}
+
+// Pictures with no stereogram in them (a flat colour, colour noise, black
+// and white noise) give a flat map of their size, the far plane, and say
+// that they show no repeating pattern; they never fail.
+TEST_P(HostilePictures, GiveAFlatMapOfTheirSize)
+{
+    const HostileCase& c = GetParam();
+    const RgbPicture picture = HostilePicture(c);
+    for (const bool withSettings : {false, true}) {
+        for (const int threshold : {0, kBlendedDotsThreshold}) {
+            GenerationSettings settings;
+            RevealRequest request;
+            if (withSettings) request.settings = &settings;
+            request.threshold = threshold;
+            const std::string how = std::string(withSettings ? "with" : "without") + " settings, threshold " +
+                                    std::to_string(threshold);
+            Status status;
+            RevealSummary summary;
+            const LevelPicture revealed = Reveal(picture, request, &summary, &status);
+            ASSERT_TRUE(status.ok()) << status.message().text;
+            ASSERT_EQ(revealed.width, c.width);
+            ASSERT_EQ(revealed.height, c.height);
+            EXPECT_TRUE(std::all_of(revealed.levels.begin(), revealed.levels.end(),
+                                    [](uint8_t level) { return level == 0; }))
+                << how;
+            EXPECT_FALSE(summary.patternFound) << how;
+            EXPECT_EQ(summary.unambiguous, 0) << how;
+            if (c.fill != HostileCase::Flat && c.width >= 64) {
+                EXPECT_LT(summary.UnambiguousShare(), 0.05);
+            }
         }
     }
 }
@@ -57,10 +80,20 @@ INSTANTIATE_TEST_SUITE_P(NoStereogram, HostilePictures,
                          ::testing::Values(HostileCase{"OnePixel", 1, 1, HostileCase::Flat},
                                            HostileCase{"OneColumn", 1, 50, HostileCase::Noise},
                                            HostileCase{"OneRow", 50, 1, HostileCase::Noise},
+                                           HostileCase{"OneBlackWhiteRow", 120, 1, HostileCase::BlackWhiteNoise},
                                            HostileCase{"TwoByTwo", 2, 2, HostileCase::Noise},
                                            HostileCase{"Tiny", 5, 3, HostileCase::Noise},
                                            HostileCase{"FlatColour", 200, 40, HostileCase::Flat},
-                                           HostileCase{"PureNoise", 200, 40, HostileCase::Noise}),
+                                           HostileCase{"FlatNarrow", 12, 30, HostileCase::Flat},
+                                           HostileCase{"FlatWide", 900, 20, HostileCase::Flat},
+                                           HostileCase{"PureNoise", 200, 40, HostileCase::Noise},
+                                           HostileCase{"ColourNoiseSquare", 64, 64, HostileCase::Noise},
+                                           HostileCase{"ColourNoiseWide", 700, 30, HostileCase::Noise},
+                                           HostileCase{"BlackWhiteNoiseSmall", 64, 16, HostileCase::BlackWhiteNoise},
+                                           HostileCase{"BlackWhiteNoise", 200, 40, HostileCase::BlackWhiteNoise},
+                                           HostileCase{"BlackWhiteNoiseWide", 640, 48, HostileCase::BlackWhiteNoise},
+                                           HostileCase{"BlackWhiteNoiseTall", 97, 411, HostileCase::BlackWhiteNoise},
+                                           HostileCase{"BlackWhiteNoiseLarge", 1200, 300, HostileCase::BlackWhiteNoise}),
                          [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 // The picture's rows, failing at row `failAt` of every pass (a reveal that

@@ -277,10 +277,10 @@ std::vector<HostileFile> HostileFileCases()
     return {
         {"PngOnePixel", NoisePng(1, 1), nullptr, true},
         {"PngOneColumn", NoisePng(1, 50), nullptr, true},
-        {"PngOneRow", NoisePng(50, 1), nullptr},
+        {"PngOneRow", NoisePng(50, 1), nullptr, true},
         {"PngFlat", flat.Build(), nullptr, true},
-        {"PngNoise", NoisePng(200, 40), nullptr},
-        {"PngNoiseInterlaced", NoisePng(120, 30, true), nullptr},
+        {"PngNoise", NoisePng(200, 40), nullptr, true},
+        {"PngNoiseInterlaced", NoisePng(120, 30, true), nullptr, true},
         {"PngCutInItsPixels", Cut(NoisePng(200, 40), 5000), kReadingStereogramRow},
         {"PngCutInItsHeader", Cut(NoisePng(200, 40), 20), kStereogramPngHeader},
         {"PngHeaderChecksum", badHeader, kStereogramPngHeader},

@@ -17,7 +17,9 @@ namespace {
 // The reveal's separation search, done a whole line and a separation at a
 // time in vectorised loops, against the literal model that counts every
 // window pixel by pixel: the same separations and certainty flags on every
-// row, with every window shape, range and threshold.
+// row, with every window shape, range and threshold; and, weighing each
+// pixel's best separation against its runner-up, the same tally of clear
+// bests, the separations and flags unchanged.
 
 enum class Picture { OwnBlackWhite, OwnColour, OwnWidePattern, ClassicBlended, Noise, Flat, Stripes };
 
@@ -68,8 +70,11 @@ TEST_P(SearchAgainstLiteral, GivesTheSameSeparationsAndCertainty)
 {
     const SearchCase& c = GetParam();
     const RgbPicture picture = Make(c.picture, c.width);
+    SearchOptions weighing = c.options;
+    weighing.weighRunnersUp = true;
     SeparationSearch search(picture.width, c.options);
-    LiteralSeparationSearch literal(picture.width, c.options);
+    SeparationSearch weighingSearch(picture.width, weighing);
+    LiteralSeparationSearch literal(picture.width, weighing);
     const int halfHeight = std::max(c.options.window.halfHeight, 0);
     const size_t width = static_cast<size_t>(picture.width);
     for (int y = 0; y < picture.height; ++y) {
@@ -86,7 +91,13 @@ TEST_P(SearchAgainstLiteral, GivesTheSameSeparationsAndCertainty)
                           expectedCertain.data());
         ASSERT_EQ(separations, expectedSeparations) << "row " << y;
         ASSERT_EQ(certain, expectedCertain) << "row " << y;
+        weighingSearch.SearchRow(rows.data(), static_cast<int>(rows.size()), centre, separations.data(), certain.data());
+        ASSERT_EQ(separations, expectedSeparations) << "row " << y << ", weighing runners-up";
+        ASSERT_EQ(certain, expectedCertain) << "row " << y << ", weighing runners-up";
     }
+    EXPECT_EQ(search.evidence().weighed, 0);
+    EXPECT_EQ(weighingSearch.evidence().weighed, literal.evidence().weighed);
+    EXPECT_EQ(weighingSearch.evidence().clearlyBest, literal.evidence().clearlyBest);
 }
 
 constexpr SearchWindow kUsual{};
