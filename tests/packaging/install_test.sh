@@ -33,12 +33,17 @@ warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man warns about the manual page: $warnings"
 grep -qF "$prefix/share/doc/miragedots/README.md" "$page" || fail "the manual page does not name the installed README"
 
-# Its options are those the installed program lists in --help.
-options_of() { grep -oE -- '--[a-z][a-z-]*' | LC_ALL=C sort -u; }
-help_options=$("$root/bin/miragedots-cli" --help | options_of)
-page_options=$(MANWIDTH=200 man -l "$page" 2>/dev/null | options_of)
-diff <(echo "$help_options") <(echo "$page_options") ||
-  fail "options differ between --help (<) and the manual page (>)"
+# Its option entries are those the installed program lists in --help: the
+# heads of the entries, not every option named somewhere in a text, so an
+# option whose own entry is missing shows. A --help entry starts its line
+# after two spaces (the reveal's after its command's name), a manual page
+# entry at the rendered page's indentation of seven.
+help_heads=$("$root/bin/miragedots-cli" --help |
+  grep -oE -- '^  (miragedots-cli )?--[a-z][a-z-]*' | sed 's/^ *\(miragedots-cli \)\?//' | LC_ALL=C sort -u)
+page_heads=$(MANWIDTH=200 man -l "$page" 2>/dev/null | grep -oE -- '^       --[a-z][a-z-]*' | sed 's/^ *//' | LC_ALL=C sort -u)
+[ "$(echo "$help_heads" | wc -l)" -ge 20 ] || fail "too few option entries found in --help: $help_heads"
+diff <(echo "$help_heads") <(echo "$page_heads") ||
+  fail "option entries differ between --help (<) and the manual page (>)"
 
 if [ "$with_window" = ON ]; then
   need desktop-file-validate desktop-file-utils
