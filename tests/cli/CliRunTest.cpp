@@ -250,7 +250,8 @@ TEST_F(CliRunTest, HelpAndVersion)
     EXPECT_NE(help.standardOutput.find("Usage: miragedots-cli [OPTIONS] SOURCE DESTINATION"), std::string::npos);
     const auto version = Cli({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.standardOutput.rfind("miragedots-cli ", 0), 0u);
+    // One version everywhere: the About box says "MIRAGEDOTS Version 2.1".
+    EXPECT_EQ(version.standardOutput, "miragedots-cli 2.1.0\n");
 }
 
 }  // namespace
