@@ -38,12 +38,12 @@ public:
         std::fprintf(stderr, "window-run: %s: %s\n", qPrintable(caption), qPrintable(text));
         std::exit(1);
     }
-    std::optional<QString> ChooseFile(QWidget*, const FileDialogRequest&) override
+    std::optional<ChosenFile> ChooseFile(QWidget*, const FileDialogRequest&) override
     {
         if (answers.empty()) return std::nullopt;
         QString path = answers.front();
         answers.pop_front();
-        return path;
+        return ChosenFile{path, 0};
     }
     void Beep() override {}
     bool StartProgram(const QString&, const QStringList&) override { return true; }

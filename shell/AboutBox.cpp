@@ -37,12 +37,9 @@ constexpr int kLineWidth = 136 + 6 - 11 - 2;
 AboutBox::AboutBox(const int& currentIcon, QWidget* parent) : QDialog(parent), currentIcon_(currentIcon)
 {
     SetUpFixedDialog(*this, QStringLiteral("About MIRAGEDOTS"), kClientSize);
-    // Our face runs wider than the template's; the version line keeps the
-    // face and size but not the weight, and may run on to the right margin.
+    // Our face runs wider than the template's; the version line may run on
+    // to the right margin.
     QLabel* version = AddLabel(*this, QStringLiteral("MIRAGEDOTS Version 2.1"), kVersionPlace);
-    QFont regular = version->font();
-    regular.setWeight(QFont::Normal);
-    version->setFont(regular);
     version->resize(kClientSize.width() - version->x() - 4, version->height());
     for (int i = 0; i < static_cast<int>(kPanelLines.size()); ++i)
         AddLabel(*this, QString::fromLatin1(kPanelLines[i]),

@@ -30,7 +30,9 @@ enum class CommandId : int {
     // Options > Oversampling: samples a pixel.
     Oversample1 = 9984,
     Oversample2 = 10240,
+    Oversample3 = 11264,
     Oversample4 = 10496,
+    Oversample6 = 11520,
     Oversample8 = 10752,
     // The panel controls; each control's id is also its command.
     ExitButton = 6144,

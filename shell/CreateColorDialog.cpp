@@ -13,7 +13,6 @@
 #include "shell/DialogGeometry.h"
 #include "shell/DialogSetup.h"
 #include "shell/FileChoosers.h"
-#include "shell/PanelFonts.h"
 #include "shell/PathText.h"
 #include "shell/SimpleComboBox.h"
 #include "shell/SwatchDrawing.h"
@@ -153,7 +152,7 @@ void CreateColorDialog::save()
     } else {
         FileDialogRequest request = SaveColorFileChooser();
         request.startDirectory = PathText(colorDirectory_);
-        if (const std::optional<QString> chosen = platform_.ChooseFile(this, request)) {
+        if (const std::optional<QString> chosen = ChooseFileName(platform_, this, request)) {
             const std::string path = PathBytes(*chosen);
             if (writeFile(path)) {
                 ending_ = Ending::Saved;
@@ -218,7 +217,7 @@ void CreateColorDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const PanelColors colors = PanelColors::From(palette());
-    const QFont font = MakeLabelFont();
+    const QFont& font = this->font();
     DrawGroupFrame(painter, colors, kForegroundFramePlace.panelRect(), QStringLiteral("Foreground"), font);
     DrawSunkenFrame(painter, colors, SunkenFrameAround(kListPlace.panelRect()));
     DrawGroupFrame(painter, colors, kBackgroundFramePlace.panelRect(), QStringLiteral("Background"), font);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "shell/DialogGeometry.h"
+#include "shell/FramedButton.h"
 #include "shell/PanelFonts.h"
 
 namespace miragedots::shell {
@@ -17,7 +18,7 @@ void SetUpFixedDialog(QDialog& dialog, const QString& title, QSize clientSize)
     dialog.setModal(true);
     dialog.setFixedSize(clientSize);
     dialog.setSizeGripEnabled(false);
-    dialog.setFont(MakeLabelFont());
+    dialog.setFont(MakeDialogFont());
     // Labels and the dialog itself sit on the button face, as the panel does.
     QPalette palette = dialog.palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
@@ -27,7 +28,7 @@ void SetUpFixedDialog(QDialog& dialog, const QString& title, QSize clientSize)
 
 QPushButton* AddPushButton(QWidget& parent, const QString& text, const DialogPlace& place)
 {
-    auto* button = new QPushButton(text, &parent);
+    auto* button = new FramedButton(text, &parent);
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setGeometry(place.pixels());

@@ -13,11 +13,13 @@ namespace miragedots::shell {
 struct DialogPlace;
 
 // A fixed-size modal dialog with a title bar and Close, nothing else in
-// its frame, painted on the button face and lettered in the panel's font.
+// its frame, painted on the button face and lettered in the panel's face,
+// in the regular weight.
 void SetUpFixedDialog(QDialog& dialog, const QString& title, QSize clientSize);
 
 // Controls at their template places. The buttons are never default
-// buttons unless made so, and a label shows its text as it is, "&"
+// buttons unless made so and wear the panel's dotted focus frame
+// (FramedButton); a label shows its text as it is, "&"
 // included.
 QPushButton* AddPushButton(QWidget& parent, const QString& text, const DialogPlace& place);
 QLabel* AddLabel(QWidget& parent, const QString& text, const DialogPlace& place);

@@ -94,6 +94,33 @@ FileDialogRequest SaveColorFileChooser()
     return Chooser(FileDialogRequest::Kind::Save, "Save Color File", {{"Color Files (*.mdc)", "*.mdc"}}, "mdc");
 }
 
+QString ExtensionFor(const FileDialogRequest& request, size_t filter)
+{
+    if (filter < request.filters.size()) {
+        const QString& patterns = request.filters[filter].patterns;
+        const QString own = patterns.mid(2);
+        if (patterns.startsWith(QStringLiteral("*.")) && !own.contains(QLatin1Char(';')) &&
+            !own.contains(QLatin1Char('*')))
+            return own;
+    }
+    return request.defaultExtension;
+}
+
+QString CompletedPath(const FileDialogRequest& request, const ChosenFile& chosen)
+{
+    const QString extension = ExtensionFor(request, chosen.filter);
+    // As the file dialogs do: a name holding no dot has no extension.
+    if (extension.isEmpty() || QFileInfo(chosen.path).fileName().contains(QLatin1Char('.'))) return chosen.path;
+    return chosen.path + QLatin1Char('.') + extension;
+}
+
+std::optional<QString> ChooseFileName(Platform& platform, QWidget* owner, const FileDialogRequest& request)
+{
+    const std::optional<ChosenFile> chosen = platform.ChooseFile(owner, request);
+    if (!chosen) return std::nullopt;
+    return CompletedPath(request, *chosen);
+}
+
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 }  // namespace miragedots::shell

@@ -17,6 +17,18 @@ FileDialogRequest ViewerChooser();
 // The Create Color File dialog's Save; asks before replacing a file.
 FileDialogRequest SaveColorFileChooser();
 
+// The extension a name without one takes: the chosen file type's own when
+// it has one pattern ("*.png": "png"), else the request's default.
+QString ExtensionFor(const FileDialogRequest& request, size_t filter);
+
+// The chosen path, a name without an extension given the one ExtensionFor
+// says.
+QString CompletedPath(const FileDialogRequest& request, const ChosenFile& chosen);
+
+// Asks the platform's file dialog; the completed path, or nothing when the
+// dialog was cancelled.
+std::optional<QString> ChooseFileName(Platform& platform, QWidget* owner, const FileDialogRequest& request);
+
 // What an open chooser says of a file that does not exist, with the
 // chooser's title as caption.
 Message FileNotFoundMessage(const FileDialogRequest& chooser, const QString& path);

@@ -28,7 +28,7 @@ inline constexpr const char* HintText(Hint hint)
 {
     switch (hint) {
     case Hint::None: return "";
-    case Hint::SourceFile: return "Select source image file. (Must be Targa or 16 color BMP)";
+    case Hint::SourceFile: return "Select source image file. (16 color BMP, Targa, PNG, PGM/PPM or PFM)";
     case Hint::DestinationFile: return "Select destination image file.";
     case Hint::BackgroundFile: return "Select background file. (Must be Targa or BMP)";
     case Hint::ColorFile: return "Select color definition file.";

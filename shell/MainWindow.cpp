@@ -75,7 +75,7 @@ std::vector<Menu> MenuBarLayout()
           {CommandId::ViewBackground, "&Background File...", false},
           {CommandId::Browse, "B&rowse...", false},
           kSeparator,
-          {CommandId::RevealDepth, "&Reveal Depth...", false}}},
+          {CommandId::RevealDepth, "R&eveal Depth...", false}}},
         {"&Help",
          {{CommandId::HelpContents, "&Contents...", false},
           {CommandId::HelpSearch, "&Search...", false},
@@ -84,18 +84,20 @@ std::vector<Menu> MenuBarLayout()
 }
 
 // The last item of the Options menu: a submenu of oversampling factors,
-// exactly one checked.
+// exactly one checked. Each factor's digit is its letter.
 constexpr const char* kOversamplingTitle = "O&versampling";
 struct FactorItem {
     CommandId id;
     const char* text;  // UTF-8
     int factor;
 };
-constexpr std::array<FactorItem, 4> kOversampleItems{{
-    {CommandId::Oversample1, "1\u00d7", 1},
-    {CommandId::Oversample2, "2\u00d7", 2},
-    {CommandId::Oversample4, "4\u00d7", 4},
-    {CommandId::Oversample8, "8\u00d7", 8},
+constexpr std::array<FactorItem, 6> kOversampleItems{{
+    {CommandId::Oversample1, "&1\u00d7", 1},
+    {CommandId::Oversample2, "&2\u00d7", 2},
+    {CommandId::Oversample3, "&3\u00d7", 3},
+    {CommandId::Oversample4, "&4\u00d7", 4},
+    {CommandId::Oversample6, "&6\u00d7", 6},
+    {CommandId::Oversample8, "&8\u00d7", 8},
 }};
 
 // A number field: the values it accepts and the setting it fills.
@@ -288,7 +290,9 @@ void MainWindow::runCommand(CommandId id)
     case CommandId::UseBlue: s.depthChannel = DepthChannel::Blue; break;
     case CommandId::Oversample1: s.oversample = 1; break;
     case CommandId::Oversample2: s.oversample = 2; break;
+    case CommandId::Oversample3: s.oversample = 3; break;
     case CommandId::Oversample4: s.oversample = 4; break;
+    case CommandId::Oversample6: s.oversample = 6; break;
     case CommandId::Oversample8: s.oversample = 8; break;
     case CommandId::ExitButton:
         panelPrologue(Hint::Exit);
@@ -437,7 +441,7 @@ void MainWindow::revealDestination()
 std::optional<std::string> MainWindow::runChooser(FileDialogRequest request, std::string& directory)
 {
     request.startDirectory = PathText(directory);
-    const std::optional<QString> chosen = platform_.ChooseFile(this, request);
+    const std::optional<QString> chosen = ChooseFileName(platform_, this, request);
     if (!chosen) return std::nullopt;
     directory = PathBytes(FolderOf(*chosen));
     return PathBytes(*chosen);

@@ -24,6 +24,13 @@ QFont MakeLabelFont()
     return font;
 }
 
+QFont MakeDialogFont()
+{
+    QFont font = MakeLabelFont();
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
 QFont MakeHintFont()
 {
     QFont font = PanelFace();

@@ -28,6 +28,13 @@ struct FileDialogRequest {
     QString startDirectory;
 };
 
+// What a file dialog gives back: the path as the user left it (a typed name
+// may lack its extension, see CompletedPath) and the file type chosen.
+struct ChosenFile {
+    QString path;
+    size_t filter = 0;  // an index into the request's filters
+};
+
 // Everything the window asks of the desktop. The program uses the Qt
 // implementation; the tests use a scripted one, so nothing modal ever waits
 // for a person.
@@ -37,8 +44,9 @@ public:
 
     // A modal box with the stop icon; owner null for a box without a window.
     virtual void ShowStopMessage(QWidget* owner, const QString& caption, const QString& text) = 0;
-    // The chosen file's full path, or nothing when the dialog was cancelled.
-    virtual std::optional<QString> ChooseFile(QWidget* owner, const FileDialogRequest& request) = 0;
+    // The chosen file's full path and file type, or nothing when the dialog
+    // was cancelled. The shell asks through ChooseFileName (FileChoosers.h).
+    virtual std::optional<ChosenFile> ChooseFile(QWidget* owner, const FileDialogRequest& request) = 0;
     virtual void Beep() = 0;
     // Starts a program with these arguments, without a shell; false when it
     // could not be started (not found, not executable).

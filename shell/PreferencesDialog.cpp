@@ -13,7 +13,6 @@
 #include "shell/DialogSetup.h"
 #include "shell/FileChoosers.h"
 #include "shell/PanelDrawing.h"
-#include "shell/PanelFonts.h"
 #include "shell/PathText.h"
 #include "engine/MessageTexts.h"
 
@@ -113,7 +112,7 @@ void PreferencesDialog::chooseViewer()
 {
     FileDialogRequest request = ViewerChooser();
     request.startDirectory = QDir::currentPath();
-    if (const std::optional<QString> chosen = platform_.ChooseFile(this, request)) {
+    if (const std::optional<QString> chosen = ChooseFileName(platform_, this, request)) {
         settings_.viewerProgram = PathBytes(*chosen);
         viewerLabel_->setText(*chosen);
     }
@@ -165,8 +164,7 @@ void PreferencesDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const PanelColors colors = PanelColors::From(palette());
-    DrawGroupFrame(painter, colors, kDirectoriesFramePlace.panelRect(), QStringLiteral("Default Directories"),
-                   MakeLabelFont());
+    DrawGroupFrame(painter, colors, kDirectoriesFramePlace.panelRect(), QStringLiteral("Default Directories"), font());
     DrawSunkenFrame(painter, colors, SunkenFrameAround(kViewerLabelPlace.panelRect()));
     for (const DirectoryRow& row : kDirectoryRows)
         DrawSunkenFrame(painter, colors, SunkenFrameAround(row.fieldPlace.panelRect()));

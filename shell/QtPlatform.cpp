@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSpacerItem>
 
+#include "shell/FileChoosers.h"
 #include "shell/HelpPlacement.h"
 #include "shell/HelpWindow.h"
 
@@ -25,15 +26,6 @@ QStringList NameFilters(const std::vector<FileFilter>& filters)
         names.append(filter.description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
     }
     return names;
-}
-
-// The extension a typed name gets under a file type of one pattern ("*.tga"
-// gives "tga"); empty for a type of several.
-QString ExtensionOf(const FileFilter& filter)
-{
-    const QString& patterns = filter.patterns;
-    if (patterns.contains(QLatin1Char(';')) || !patterns.startsWith(QStringLiteral("*."))) return {};
-    return patterns.mid(2);
 }
 
 // After a modal box or dialog the window it belonged to is the active one
@@ -73,7 +65,7 @@ void QtPlatform::ShowStopMessage(QWidget* owner, const QString& caption, const Q
     TakeBackActivation(owner);
 }
 
-std::optional<QString> QtPlatform::ChooseFile(QWidget* owner, const FileDialogRequest& request)
+std::optional<ChosenFile> QtPlatform::ChooseFile(QWidget* owner, const FileDialogRequest& request)
 {
     QFileDialog dialog(owner, request.title, request.startDirectory);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -81,12 +73,18 @@ std::optional<QString> QtPlatform::ChooseFile(QWidget* owner, const FileDialogRe
     const QStringList filters = NameFilters(request.filters);
     dialog.setNameFilters(filters);
     if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
-    dialog.setDefaultSuffix(request.defaultExtension);
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request, filters](const QString& shown) {
-        const auto chosen = filters.indexOf(shown);
-        const QString own = chosen >= 0 ? ExtensionOf(request.filters[static_cast<size_t>(chosen)]) : QString();
-        dialog.setDefaultSuffix(own.isEmpty() ? request.defaultExtension : own);
-    });
+    // The dialog adds the chosen type's extension itself, so that it asks
+    // before replacing the file the name will be. The type may come back as
+    // it is shown, without its hidden details.
+    const auto chosenFilter = [&dialog, &request, filters] {
+        const QString selected = dialog.selectedNameFilter();
+        for (size_t i = 0; i < request.filters.size(); ++i)
+            if (selected == filters[static_cast<qsizetype>(i)] || selected == request.filters[i].description) return i;
+        return size_t{0};
+    };
+    dialog.setDefaultSuffix(ExtensionFor(request, 0));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &request, chosenFilter] { dialog.setDefaultSuffix(ExtensionFor(request, chosenFilter())); });
     if (request.kind == FileDialogRequest::Kind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -97,7 +95,7 @@ std::optional<QString> QtPlatform::ChooseFile(QWidget* owner, const FileDialogRe
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     TakeBackActivation(owner);
     if (!chosen) return std::nullopt;
-    return dialog.selectedFiles().first();
+    return ChosenFile{dialog.selectedFiles().first(), chosenFilter()};
 }
 
 void QtPlatform::Beep() { QApplication::beep(); }

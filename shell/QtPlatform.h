@@ -19,7 +19,7 @@ public:
     ~QtPlatform() override;
 
     void ShowStopMessage(QWidget* owner, const QString& caption, const QString& text) override;
-    std::optional<QString> ChooseFile(QWidget* owner, const FileDialogRequest& request) override;
+    std::optional<ChosenFile> ChooseFile(QWidget* owner, const FileDialogRequest& request) override;
     void Beep() override;
     bool StartProgram(const QString& program, const QStringList& arguments) override;
     void OpenHelpContents() override;

@@ -1,6 +1,7 @@
 #include "shell/SimpleComboBox.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -22,6 +23,48 @@ SimpleComboBox::SimpleComboBox(const QStringList& items, QWidget* parent)
         edit_->setFocus(Qt::MouseFocusReason);
     });
     connect(edit_, &QLineEdit::textEdited, this, &SimpleComboBox::selectByTypedText);
+    edit_->installEventFilter(this);
+}
+
+bool SimpleComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edit_ && event->type() == QEvent::KeyPress && moveChoice(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+// Up and Down (Alt held or not) move from the selected item, or start at
+// the first one; Alt+Down and F4 open the list, which is always open here.
+bool SimpleComboBox::moveChoice(const QKeyEvent& event)
+{
+    const int key = event.key();
+    const bool altHeld = (event.modifiers() & Qt::AltModifier) != 0;
+    if (key == Qt::Key_F4 || (altHeld && (key == Qt::Key_Down || key == Qt::Key_Up))) return true;
+    const int rowHeight = qMax(1, list_->sizeHintForRow(0));
+    const int page = qMax(1, list_->viewport()->height() / rowHeight - 1);
+    int step = 0;
+    switch (key) {
+    case Qt::Key_Up: step = -1; break;
+    case Qt::Key_Down: step = 1; break;
+    case Qt::Key_PageUp: step = -page; break;
+    case Qt::Key_PageDown: step = page; break;
+    default: return false;
+    }
+    const std::optional<int> current = selectedIndex();
+    const int row = current ? *current + step : 0;
+    choose(qBound(0, row, list_->count() - 1));
+    return true;
+}
+
+void SimpleComboBox::choose(int row)
+{
+    QListWidgetItem* item = list_->item(row);
+    if (item == nullptr) return;
+    list_->setCurrentItem(item);
+    item->setSelected(true);
+    list_->scrollToItem(item);
+    edit_->setText(item->text());
+    edit_->selectAll();
 }
 
 void SimpleComboBox::resizeEvent(QResizeEvent*)

@@ -4,6 +4,7 @@
 
 #include "shell/AboutBox.h"
 #include "shell/StyleIcons.h"
+#include "tests/shell/support/DialogChecks.h"
 #include "tests/shell/support/ModalDialogs.h"
 #include "tests/shell/support/ShellFixture.h"
 
@@ -43,6 +44,7 @@ TEST(AboutBoxTest, LooksAsItsTemplateSays)
     EXPECT_EQ(box.okButton()->text(), "OK");
     EXPECT_EQ(box.okButton()->geometry(), QRect(81, 152, 60, 22));
     EXPECT_EQ(QApplication::focusWidget(), box.okButton());
+    EXPECT_EQ(BoldWidgets(box), QStringList{});
 }
 
 TEST(AboutBoxTest, DrawsTheIconCurrentWhenItPaints)

@@ -58,7 +58,7 @@ TEST_F(ActivationTest, ReactivationReturnsTheFocusAndHintOfAButton)
     Deactivate();
     Reactivate();
     EXPECT_EQ(Focused(), CommandId::SourceFileButton);
-    EXPECT_EQ(HintShown(), "Select source image file. (Must be Targa or 16 color BMP)");
+    EXPECT_EQ(HintShown(), "Select source image file. (16 color BMP, Targa, PNG, PGM/PPM or PFM)");
 }
 
 TEST_F(ActivationTest, MinimisingAndRestoringShowsTheExitHintWithTheFocusOnExit)

@@ -3,6 +3,8 @@
 #include <QMenuBar>
 #include <QTest>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "tests/shell/support/ModalDialogs.h"
 #include "tests/shell/support/ShellFixture.h"
@@ -53,8 +55,9 @@ TEST_F(CommandTest, OptionsItemsSetTheirSettingAndMoveTheCheck)
     }
 }
 
-// The Options menu ends with the Oversampling submenu: four factors, one
-// checked, 1× at start; choosing one moves the check and sets the factor.
+// The Options menu ends with the Oversampling submenu: the six factors the
+// command line takes, each with its digit as its letter, one checked, 1× at
+// start; choosing one moves the check and sets the factor.
 TEST_F(CommandTest, OversamplingIsTheLastOptionsItemWithOneFactorChecked)
 {
     QMenu* options = nullptr;
@@ -66,11 +69,13 @@ TEST_F(CommandTest, OversamplingIsTheLastOptionsItemWithOneFactorChecked)
     EXPECT_EQ(last->text(), "O&versampling");
     QStringList texts;
     for (QAction* factor : last->menu()->actions()) texts << factor->text();
-    EXPECT_EQ(texts, (QStringList{QString::fromUtf8("1\u00d7"), QString::fromUtf8("2\u00d7"),
-                                  QString::fromUtf8("4\u00d7"), QString::fromUtf8("8\u00d7")}));
+    EXPECT_EQ(texts, (QStringList{QString::fromUtf8("&1\u00d7"), QString::fromUtf8("&2\u00d7"),
+                                  QString::fromUtf8("&3\u00d7"), QString::fromUtf8("&4\u00d7"),
+                                  QString::fromUtf8("&6\u00d7"), QString::fromUtf8("&8\u00d7")}));
 
-    const std::pair<CommandId, int> factors[] = {
-        {CommandId::Oversample1, 1}, {CommandId::Oversample2, 2}, {CommandId::Oversample4, 4}, {CommandId::Oversample8, 8}};
+    const std::pair<CommandId, int> factors[] = {{CommandId::Oversample1, 1}, {CommandId::Oversample2, 2},
+                                                 {CommandId::Oversample3, 3}, {CommandId::Oversample4, 4},
+                                                 {CommandId::Oversample6, 6}, {CommandId::Oversample8, 8}};
     const auto checkedFactors = [&] {
         std::vector<int> checked;
         for (const auto& [id, factor] : factors)
@@ -79,12 +84,66 @@ TEST_F(CommandTest, OversamplingIsTheLastOptionsItemWithOneFactorChecked)
     };
     EXPECT_EQ(checkedFactors(), std::vector<int>{1});
     EXPECT_EQ(settings().oversample, 1);
-    for (const int chosen : {4, 8, 2, 1, 1}) {
+    for (const int chosen : {4, 8, 3, 2, 6, 1, 1}) {
         for (const auto& [id, factor] : factors)
             if (factor == chosen) Choose(id);
         EXPECT_EQ(settings().oversample, chosen);
         EXPECT_EQ(checkedFactors(), std::vector<int>{chosen});
     }
+}
+
+// The new factors' ids follow the scheme of the others: multiples of 256,
+// none shared.
+TEST_F(CommandTest, OversamplingIdsAreUnusedMultiplesOf256)
+{
+    const CommandId all[] = {
+        CommandId::Exit, CommandId::About, CommandId::HelpContents, CommandId::HelpSearch, CommandId::ViewSource,
+        CommandId::ViewDestination, CommandId::ViewBackground, CommandId::RevealDepth, CommandId::Browse,
+        CommandId::Preferences, CommandId::Diverging, CommandId::Converging, CommandId::EnableFilter,
+        CommandId::DisableFilter, CommandId::MaximizeDepth, CommandId::MaximizeQuality, CommandId::MaximizeLevels,
+        CommandId::UseRed, CommandId::AddGuideDots, CommandId::NoGuideDots, CommandId::UseGreen, CommandId::UseBlue,
+        CommandId::Oversample1, CommandId::Oversample2, CommandId::Oversample3, CommandId::Oversample4,
+        CommandId::Oversample6, CommandId::Oversample8, CommandId::ExitButton, CommandId::GenerateButton,
+        CommandId::SourceFileButton, CommandId::DestinationFileButton, CommandId::BackgroundFileButton,
+        CommandId::ColorFileButton, CommandId::CreateColorButton, CommandId::PatternWidthField,
+        CommandId::PixelDensityField, CommandId::DepthFactorField, CommandId::DotsPerInchField,
+        CommandId::BlackWhiteButton, CommandId::RandomColorButton, CommandId::CustomColorButton,
+        CommandId::DualImageButton};
+    std::set<int> seen;
+    for (const CommandId id : all) {
+        EXPECT_EQ(static_cast<int>(id) % 256, 0) << static_cast<int>(id);
+        EXPECT_TRUE(seen.insert(static_cast<int>(id)).second) << static_cast<int>(id);
+    }
+}
+
+// Alt and a letter reach one menu of the menu bar, and a letter one item of
+// an open menu: no two share their underlined letter, in any menu or submenu.
+TEST_F(CommandTest, EveryMenuLetterIsItsOwn)
+{
+    const auto letterOf = [](const QString& text) -> QChar {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != QLatin1Char('&')) continue;
+            if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toLower();
+            ++i;  // "&&" is a plain "&"
+        }
+        return QChar();
+    };
+    std::function<void(const QString&, const QList<QAction*>&)> walk = [&](const QString& where,
+                                                                          const QList<QAction*>& items) {
+        std::map<QChar, QString> taken;
+        for (QAction* item : items) {
+            if (item->isSeparator()) continue;
+            const QChar letter = letterOf(item->text());
+            EXPECT_FALSE(letter.isNull()) << where.toStdString() << ": " << item->text().toStdString() << " has no letter";
+            if (!letter.isNull()) {
+                const auto [at, fresh] = taken.emplace(letter, item->text());
+                EXPECT_TRUE(fresh) << where.toStdString() << ": " << item->text().toStdString() << " and "
+                                   << at->second.toStdString() << " share " << QString(letter).toStdString();
+            }
+            if (item->menu() != nullptr) walk(item->text(), item->menu()->actions());
+        }
+    };
+    walk("menu bar", window().menuBar()->actions());
 }
 
 TEST_F(CommandTest, ChoosingACheckedItemAgainKeepsItChecked)
@@ -164,6 +223,29 @@ TEST_F(CommandTest, DestinationFileChoosesWithASaveDialog)
     EXPECT_EQ(platform_.requests.back().startDirectory, QString::fromStdString(directory_.Path("out")));
     EXPECT_EQ(settings().destinationPath, directory_.Path("out/picture.TGA"));
     EXPECT_TRUE(ItemEnabled(CommandId::ViewDestination));
+}
+
+// A name typed without an extension takes the chosen file type's own, or
+// BMP under the types of several (Image Files); a name with one keeps it.
+TEST_F(CommandTest, DestinationNameTakesTheChosenTypesExtension)
+{
+    struct Case {
+        size_t filter;  // Image, BMP, TGA, PNG
+        const char* typed;
+        const char* path;
+        bool targa;
+    };
+    const Case cases[] = {
+        {3, "barepng", "barepng.png", false}, {0, "bare", "bare.bmp", false}, {1, "bmpname", "bmpname.bmp", false},
+        {2, "tganame", "tganame.tga", true},  {3, "kept.bmp", "kept.bmp", false}, {1, "kept.tga", "kept.tga", true},
+    };
+    for (const Case& c : cases) {
+        platform_.Answer(QString::fromStdString(directory_.Path(c.typed)), c.filter);
+        Click(CommandId::DestinationFileButton);
+        EXPECT_EQ(settings().destinationPath, directory_.Path(c.path)) << c.typed;
+        EXPECT_EQ(shellState().destinationName, c.path) << c.typed;
+        EXPECT_EQ(settings().destinationIsTarga, c.targa) << c.typed;
+    }
 }
 
 TEST_F(CommandTest, BackgroundFileInTheDualImageStyle)

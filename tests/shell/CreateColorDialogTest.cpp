@@ -6,6 +6,8 @@
 
 #include "shell/CreateColorDialog.h"
 #include "shell/SimpleComboBox.h"
+#include "shell/FramedButton.h"
+#include "tests/shell/support/DialogChecks.h"
 #include "tests/shell/support/ModalDialogs.h"
 #include "tests/shell/support/ShellFixture.h"
 
@@ -68,6 +70,80 @@ TEST_F(CreateColorDialogTest, LooksAsItsTemplateSays)
     EXPECT_EQ(dialog->backgroundBox()->selectedIndex(), static_cast<int>(BaseColor::Black));
     EXPECT_EQ(dialog->backgroundBox()->list()->count(), 16);
     EXPECT_EQ(dialog->backgroundBox()->itemText(15), "LtGrey");
+}
+
+// The template letters the dialog in the regular face, lists included.
+TEST_F(CreateColorDialogTest, LetteredInTheRegularFace)
+{
+    const auto dialog = Open();
+    EXPECT_EQ(BoldWidgets(*dialog), QStringList{});
+}
+
+// The button holding the focus at the start shows it, so Space acts on a
+// button the user sees marked.
+TEST_F(CreateColorDialogTest, TheFocusedButtonWearsTheDottedFrameFromTheStart)
+{
+    const auto dialog = Open();
+    auto* cancel = qobject_cast<shell::FramedButton*>(dialog->cancelButton());
+    auto* save = qobject_cast<shell::FramedButton*>(dialog->saveButton());
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_NE(save, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), cancel);
+    EXPECT_TRUE(ShowsDottedFrame(*cancel, cancel->focusFrame()));
+    EXPECT_FALSE(ShowsDottedFrame(*save, save->focusFrame()));
+    save->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(ShowsDottedFrame(*save, save->focusFrame()));
+    EXPECT_FALSE(ShowsDottedFrame(*cancel, cancel->focusFrame()));
+}
+
+// The Background box answers the keys of any combo box: Up and Down move
+// the choice by one, PageUp and PageDown by a page, Alt+Down opens the list
+// (open already) and keeps the choice; Tab reaches it after Clear.
+TEST_F(CreateColorDialogTest, TheBackgroundBoxAnswersTheComboBoxKeys)
+{
+    const auto dialog = Open();
+    shell::SimpleComboBox* box = dialog->backgroundBox();
+    dialog->clearButton()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), box->edit());
+    QListWidget* list = box->list();
+    const int page = list->viewport()->height() / list->sizeHintForRow(0) - 1;
+    ASSERT_GT(page, 1);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int from;
+        int to;
+    };
+    const Case cases[] = {
+        {Qt::Key_Down, Qt::NoModifier, 0, 1},     {Qt::Key_Down, Qt::NoModifier, 7, 8},
+        {Qt::Key_Down, Qt::NoModifier, 15, 15},   {Qt::Key_Up, Qt::NoModifier, 8, 7},
+        {Qt::Key_Up, Qt::NoModifier, 0, 0},       {Qt::Key_PageDown, Qt::NoModifier, 0, page},
+        {Qt::Key_PageDown, Qt::NoModifier, 14, 15}, {Qt::Key_PageUp, Qt::NoModifier, 15, 15 - page},
+        {Qt::Key_Down, Qt::AltModifier, 5, 5},    {Qt::Key_Up, Qt::AltModifier, 5, 5},
+    };
+    for (const Case& c : cases) {
+        box->select(c.from);
+        QTest::keyClick(box->edit(), c.key, c.modifiers);
+        EXPECT_EQ(box->selectedIndex(), c.to) << c.key << " from " << c.from;
+        EXPECT_EQ(box->edit()->text(), box->itemText(c.to)) << c.key << " from " << c.from;
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), box->edit()) << c.key << " from " << c.from;
+    }
+    box->select(std::nullopt);
+    QTest::keyClick(box->edit(), Qt::Key_Down);
+    EXPECT_EQ(box->selectedIndex(), 0);  // from no choice, the first item
+
+    // The keys choose what Cancel keeps.
+    box->select(static_cast<int>(BaseColor::Black));
+    QTest::keyClick(box->edit(), Qt::Key_Down);
+    QTest::keyClick(box->edit(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->saveButton());
+    QTest::keyClick(dialog->saveButton(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->cancelButton());
+    QTest::keyClick(dialog->cancelButton(), Qt::Key_Space);
+    EXPECT_EQ(dialog->ending(), CreateColorDialog::Ending::Cancelled);
+    EXPECT_EQ(dialog->backgroundChoice(), BaseColor::LtRed);
 }
 
 TEST_F(CreateColorDialogTest, WritesTheColourFile)

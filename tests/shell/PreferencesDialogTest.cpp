@@ -6,6 +6,8 @@
 #include <QPushButton>
 
 #include "shell/PreferencesDialog.h"
+#include "shell/FramedButton.h"
+#include "tests/shell/support/DialogChecks.h"
 #include "tests/shell/support/ModalDialogs.h"
 #include "tests/shell/support/ShellFixture.h"
 
@@ -72,6 +74,21 @@ TEST_F(PreferencesDialogTest, WithoutAFileShowsTheDefaults)
     // The template's places, converted to pixels.
     EXPECT_EQ(dialog->saveButton()->geometry(), QRect(90, 219, 63, 29));
     EXPECT_EQ(dialog->directoryField(Color)->geometry(), QRect(100, 169, 235, 16));
+}
+
+// Lettered in the template's regular face; the button holding the focus at
+// the start wears the dotted frame, so Space acts on a button the user sees.
+TEST_F(PreferencesDialogTest, RegularFaceAndAFocusFrameFromTheStart)
+{
+    const auto dialog = Open();
+    EXPECT_EQ(BoldWidgets(*dialog), QStringList{});
+    auto* cancel = qobject_cast<shell::FramedButton*>(dialog->cancelButton());
+    auto* viewer = qobject_cast<shell::FramedButton*>(dialog->viewerButton());
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), cancel);
+    EXPECT_TRUE(ShowsDottedFrame(*cancel, cancel->focusFrame()));
+    EXPECT_FALSE(ShowsDottedFrame(*viewer, viewer->focusFrame()));
 }
 
 TEST_F(PreferencesDialogTest, ShowsTheSavedValues)

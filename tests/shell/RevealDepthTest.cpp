@@ -69,8 +69,8 @@ QStringList ViewMenuTexts(QMainWindow& window)
 TEST_F(RevealDepthTest, IsTheViewMenusLastItemGreyedUntilThereIsADestination)
 {
     EXPECT_EQ(ViewMenuTexts(window()), (QStringList{"&Source File...", "&Destination File...", "&Background File...",
-                                                    "B&rowse...", "-", "&Reveal Depth..."}));
-    EXPECT_EQ(window().action(CommandId::RevealDepth)->text(), "&Reveal Depth...");
+                                                    "B&rowse...", "-", "R&eveal Depth..."}));
+    EXPECT_EQ(window().action(CommandId::RevealDepth)->text(), "R&eveal Depth...");
     EXPECT_FALSE(ItemEnabled(CommandId::RevealDepth));
     ChooseFile(CommandId::DestinationFileButton, directory_.Path("out.bmp"));
     EXPECT_TRUE(ItemEnabled(CommandId::RevealDepth));

@@ -29,7 +29,7 @@ TEST_F(SourceFileTest, OpensTheSourceChooser)
     EXPECT_EQ(request.filters[2].description, "TGA Files (*.TGA)");
     EXPECT_EQ(request.filters[3].description, "Depth maps (*.png *.pgm *.ppm *.pfm)");
     EXPECT_EQ(request.filters[3].patterns, "*.png;*.pgm;*.ppm;*.pfm");
-    EXPECT_EQ(HintShown(), "Select source image file. (Must be Targa or 16 color BMP)");
+    EXPECT_EQ(HintShown(), "Select source image file. (16 color BMP, Targa, PNG, PGM/PPM or PFM)");
     EXPECT_EQ(Focused(), CommandId::SourceFileButton);
 }
 

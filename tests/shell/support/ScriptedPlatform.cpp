@@ -10,13 +10,13 @@ void ScriptedPlatform::ShowStopMessage(QWidget* owner, const QString& caption, c
     if (whileShown) whileShown(messages.back());
 }
 
-std::optional<QString> ScriptedPlatform::ChooseFile(QWidget*, const shell::FileDialogRequest& request)
+std::optional<shell::ChosenFile> ScriptedPlatform::ChooseFile(QWidget*, const shell::FileDialogRequest& request)
 {
     requests.push_back(request);
     if (answers.empty()) return std::nullopt;
     // Swapped out rather than copied: GCC misreads a copied optional<QString>
     // as possibly uninitialized.
-    std::optional<QString> answer;
+    std::optional<shell::ChosenFile> answer;
     answer.swap(answers.front());
     answers.pop_front();
     return answer;

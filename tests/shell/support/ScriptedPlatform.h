@@ -25,7 +25,7 @@ public:
     };
 
     void ShowStopMessage(QWidget* owner, const QString& caption, const QString& text) override;
-    std::optional<QString> ChooseFile(QWidget* owner, const shell::FileDialogRequest& request) override;
+    std::optional<shell::ChosenFile> ChooseFile(QWidget* owner, const shell::FileDialogRequest& request) override;
     void Beep() override { ++beeps; }
     bool StartProgram(const QString& program, const QStringList& arguments) override
     {
@@ -36,10 +36,16 @@ public:
     void OpenHelpSearch() override { help.push_back("search"); }
     void CloseHelp() override { help.push_back("close"); }
 
-    // The next file dialog chooses this path; std::nullopt cancels it.
-    void Answer(std::optional<QString> path) { answers.push_back(std::move(path)); }
+    // The next file dialog chooses this path, under the file type of this
+    // index (the first, selected at start, unless said); std::nullopt
+    // cancels it.
+    void Answer(std::optional<QString> path, size_t filter = 0)
+    {
+        if (path) answers.push_back(shell::ChosenFile{std::move(*path), filter});
+        else answers.push_back(std::nullopt);
+    }
 
-    std::deque<std::optional<QString>> answers;
+    std::deque<std::optional<shell::ChosenFile>> answers;
     std::vector<shell::FileDialogRequest> requests;
     std::vector<ShownMessage> messages;
     std::vector<StartedProgram> started;
