@@ -41,6 +41,24 @@ std::string Printed(const std::string& pattern, int number)
     return out;
 }
 
+// Whether printf would take a "%" of the name for a conversion that reads a
+// string or writes a count ("%s", "%-5s", "%n"), or the name ends in a lone
+// "%": a mistyped pattern, never a plain name.
+bool HoldsAMistypedConversion(const std::string& name)
+{
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '%') continue;
+        if (i + 1 < name.size() && name[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        size_t next = i + 1;
+        while (next < name.size() && std::string("0123456789-+#.").find(name[next]) != std::string::npos) ++next;
+        if (next == name.size() || name[next] == 's' || name[next] == 'n') return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -54,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     switch (reading.kind) {
     case FramePatternReading::Kind::Plain:
         FUZZ_CHECK(reading.pattern.before.empty() && reading.pattern.after.empty() && reading.problem.empty());
+        FUZZ_CHECK(!HoldsAMistypedConversion(name));
         break;
     case FramePatternReading::Kind::Malformed:
         FUZZ_CHECK(!reading.problem.empty());

@@ -492,6 +492,8 @@ void WriteSeeds(const fs::path& root)
         {"bad-space-padding", Text("out%5d.png")},
         {"bad-too-wide", Text("f%019d")},
         {"bad-lone-percent", Text("%d%")},
+        {"bad-count-written", Text("out%n.bmp")},
+        {"bad-trailing-percent", Text("depth%")},
     };
     uint32_t number = 7;
     for (const NamedFile& named : names) {

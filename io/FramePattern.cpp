@@ -41,6 +41,16 @@ bool LooksLikeANumber(std::string_view name, size_t at)
     return i < name.size() && std::string_view("diu").find(name[i]) != std::string_view::npos;
 }
 
+// Whether the '%' at `at` starts another printf conversion that takes an
+// argument ("%s", "%n", "%5s"), or ends the name: a name that printf would
+// misread, meant as a pattern and mistyped, never a plain file name.
+bool LooksLikeAnotherConversion(std::string_view name, size_t at)
+{
+    size_t i = at + 1;
+    while (i < name.size() && std::string_view("0123456789-+#.").find(name[i]) != std::string_view::npos) ++i;
+    return i >= name.size() || name[i] == 's' || name[i] == 'n';
+}
+
 }  // namespace
 
 std::string FramePattern::NameOf(long long number) const
@@ -60,6 +70,7 @@ FramePatternReading ReadFramePattern(std::string_view name)
     int conversions = 0;
     bool strayPercent = false;
     bool otherNumber = false;
+    bool otherConversion = false;
     std::string* text = &reading.pattern.before;
     for (size_t i = 0; i < name.size(); ++i) {
         if (name[i] != '%') {
@@ -80,9 +91,10 @@ FramePatternReading ReadFramePattern(std::string_view name)
         }
         strayPercent = true;
         otherNumber = otherNumber || LooksLikeANumber(name, i);
+        otherConversion = otherConversion || LooksLikeAnotherConversion(name, i);
         text->push_back('%');
     }
-    if (conversions == 0 && !otherNumber) return FramePatternReading{};
+    if (conversions == 0 && !otherNumber && !otherConversion) return FramePatternReading{};
     if (otherNumber) {
         reading.kind = FramePatternReading::Kind::Malformed;
         reading.problem = "'" + std::string(name) + "' writes its frame number as %d or %0Nd (%04d), not otherwise";

@@ -23,7 +23,9 @@ struct FramePatternReading {
     enum class Kind {
         Plain,      // no frame number ("%d" or "%0Nd"): the name as it is
         Pattern,    // one frame number, any other "%" written "%%"
-        Malformed,  // a frame number and something else after a "%"
+        Malformed,  // a frame number and something else after a "%", or
+                    // a "%" that printf would take for a conversion
+                    // ("%5d", "%s", "%n", a "%" at the end)
     };
     Kind kind = Kind::Plain;
     FramePattern pattern;  // for Kind::Pattern

@@ -181,6 +181,7 @@ TEST_F(FrameSequenceCliTest, AFailingFrameEndsTheRunAndKeepsTheFramesBefore)
     WriteBmpFrame("f1.bmp", 1);
     WriteBmpFrame("f2.bmp", 2, 96);
     const std::string stopped = "Error Message: The frame sequence stopped at frame ";
+    const std::string strayPercent = "that is neither the frame number (%d or %04d) nor a percent sign (%%)";
     struct Case {
         const char* arguments;
         int exitCode;
@@ -210,6 +211,12 @@ TEST_F(FrameSequenceCliTest, AFailingFrameEndsTheRunAndKeepsTheFramesBefore)
         {"f%d%s.bmp o%d.bmp", 2, "", {}, {}},
         {"f%d.bmp o%d%d.bmp", 2, "", {}, {}},
         {"f%5d.bmp o%d.bmp", 2, "", {}, {}},
+        // printf's other conversions and a "%" at the end are patterns
+        // mistyped, told as such, not names of files to open.
+        {"f%s.bmp o%d.bmp", 2, strayPercent, {}, {}},
+        {"f%n.bmp o%d.bmp", 2, strayPercent, {}, {}},
+        {"f0.bmp f1.bmp o%", 2, strayPercent, {}, {"o"}},
+        {"f0.bmp o%s.bmp", 2, strayPercent, {}, {"o%s.bmp"}},
         {"--fps 10 f%d.bmp o%d.bmp", 2, "", {}, {}},
         {"--first 1 f0.bmp f1.bmp o%d.bmp", 2, "", {}, {"o1.bmp"}},
     };
@@ -220,6 +227,7 @@ TEST_F(FrameSequenceCliTest, AFailingFrameEndsTheRunAndKeepsTheFramesBefore)
         EXPECT_EQ(run.exitCode, c.exitCode) << run.standardError;
         if (c.exitCode == 2) {
             EXPECT_EQ(run.standardError.rfind("miragedots-cli: ", 0), 0u) << run.standardError;
+            EXPECT_NE(run.standardError.find(c.standardError), std::string::npos) << run.standardError;
         } else {
             EXPECT_EQ(run.standardError, c.standardError);
         }
