@@ -9,6 +9,8 @@
 #include "engine/GenerationSettings.h"
 #include "engine/OversampleTable.h"
 #include "io/FileNames.h"
+#include "io/PosixFile.h"
+#include "job/SourceKinds.h"
 
 namespace miragedots::cli {
 namespace {
@@ -322,10 +324,10 @@ CliRequest ParseCommandLine(const std::vector<std::string>& arguments)
 
 void SetFileKinds(GenerationSettings& s, bool mappingGiven)
 {
-    s.sourceIsTarga = IsTargaName(s.sourcePath);
+    PosixFileOpener files;
+    SetSourceKinds(s, files);
     s.destinationIsTarga = IsTargaName(s.destinationPath);
     s.backgroundIsTarga = IsTargaName(s.backgroundPath);
-    s.sourceIsDepthImage = IsDepthImageName(s.sourcePath);
     s.destinationIsPng = IsPngName(s.destinationPath);
     s.backgroundIsPng = IsPngName(s.backgroundPath);
     if (!mappingGiven) s.depthMapping = DefaultDepthMappingFor(s);

@@ -39,8 +39,9 @@ struct CliRequest {
     } frames;
 };
 
-// The kinds of a run's files by their names (and the depth mapping that
-// goes with the source, unless one was asked for), as for the operands.
+// The kinds of a run's files (the source's by its content where that
+// tells, SetSourceKinds; the others by their names) and the depth mapping
+// that goes with the source, unless one was asked for, as for the operands.
 void SetFileKinds(GenerationSettings& settings, bool mappingGiven);
 
 CliRequest ParseCommandLine(const std::vector<std::string>& arguments);

@@ -66,8 +66,8 @@ struct GenerationSettings {
     bool sourceIsTarga = false;
     bool destinationIsTarga = false;
     bool backgroundIsTarga = false;
-    // A PNG, PGM/PPM or PFM source, a PNG destination or background, by
-    // their names' endings.
+    // A PNG, PGM/PPM or PFM source (by its content, see job/SourceKinds),
+    // a PNG destination or background (by their names' endings).
     bool sourceIsDepthImage = false;
     bool destinationIsPng = false;
     bool backgroundIsPng = false;

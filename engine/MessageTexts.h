@@ -101,7 +101,10 @@ inline constexpr char kReadingPfmHeader[] = "Unable to read source PFM header";
 inline constexpr char kFrameSizeDiffers[] = "Source file must be the same size as the first frame";
 // A PNG picture (and a GIF frame) holds at least one pixel; BMP and Targa
 // destinations take a source of 0 lines.
-inline constexpr char kSourceNoPixelsForPng[] = "Source image has no pixels: a PNG or GIF destination needs at least one";
+// A BMP or Targa stereogram of a BMP or Targa depth map without pixels
+// holds its header alone, as ever; no other pair makes a file of it.
+inline constexpr char kSourceNoPixels[] =
+    "Source image has no pixels: only a BMP or Targa depth map may have none, for a BMP or Targa stereogram";
 
 // Destination files (caption kDestinationFileError).
 inline constexpr char kCannotOpenDestination[] = "Unable to open destination file";
@@ -189,7 +192,7 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kReadingSourceLine, kReadingTargaHeader, kTargaTooLarge, kTargaType, kTargaPixelDepth, kReadingImageId,
     kTargaMapType, kTargaMapTooLong, kTargaMapEntrySize, kReadingTargaPalette, kReadingPngHeader,
     kNoMemoryForInterlaced, kReadingPnmHeader, kPnmMaxval, kReadingPfmHeader, kFrameSizeDiffers,
-    kSourceNoPixelsForPng,
+    kSourceNoPixels,
     kCannotOpenDestination, kWritingBmpFileHeader, kWritingBmpInfoHeader, kWritingBmpPalette,
     kWritingTargaHeader, kWritingPngHeader, kNoMemoryForPngLines, kWritingDestinationImageLine,
     kWritingDestinationFile,

@@ -14,16 +14,22 @@ namespace {
 // Reads the first bytes and sets info.kind from them.
 Status SniffSource(ByteFile& file, SourceImageInfo& info)
 {
-    SniffBytes start{};
     // The format is not known yet, so a Targa file gets this text too.
-    if (!ReadSniffBytes(file, start)) return SourceReadFailure(messages::kReadingBmpFileHeader);
-    // PNG, PGM/PPM and PFM files by their signatures first.
-    info.kind = WideSourceKindOf(start.data(), start.size());
-    if (!IsWideSource(info.kind)) info.kind = SniffImageKind(start);
+    if (!SniffSourceKind(file, info.kind)) return SourceReadFailure(messages::kReadingBmpFileHeader);
     return Status::Ok();
 }
 
 }  // namespace
+
+bool SniffSourceKind(ByteFile& file, SourceKind& kind)
+{
+    SniffBytes start{};
+    if (!ReadSniffBytes(file, start)) return false;
+    // PNG, PGM/PPM and PFM files by their signatures first.
+    kind = WideSourceKindOf(start.data(), start.size());
+    if (!IsWideSource(kind)) kind = SniffImageKind(start);
+    return true;
+}
 
 Status SourceReader::Open()
 {

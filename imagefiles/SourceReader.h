@@ -65,6 +65,10 @@ protected:
 std::unique_ptr<SourceReader> MakeSourceReader(ByteFile& file, const SourceReadOptions& options, uint8_t* lineBytes,
                                                const SourceImageInfo& info);
 
+// The kind of depth map in `file`, by its first bytes, as OpenSourceReader
+// tells it. False when they cannot be read.
+bool SniffSourceKind(ByteFile& file, SourceKind& kind);
+
 // Recognises the source by its first bytes and opens the matching reader on
 // it. `reader` is null only when the first bytes could not be read; after a
 // refused header it holds what was read of it.

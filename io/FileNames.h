@@ -21,8 +21,9 @@ bool IsPngName(std::string_view path);
 bool IsGifName(std::string_view path);
 
 // True when the path ends in ".png", ".pgm", ".ppm" or ".pfm", in any
-// letter case: a depth map of today's tools, which the window and the
-// command line treat as they treat a Targa source.
+// letter case: the name of a depth map of today's tools. Such a source is
+// told by its content where it can be read (job/SourceKinds); the name
+// decides only for a file that cannot.
 bool IsDepthImageName(std::string_view path);
 
 // The file name without its directory.

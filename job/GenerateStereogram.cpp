@@ -22,6 +22,7 @@
 #include "imagefiles/SourceLimits.h"
 #include "imagefiles/SourceReader.h"
 #include "imagefiles/TargaFormat.h"
+#include "imagefiles/WideSource.h"
 #include "job/OversampledLines.h"
 #include "engine/MessageTexts.h"
 
@@ -220,9 +221,12 @@ bool Run::ReadHeaders()
     const Status header = OpenSourceReader(*source_, ReadOptions(), imageLine_.get(), reader_);
     if (!header) return Fail(header, messages::kReadingSourceHeader);
     // Refused before the destination is created, which would be left
-    // unfinished.
-    if (settings_.destinationIsPng && (info().width < 1 || info().height < 1)) {
-        return Fail(Status::Fail(FailureKind::Refused, kSourceFileCaption, messages::kSourceNoPixelsForPng),
+    // unfinished (a PNG picture or GIF frame cannot be empty) or, for a
+    // PNG, PGM/PPM or PFM depth map, be a Targa file of a header alone
+    // that no reader takes. BMP and Targa depth maps keep making that
+    // header, as they always did.
+    if ((settings_.destinationIsPng || IsWideSource(info().kind)) && (info().width < 1 || info().height < 1)) {
+        return Fail(Status::Fail(FailureKind::Refused, kSourceFileCaption, messages::kSourceNoPixels),
                     messages::kReadingSourceHeader);
     }
     if (env_.checkSource) {
@@ -275,11 +279,14 @@ bool Run::PrepareDestination()
         const Status loaded =
             LoadColorTables(env_.files, settings_.colorFilePath, context, state_.random, state_.colorTables);
         if (!loaded) return Fail(loaded, messages::kSettingUpColors);
-        // Only a BMP source makes BMP stereograms, whose palette the drawn
-        // tables are; every other source's own kind is Targa, whose
-        // random-colour map is fixed, and its PNG, GIF and blended pictures
-        // show that map's colours.
-        if (style == OutputStyle::RandomColorRds && info().kind != SourceKind::Bmp)
+        // A BMP stereogram's palette is the drawn tables, whatever the
+        // source's content (a Targa file named ".bmp" makes BMP ones). A
+        // Targa stereogram's random-colour map is fixed, and the PNG, GIF
+        // and blended pictures of any source but a BMP one show that map's
+        // colours, as the Targa stereogram of the same run does.
+        const bool bmpDestination =
+            env_.destinationWriter == nullptr && !settings_.destinationIsPng && !settings_.destinationIsTarga;
+        if (style == OutputStyle::RandomColorRds && info().kind != SourceKind::Bmp && !bmpDestination)
             UseRandomColorMap(state_.colorTables);
     }
 
@@ -598,7 +605,7 @@ bool Run::PrepareOversampling()
     if (!oversampled()) return true;
     oversampleTable_ = BuildOversampleTable(settings_, settings_.oversample);
     if (!oversampleTable_.inRange)
-        return Fail(settings_.sourceIsTarga ? messages::kSeparationOutOfRange : messages::kSeparationOutOfRangeBmp);
+        return Fail(TreatedAsTarga(settings_) ? messages::kSeparationOutOfRange : messages::kSeparationOutOfRangeBmp);
     return true;
 }
 
@@ -687,9 +694,10 @@ JobOutcome Run::Execute()
 
     table_ = BuildSeparationTable(settings_);
     if (!table_.inRange) {
-        // The depth factor applies to Targa sources only; a BMP source's
-        // advice names what the user can change for it.
-        Fail(settings_.sourceIsTarga ? messages::kSeparationOutOfRange : messages::kSeparationOutOfRangeBmp);
+        // The depth factor applies to Targa sources (and those treated as
+        // one) only; a BMP source's advice names what the user can change
+        // for it.
+        Fail(TreatedAsTarga(settings_) ? messages::kSeparationOutOfRange : messages::kSeparationOutOfRangeBmp);
         return JobOutcome::Failed;
     }
     if (!PrepareOversampling() || !ReadHeaders() || !PrepareDestination()) return JobOutcome::Failed;

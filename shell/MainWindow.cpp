@@ -16,6 +16,7 @@
 #include "io/PosixFile.h"
 #include "job/GenerateRequest.h"
 #include "job/GenerateStereogram.h"
+#include "job/SourceKinds.h"
 #include "shell/AboutBox.h"
 #include "shell/CreateColorDialog.h"
 #include "shell/FileChoosers.h"
@@ -509,8 +510,8 @@ void MainWindow::openSourceFile(const QString& path)
 void MainWindow::finishSourceChoice()
 {
     GenerationSettings& s = state_.settings;
-    s.sourceIsTarga = IsTargaName(s.sourcePath);
-    s.sourceIsDepthImage = IsDepthImageName(s.sourcePath);
+    PosixFileOpener files;
+    SetSourceKinds(s, files);
     applyDepthMappingRule();
     updateActions();
     panel_->redrawParameterLabels();

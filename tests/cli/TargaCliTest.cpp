@@ -54,6 +54,33 @@ TEST(TargaCliTest, ATargaSourceNeedsATargaDestination)
     EXPECT_EQ(run.standardError, std::string("MIRAGEDOTS: ") + kDestinationLikeSource + "\n");
 }
 
+// A PGM is told by its content: named ".pnm" or with no extension it makes
+// the Targa stereogram it makes as "depth.pgm", with the same default
+// mapping, and no BMP one.
+TEST(TargaCliTest, APgmOfAnyNameMakesTheTargaStereogramOfAPgm)
+{
+    testing::TemporaryDirectory directory;
+    std::string text = "P5\n40 6\n255\n";
+    for (int i = 0; i < 40 * 6; ++i) text.push_back(static_cast<char>(i % 40 < 20 ? 30 : 200));
+    for (const char* name : {"depth.pgm", "depth.pnm", "depth"})
+        testing::WriteWholeFile(directory.Path(name), Bytes(text.begin(), text.end()));
+    for (const char* options : {"", "--converging "}) {
+        SCOPED_TRACE(options);
+        const testing::ProcessResult reference = testing::RunCliIn(directory.path(), std::string(options) + "depth.pgm pgm.tga");
+        ASSERT_EQ(reference.exitCode, 0) << reference.standardError;
+        for (const char* name : {"depth.pnm", "depth"}) {
+            SCOPED_TRACE(name);
+            const testing::ProcessResult run =
+                testing::RunCliIn(directory.path(), std::string(options) + name + " out.tga");
+            EXPECT_EQ(run.exitCode, 0) << run.standardError;
+            EXPECT_EQ(testing::ReadWholeFile(directory.Path("out.tga")), testing::ReadWholeFile(directory.Path("pgm.tga")));
+            const testing::ProcessResult bmp = testing::RunCliIn(directory.path(), std::string(options) + name + " out.bmp");
+            EXPECT_EQ(bmp.exitCode, 1);
+            EXPECT_EQ(bmp.standardError, std::string("MIRAGEDOTS: ") + kDestinationLikeSource + "\n");
+        }
+    }
+}
+
 // The extension decides, and only an extension of exactly ".tga" in any
 // letter case means Targa.
 TEST(TargaCliTest, OnlyANameWhoseExtensionIsTgaMakesATargaFile)

@@ -13,6 +13,7 @@
 #include "imagefiles/LittleEndian.h"
 #include "imagefiles/SourceImageInfo.h"
 #include "testkit/DepthMapCanvas.h"
+#include "testkit/TargaFixtures.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {
@@ -178,6 +179,65 @@ TEST(ColorRun, RandomColoursAreDrawnBeforeAnyDot)
     const Picture second = ReadPicture(*files.Get(kDestination));
     EXPECT_EQ(second.palette[0], (Rgb{0, 0, 0}));
     EXPECT_NE(second.palette, first.palette);
+}
+
+// The random-colour palette belongs to the destination: a BMP file's is
+// the drawn tables, whatever the source's content (a Targa depth map named
+// ".bmp" makes BMP stereograms); a Targa file's the fixed 16-entry map,
+// bits 0, 1 and 2 of the entry switching red, green and blue on, at 255
+// for entries 0 to 7 and 128 for 8 to 15.
+TEST(ColorRun, TheRandomPaletteIsTheDestinationsKind)
+{
+    const Bytes bmpDepth = [] {
+        examples::DepthMapCanvas canvas(123, 47);
+        canvas.FillRect(30, 10, 100, 40, 8);
+        return canvas.ToBmp();
+    }();
+    const Bytes targaDepth =
+        testing::GreyTarga(123, 47, [](int x, int line) { return uint8_t(x >= 30 && x < 100 && line >= 7 && line < 37 ? 128 : 0); })
+            .Build();
+    // The first draws after seed 875, as RandomColoursAreDrawnBeforeAnyDot
+    // finds them.
+    const BaseColor drawn[] = {BaseColor::Red,   BaseColor::Yellow,    BaseColor::LtGrey, BaseColor::LtGrey,
+                               BaseColor::Green, BaseColor::LtMagenta, BaseColor::Black,  BaseColor::LtGrey};
+    struct Case {
+        const char* what;
+        const char* source;
+        const Bytes* bytes;
+        const char* destination;
+    };
+    const Case cases[] = {
+        {"BMP to BMP", "depth.bmp", &bmpDepth, "stereo.bmp"},
+        {"Targa named .bmp to BMP", "depth.bmp", &targaDepth, "stereo.bmp"},
+        {"Targa to Targa", "depth.tga", &targaDepth, "stereo.tga"},
+        {"BMP named .tga to Targa", "depth.tga", &bmpDepth, "stereo.tga"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFileSystem files;
+        files.Put(c.source, *c.bytes);
+        ProgramState state = StateFor(OutputStyle::RandomColorRds);
+        state.settings.sourcePath = c.source;
+        state.settings.destinationPath = c.destination;
+        state.settings.sourceIsTarga = std::string(c.source).ends_with(".tga");
+        state.settings.destinationIsTarga = std::string(c.destination).ends_with(".tga");
+        ASSERT_EQ(RunInMemory(state, files).outcome, JobOutcome::Completed);
+        const Bytes made = *files.Get(c.destination);
+        if (!state.settings.destinationIsTarga) {
+            const Picture picture = ReadPicture(made);
+            EXPECT_EQ(picture.palette[0], (Rgb{0, 0, 0}));
+            for (size_t i = 0; i < std::size(drawn); ++i) EXPECT_EQ(picture.palette[i + 1], LevelOf(drawn[i])) << i + 1;
+            continue;
+        }
+        const testing::WrittenTarga targa = testing::SplitWrittenTarga(made);
+        ASSERT_EQ(targa.colorMap.size(), 48u);
+        for (size_t i = 0; i < 16; ++i) {
+            const uint8_t on = i < 8 ? 255 : 128;
+            const Rgb expected{uint8_t((i & 1) != 0 ? on : 0), uint8_t((i & 2) != 0 ? on : 0),
+                               uint8_t((i & 4) != 0 ? on : 0)};
+            EXPECT_EQ((Rgb{targa.colorMap[3 * i + 2], targa.colorMap[3 * i + 1], targa.colorMap[3 * i]}), expected) << i;
+        }
+    }
 }
 
 TEST(ColorRun, TheFavouredColourDominatesTheRandomPalette)

@@ -174,7 +174,7 @@ TEST(FrameSequenceTest, AGifRefusesAFrameWithoutPixels)
     EXPECT_FALSE(files.Exists("moving.gif"));
     EXPECT_EQ(gif.messages,
               (std::vector<Message>{
-                  {"Source File Error", "Source image has no pixels: a PNG or GIF destination needs at least one"},
+                  {"Source File Error", "Source image has no pixels: only a BMP or Targa depth map may have none, for a BMP or Targa stereogram"},
                   {"Error Message", "Error trying to read Source File header"},
                   {"Error Message", "The frame sequence stopped at frame 0 (f0.bmp)"}}));
 

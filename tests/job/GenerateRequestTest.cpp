@@ -4,6 +4,7 @@
 
 #include "io/FileNames.h"
 #include "job/GenerateRequest.h"
+#include "job/SourceKinds.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {
@@ -73,6 +74,65 @@ TEST(GenerateRequestTest, NamesAndKindsAreChecked)
     for (const Case& c : cases) {
         EXPECT_EQ(CheckGenerateRequest(c.settings), c.refusal)
             << c.settings.sourcePath << " -> " << c.settings.destinationPath;
+    }
+}
+
+// A PNG, PGM/PPM or PFM depth map is told by its content whatever its
+// name: the destinations it goes with, its default mapping and whether the
+// Depth Factor applies follow from that. BMP and Targa files keep the name
+// rule: a source named ".TGA" goes with Targa destinations. A file that
+// cannot be read is judged by its name.
+TEST(GenerateRequestTest, SourcesOfTodaysKindsAreToldByTheirContent)
+{
+    const auto text = [](const std::string& t) { return testing::Bytes(t.begin(), t.end()); };
+    const testing::Bytes pgm = text("P5\n2 2\n255\n\1\2\3\4");
+    const testing::Bytes pfm = text("Pf\n1 1\n-1.0\n\0\0\0\0");
+    const testing::Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H'};
+    const testing::Bytes bmp = text("BM\0\0\0\0\0\0\0\0\0\0\0\0");
+    const testing::Bytes targa = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 8, 0};
+    struct Case {
+        const char* source;
+        const testing::Bytes* content;  // null: no such file
+        bool depthImage;
+        bool targaName;
+        const char* accepted;  // destination that goes with it
+        const char* refused;   // one that does not
+    };
+    const Case cases[] = {
+        {"depth.pnm", &pgm, true, false, "out.tga", "out.bmp"},
+        {"depth", &pgm, true, false, "out.tga", "out.bmp"},
+        {"depth.bmp", &pgm, true, false, "out.tga", "out.bmp"},
+        {"depth.tga", &pfm, true, true, "out.tga", "out.bmp"},
+        {"depth.dat", &png, true, false, "out.tga", "out.bmp"},
+        {"depth.png", &bmp, false, false, "out.bmp", "out.tga"},
+        {"depth.pgm", &targa, false, false, "out.bmp", "out.tga"},
+        {"depth.bmp", &targa, false, false, "out.bmp", "out.tga"},
+        {"depth.TGA", &bmp, false, true, "out.tga", "out.bmp"},
+        {"missing.pgm", nullptr, true, false, "out.tga", "out.bmp"},
+        {"missing", nullptr, false, false, "out.bmp", "out.tga"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        MemoryFileSystem files;
+        if (c.content != nullptr) files.Put(c.source, *c.content);
+        for (const ViewingMode viewing : {ViewingMode::Diverging, ViewingMode::Converging}) {
+            GenerationSettings settings = Paths(c.source, c.accepted);
+            settings.sourceIsDepthImage = !c.depthImage;  // whatever the name said
+            settings.viewingMode = viewing;
+            SetSourceKinds(settings, files);
+            EXPECT_EQ(settings.sourceIsDepthImage, c.depthImage);
+            EXPECT_EQ(settings.sourceIsTarga, c.targaName);
+            EXPECT_EQ(CheckGenerateRequest(settings), std::nullopt);
+            const bool targaLike = c.depthImage || c.targaName;
+            EXPECT_EQ(TreatedAsTarga(settings), targaLike);
+            const DepthMapping expected = !targaLike                           ? DepthMapping::MaximizeLevels
+                                          : viewing == ViewingMode::Converging ? DepthMapping::MaximizeDepth
+                                                                               : DepthMapping::MaximizeQuality;
+            EXPECT_EQ(DefaultDepthMappingFor(settings), expected);
+            settings.destinationPath = c.refused;
+            settings.destinationIsTarga = IsTargaName(c.refused);
+            EXPECT_EQ(CheckGenerateRequest(settings), kLikeSource);
+        }
     }
 }
 

@@ -13,6 +13,7 @@ namespace miragedots {
 namespace {
 
 using examples::DepthMapCanvas;
+using examples::GreyTargaHeader;
 using testing::Bytes;
 using testing::RunInMemory;
 
@@ -78,10 +79,12 @@ TEST(GenerateStereogramTest, ProgressRunsBetweenTwoClearedStatusLines)
     EXPECT_EQ(files.Get("out.bmp")->size(), 62u);
 }
 
-// A depth map of 0 lines makes a BMP or Targa stereogram of its header
-// alone; a PNG picture cannot be empty, so a PNG destination is refused
-// with the header, before the file is created.
-TEST(GenerateStereogramTest, APngDestinationRefusesASourceWithoutPixels)
+// A BMP or Targa depth map of 0 lines makes a BMP or Targa stereogram of
+// its header alone, as ever; a PNG picture cannot be empty, and a Targa
+// file of a header alone made from a PGM/PPM or PFM depth map is one no
+// reader takes: both are refused with the header, before the file is
+// created.
+TEST(GenerateStereogramTest, OnlyBmpAndTargaDepthMapsMakeAStereogramWithoutPixels)
 {
     const auto text = [](const std::string& t) { return Bytes(t.begin(), t.end()); };
     struct Case {
@@ -95,7 +98,13 @@ TEST(GenerateStereogramTest, APngDestinationRefusesASourceWithoutPixels)
         {"depth.pgm", text("P5\n16 0\n255\n"), "out.png", false},
         {"depth.pfm", text("Pf\n16 0\n-1.0\n"), "out.png", false},
         {"depth.bmp", DepthMapCanvas(16, 0).ToBmp(), "out.bmp", true},
-        {"depth.pgm", text("P5\n16 0\n255\n"), "out.tga", true},
+        {"depth.tga", GreyTargaHeader(16, 0, false), "out.tga", true},
+        {"depth.tga", GreyTargaHeader(0, 5, false), "out.tga", true},
+        {"depth.pgm", text("P5\n16 0\n255\n"), "out.tga", false},
+        {"depth.pgm", text("P5\n0 7\n255\n"), "out.tga", false},
+        {"depth.pnm", text("P2\n0 0\n255\n"), "out.tga", false},
+        {"depth.pfm", text("Pf\n16 0\n-1.0\n"), "out.tga", false},
+        {"depth.pfm", text("PF\n0 3\n1.0\n"), "out.tga", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.source) + " to " + c.destination);
@@ -113,7 +122,7 @@ TEST(GenerateStereogramTest, APngDestinationRefusesASourceWithoutPixels)
         EXPECT_EQ(run.outcome, JobOutcome::Failed);
         EXPECT_EQ(run.messages,
                   (std::vector<Message>{
-                      {"Source File Error", "Source image has no pixels: a PNG or GIF destination needs at least one"},
+                      {"Source File Error", "Source image has no pixels: only a BMP or Targa depth map may have none, for a BMP or Targa stereogram"},
                       {"Error Message", "Error trying to read Source File header"}}));
     }
 }

@@ -272,9 +272,11 @@ std::vector<BadInput> BadInputs()
           {"Error Message", "Error trying to read Background File header"}}},
         // Recognised by content whatever the name: a PNG cut short after its
         // header goes to the PNG reader, which refuses it; a JPEG goes to the
-        // Targa reader, whose checks it fails.
+        // Targa reader, whose checks it fails. A PNG makes no BMP stereogram,
+        // whatever its name.
         {"PngNamedBmp", "picture.bmp", Made::File(PngStart()), {}, {}, {}, false,
-         HeaderRefused("Unable to read source PNG header")},
+         {{"MIRAGEDOTS", "Destination file must be same type as Source.\nA BMP source makes BMP or PNG files, a "
+                         "Targa source Targa or PNG files, a PNG, PGM, PPM or PFM source PNG or Targa files."}}},
         {"PngNamedTga", "picture.tga", Made::File(PngStart()), {}, {}, {}, false,
          HeaderRefused("Unable to read source PNG header")},
         {"JpegNamedBmp", "photo.bmp", Made::File(JpegStart()), {}, {}, {}, false, HeaderRefused(kTargaType)},

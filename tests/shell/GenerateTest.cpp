@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,15 @@ protected:
         return ReadWholeFile(out);
     }
 
+    // A 4 x 3 PGM.
+    static Bytes Pgm()
+    {
+        const std::string text = "P5\n4 3\n255\n";
+        Bytes bytes(text.begin(), text.end());
+        for (int i = 0; i < 12; ++i) bytes.push_back(static_cast<uint8_t>(20 * i));
+        return bytes;
+    }
+
     int cliRuns_ = 0;
 };
 
@@ -49,6 +59,15 @@ TEST_F(GenerateTest, ChecksRefuseWithTheirMessagesAndFocusGenerate)
          [this] {
              ChooseFile(CommandId::SourceFileButton, directory_.Path("map.bmp"));
              ChooseFile(CommandId::DestinationFileButton, directory_.Path("out.tga"));
+         },
+         kDestinationLikeSource},
+        // A depth map of today's tools is told by its content, whatever
+        // its name: a PGM named ".pnm" makes no BMP stereogram.
+        {"PGM named .pnm, BMP destination",
+         [this] {
+             WriteWholeFile(directory_.Path("depth.pnm"), Pgm());
+             ChooseFile(CommandId::SourceFileButton, directory_.Path("depth.pnm"));
+             ChooseFile(CommandId::DestinationFileButton, directory_.Path("out.bmp"));
          },
          kDestinationLikeSource},
         {"dual image, BMP destination, Targa background",
@@ -93,6 +112,25 @@ TEST_F(GenerateTest, TargaNamesOfAnyCasePassTheTypeCheck)
     for (const auto& message : platform_.messages) EXPECT_NE(message.caption, "MIRAGEDOTS");
     EXPECT_EQ(Focused(), CommandId::GenerateButton);
     EXPECT_EQ(HintShown(), "Use generate to create the stereogram.");
+}
+
+// A PGM named ".pnm", or with no extension, goes with a Targa destination
+// as any PGM does.
+TEST_F(GenerateTest, DepthMapsOfAnyNamePassTheTypeCheckByTheirContent)
+{
+    for (const char* name : {"depth.pnm", "depth"}) {
+        SCOPED_TRACE(name);
+        StartWindow();
+        platform_.messages.clear();
+        WriteWholeFile(directory_.Path(name), Pgm());
+        ChooseFile(CommandId::SourceFileButton, directory_.Path(name));
+        ChooseFile(CommandId::DestinationFileButton, directory_.Path("out.tga"));
+        Click(CommandId::GenerateButton);
+        EXPECT_TRUE(platform_.messages.empty())
+            << (platform_.messages.empty() ? std::string() : platform_.messages[0].text.toStdString());
+        EXPECT_TRUE(std::filesystem::is_regular_file(directory_.Path("out.tga")));
+        std::filesystem::remove(directory_.Path("out.tga"));
+    }
 }
 
 TEST_F(GenerateTest, AFailedRunReportsInBoxesOwnedByTheWindow)

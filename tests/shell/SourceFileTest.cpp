@@ -42,6 +42,7 @@ TEST_F(SourceFileTest, DepthMappingFollowsTheSourceTypeAndViewingMode)
         CommandId checked;
         bool targa;
         bool depthImage = false;  // PNG, PGM, PPM or PFM: treated as Targa
+        const char* content = nullptr;  // the file's first bytes; null: no file, judged by its name
     };
     const Case cases[] = {
         {"map.bmp", CommandId::Diverging, DepthMapping::MaximizeLevels, CommandId::MaximizeLevels, false},
@@ -58,10 +59,29 @@ TEST_F(SourceFileTest, DepthMappingFollowsTheSourceTypeAndViewingMode)
         {"map.ppm", CommandId::Diverging, DepthMapping::MaximizeQuality, CommandId::MaximizeQuality, false, true},
         {"map.pfm", CommandId::Converging, DepthMapping::MaximizeDepth, CommandId::MaximizeDepth, false, true},
         {"map.png.bmp", CommandId::Diverging, DepthMapping::MaximizeLevels, CommandId::MaximizeLevels, false},
+        // A file there is told by its content, a PNG, PGM/PPM or PFM one
+        // whatever its name; BMP and Targa keep the ".TGA" name rule.
+        {"depth.pnm", CommandId::Diverging, DepthMapping::MaximizeQuality, CommandId::MaximizeQuality, false, true,
+         "P5\n2 2\n255\n"},
+        {"depth", CommandId::Converging, DepthMapping::MaximizeDepth, CommandId::MaximizeDepth, false, true,
+         "Pf\n2 2\n-1.0\n"},
+        {"shot.bmp", CommandId::Diverging, DepthMapping::MaximizeQuality, CommandId::MaximizeQuality, false, true,
+         "\x89PNG\r\n\x1a\n"},
+        {"pgm.tga", CommandId::Diverging, DepthMapping::MaximizeQuality, CommandId::MaximizeQuality, true, true,
+         "P2\n2 2\n255\n"},
+        {"map.png", CommandId::Diverging, DepthMapping::MaximizeLevels, CommandId::MaximizeLevels, false, false,
+         "BM"},
+        {"map.pgm", CommandId::Converging, DepthMapping::MaximizeLevels, CommandId::MaximizeLevels, false, false,
+         "\x01\x01\x01"},
+        {"map.TGA", CommandId::Converging, DepthMapping::MaximizeDepth, CommandId::MaximizeDepth, true, false, "BM"},
     };
     for (const Case& c : cases) {
         Choose(c.viewing);
         Choose(c.mapping == DepthMapping::MaximizeDepth ? CommandId::MaximizeLevels : CommandId::MaximizeDepth);
+        if (c.content != nullptr) {
+            const std::string content(c.content);
+            WriteWholeFile(directory_.Path(c.name), Bytes(content.begin(), content.end()));
+        }
         ChooseSource(c.name);
         EXPECT_EQ(settings().sourceIsTarga, c.targa) << c.name;
         EXPECT_EQ(settings().depthMapping, c.mapping) << c.name;
