@@ -19,6 +19,10 @@ struct DestinationFormat {
     const ColorTables* colorTables = nullptr;     // colour styles: the palette
     const SourceImageInfo* source = nullptr;       // Targa: origin and descriptor
     const BackgroundImageInfo* background = nullptr;  // dual-image style: pixels and palette
+    // The colours a true-colour background shows, sorted (BackgroundColors),
+    // where the writer asked for them and there are at most 256; null
+    // otherwise.
+    const std::vector<Rgb>* backgroundColors = nullptr;
     // BMP rows are stored top row first (a negative height): a dual-image
     // stereogram of a top-down Targa depth map keeps its orientation.
     bool topDown = false;

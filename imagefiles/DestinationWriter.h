@@ -26,6 +26,11 @@ public:
     virtual Status WriteLine(const uint8_t* values) = 0;
     // After the last line: whatever the format keeps for the end.
     virtual Status Finish() = 0;
+    // Whether the header needs the colours a true-colour background shows
+    // (DestinationFormat::backgroundColors): a writer of palette indices
+    // can then take such a background of few colours. The run counts them
+    // only for a writer that asks.
+    virtual bool WantsBackgroundColors() const { return false; }
 };
 
 // The writer for `kind`, writing to `file`. `rowBytes` is room for one

@@ -50,7 +50,14 @@ Status GifPaletteOf(const DestinationFormat& format, std::vector<Rgb>& palette)
         break;
     }
     const BackgroundImageInfo* background = format.background;
-    if (blended || background == nullptr || background->pixels == BackgroundPixels::TrueColor) return TooManyColors();
+    if (blended || background == nullptr) return TooManyColors();
+    if (background->pixels == BackgroundPixels::TrueColor) {
+        const std::vector<Rgb>* colors = format.backgroundColors;
+        if (colors == nullptr || colors->size() > 256) return TooManyColors();
+        palette = *colors;
+        if (palette.size() < 2) palette.resize(2, Rgb{});
+        return Status::Ok();
+    }
     palette = background->pixels == BackgroundPixels::Grey ? GreyRamp() : BackgroundPalette(*background);
     return Status::Ok();
 }

@@ -13,13 +13,15 @@ namespace miragedots {
 // of the colour tables; custom colours: their 256 (the tables are read
 // here, so call it where the frame's destination header is written, before
 // the run resets them). The dual-image style: the background's palette
-// (as many entries as its pixel values can reach, black past its own), or
-// 256 greys for a grey background. Blended (oversampled) black and white
+// (as many entries as its pixel values can reach, black past its own), 256
+// greys for a grey background, or the colours a true-colour background
+// shows, as counted (format.backgroundColors; black added to make two). Blended (oversampled) black and white
 // is 256 greys, entry i grey level i.
 //
 // Refused (FailureKind::Refused, caption "Destination File Error", "Too
 // many colors for a GIF: write numbered PNG frames instead"): the
-// dual-image style with a true-colour background, and blended colour
+// dual-image style with a true-colour background of more than 256
+// colours (or whose colours were not counted), and blended colour
 // (oversampled colour and dual-image styles), whose frames are true colour.
 Status GifPaletteOf(const DestinationFormat& format, std::vector<Rgb>& palette);
 

@@ -35,9 +35,14 @@ public:
     Status WriteHeader(const DestinationFormat& format) override;
     Status WriteLine(const uint8_t* values) override;
     Status Finish() override { return Status::Ok(); }
+    // A true-colour background of at most 256 colours makes frames of them.
+    bool WantsBackgroundColors() const override { return true; }
 
 private:
     GatheredFrame& frame_;
+    // The counted colours of a true-colour background, whose lines hold
+    // blue, green, red a pixel; empty for lines of palette indices.
+    std::vector<Rgb> trueColors_;
 };
 
 }  // namespace miragedots

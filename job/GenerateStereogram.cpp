@@ -15,6 +15,7 @@
 #include "engine/SeparationTable.h"
 #include "engine/SynthesisCrew.h"
 #include "engine/WideSeparationTable.h"
+#include "imagefiles/BackgroundColors.h"
 #include "imagefiles/BackgroundImage.h"
 #include "imagefiles/DepthImageSourceReader.h"
 #include "imagefiles/DestinationFormat.h"
@@ -95,6 +96,7 @@ private:
     bool ReadHeaders();
     bool OpenBackground();
     bool PrepareDestination();
+    bool CountBackgroundColorsForWriter();
     bool ProcessLines();
     bool LinesGoFromTheTop() const;
     bool ProcessLinesFromTheTop();
@@ -145,6 +147,8 @@ private:
     WideSeparationTable wideTable_;
     bool smoothDepth_ = false;
     BackgroundImage backgroundImage_;
+    // A true-colour background's colours, when counted and at most 256.
+    std::vector<Rgb> backgroundColors_;
     int guideDotSize_ = 0;
     int backgroundRowRead_ = -1;
     // Oversampled runs: separations on the virtual line, the colour of each
@@ -196,6 +200,7 @@ DestinationFormat Run::Format() const
     DestinationFormat format{settings_.outputStyle, info().width, info().height, &state_.colorTables, &info()};
     if (dual()) {
         format.background = &backgroundImage_.info();
+        if (!backgroundColors_.empty()) format.backgroundColors = &backgroundColors_;
         format.topDown = sourceTopDown();
     }
     format.blended = oversampled();
@@ -305,12 +310,29 @@ bool Run::PrepareDestination()
         ownWriter_ = MakeDestinationWriter(kind, *destination_, imageLine_.get() + kDestinationOffset);
         writer_ = ownWriter_.get();
     }
+    if (!CountBackgroundColorsForWriter()) return false;
     guideDotSize_ = GuideDotSizeOf(info().height);
     const Status written = writer_->WriteHeader(Format());
     if (!written) return Fail(written, messages::kWritingDestination);
 
     if (oversampled()) oversampleColors_ = ColorsForOversampling();
     ResetColorTables(state_.colorTables);
+    return true;
+}
+
+// A writer of palette indices (a GIF frame's) takes a true-colour
+// background that shows few colours: they are counted for it, each row
+// read once, before its header.
+bool Run::CountBackgroundColorsForWriter()
+{
+    if (!dual() || oversampled() || backgroundImage_.info().pixels != BackgroundPixels::TrueColor ||
+        !writer_->WantsBackgroundColors())
+        return true;
+    bool fits = false;
+    const Status counted = CountBackgroundColors(backgroundImage_, imageLine_.get() + kBackgroundRawOffset,
+                                                 imageLine_.get() + kBackgroundRowOffset, 256, backgroundColors_, fits);
+    backgroundRowRead_ = -1;
+    if (!counted) return Fail(counted, nullptr);
     return true;
 }
 

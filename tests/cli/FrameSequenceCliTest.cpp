@@ -74,6 +74,15 @@ protected:
         testing::WriteWholeFile(Path("rainbow.mdc"), Bytes(rainbow.begin(), rainbow.end()));
         testing::WriteWholeFile(Path("tile.bmp"), testing::IndexedBmp(8, {{0, 0, 0}, {200, 40, 40}, {40, 200, 90}}, 13, 7,
                                                                       [](int x, int y) { return uint8_t((x + y) % 3); }));
+        // PNG backgrounds of few colours, whatever their colour type: 16
+        // greys, a palette of 5 colours, and 3 colours in RGB.
+        const auto greyLevel = [](int x, int y, int) { return (x + 2 * y) % 16 * 17; };
+        testing::WriteWholeFile(Path("greys.png"), testing::MakePng(13, 7, 8, 0, greyLevel).Build());
+        testing::PngFixture indexed = testing::MakePng(11, 5, 4, 3, [](int x, int y, int) { return (x * y) % 5; });
+        indexed.palette = {{10, 20, 30}, {200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {250, 250, 250}};
+        testing::WriteWholeFile(Path("indexed.png"), indexed.Build());
+        const auto rgb = [](int x, int y, int sample) { return (x + y) % 3 == sample ? 255 : 40; };
+        testing::WriteWholeFile(Path("rgb.png"), testing::MakePng(9, 6, 8, 2, rgb).Build());
     }
 
     testing::TemporaryDirectory dir_;
@@ -256,6 +265,9 @@ TEST_F(FrameSequenceCliTest, TheGifHoldsTheNumberedFramesPictures)
         {"--style random --same-dots --fps 1", "disc%d.png", 100},
         {"--style custom --color-file rainbow.mdc --fps 50", "disc%d.png", 2},
         {"--style dual --background tile.bmp --converging", "box%d.bmp", 10},
+        {"--style dual --background greys.png", "box%d.bmp", 10},
+        {"--style dual --background indexed.png", "disc%d.png", 10},
+        {"--style dual --background rgb.png --converging", "box%d.bmp", 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
@@ -297,8 +309,9 @@ TEST_F(FrameSequenceCliTest, AGifThatCannotBeMadeIsNotLeft)
     WriteBmpFrame("f0.bmp", 0);
     WriteBmpFrame("f1.bmp", 1);
     WriteBmpFrame("f2.bmp", 2, 96);
-    testing::WriteWholeFile(Path("photo.bmp"), testing::TrueColorBmp(9, 5, [](int x, int y) {
-                                return Rgb{uint8_t(x * 20), uint8_t(y * 40), 7};
+    // 300 colours: more than a GIF holds.
+    testing::WriteWholeFile(Path("photo.bmp"), testing::TrueColorBmp(20, 15, [](int x, int y) {
+                                return Rgb{uint8_t(x * 12), uint8_t(y * 17), 7};
                             }));
     const std::string stopped = "Error Message: The frame sequence stopped at frame ";
     struct Case {

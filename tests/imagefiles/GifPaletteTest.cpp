@@ -62,12 +62,20 @@ TEST(GifPaletteTest, EachStyleHasItsPaletteOrIsRefused)
     const BackgroundImageInfo shortMap = Background(BackgroundPixels::Indexed, 8, 20);
     const BackgroundImageInfo grey = Background(BackgroundPixels::Grey, 8, 0);
     const BackgroundImageInfo trueColour = Background(BackgroundPixels::TrueColor, 24, 0);
+    // The colours a true-colour background shows, as counted.
+    std::vector<Rgb> sixteenGreys;
+    for (int i = 0; i < 16; ++i) sixteenGreys.push_back(Rgb{uint8_t(17 * i), uint8_t(17 * i), uint8_t(17 * i)});
+    const std::vector<Rgb> oneColour{Rgb{9, 8, 7}};
+    const std::vector<Rgb> allGreys = Greys();
+    std::vector<Rgb> tooMany = Greys();
+    tooMany.push_back(Rgb{1, 2, 3});
     struct Case {
         const char* name;
         OutputStyle style;
         const BackgroundImageInfo* background;
         bool blended;
         std::vector<Rgb> expected;  // empty: refused
+        const std::vector<Rgb>* counted = nullptr;
     };
     const Case kCases[] = {
         {"black and white", OutputStyle::BlackWhiteRds, nullptr, false, {Rgb{0, 0, 0}, Rgb{255, 255, 255}}},
@@ -81,6 +89,15 @@ TEST(GifPaletteTest, EachStyleHasItsPaletteOrIsRefused)
         {"dual image, 20 of 256 colours", OutputStyle::DualImageStereogram, &shortMap, false, BackgroundColours(20, 256)},
         {"dual image, grey background", OutputStyle::DualImageStereogram, &grey, false, Greys()},
         {"dual image, true-colour background", OutputStyle::DualImageStereogram, &trueColour, false, {}},
+        {"dual image, true colour of 16 greys", OutputStyle::DualImageStereogram, &trueColour, false, sixteenGreys,
+         &sixteenGreys},
+        {"dual image, true colour of one colour", OutputStyle::DualImageStereogram, &trueColour, false,
+         {Rgb{9, 8, 7}, Rgb{0, 0, 0}}, &oneColour},
+        {"dual image, true colour of 256 colours", OutputStyle::DualImageStereogram, &trueColour, false, Greys(),
+         &allGreys},
+        {"dual image, true colour of 257 colours", OutputStyle::DualImageStereogram, &trueColour, false, {}, &tooMany},
+        {"dual image, true colour of 16 greys, oversampled", OutputStyle::DualImageStereogram, &trueColour, true, {},
+         &sixteenGreys},
         {"dual image, oversampled", OutputStyle::DualImageStereogram, &sixteen, true, {}},
     };
     for (const Case& c : kCases) {
@@ -92,6 +109,7 @@ TEST(GifPaletteTest, EachStyleHasItsPaletteOrIsRefused)
         format.colorTables = &tables;
         format.background = c.background;
         format.blended = c.blended;
+        format.backgroundColors = c.counted;
         std::vector<Rgb> palette;
         const Status status = GifPaletteOf(format, palette);
         if (c.expected.empty()) {
