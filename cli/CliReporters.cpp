@@ -16,6 +16,11 @@ std::string FileReasonLine(const std::string& path, int error)
     return "  " + path + ": " + std::strerror(error);
 }
 
+void StderrMessages::ReportWarning(const std::string& text)
+{
+    std::fprintf(stderr, "miragedots-cli: warning: %s\n", text.c_str());
+}
+
 void TerminalProgress::ClearStatusLine()
 {
     if (!enabled_ || !drawn_) return;

@@ -13,6 +13,8 @@ namespace miragedots::cli {
 class StderrMessages : public MessageReporter {
 public:
     void ReportError(const Message& message) override;
+    // "miragedots-cli: warning: TEXT".
+    void ReportWarning(const std::string& text) override;
     int count = 0;
 };
 

@@ -70,6 +70,11 @@ inline constexpr char kSeparationOutOfRangeBmp[] =
 // After a frame's own messages, followed by its number and its source's
 // name: the run of a frame sequence ends there.
 inline constexpr char kFrameStopped[] = "The frame sequence stopped at frame";
+// A warning, after the source's name and how many of its lines it holds
+// ("depth.tga holds 5 of its 8 lines: ..."): the run goes on as it always
+// did.
+inline constexpr char kTargaEndsEarly[] =
+    "the Targa file ends early, and the lines missing repeat the last one read";
 
 // Source files (caption kSourceFileError). The "too large" texts go on with
 // the largest width and height.
@@ -99,10 +104,9 @@ inline constexpr char kReadingPnmHeader[] = "Unable to read source PGM/PPM heade
 inline constexpr char kPnmMaxval[] = "PGM/PPM Source maxval must be 1 to 65535";
 inline constexpr char kReadingPfmHeader[] = "Unable to read source PFM header";
 inline constexpr char kFrameSizeDiffers[] = "Source file must be the same size as the first frame";
-// A PNG picture (and a GIF frame) holds at least one pixel; BMP and Targa
-// destinations take a source of 0 lines.
-// A BMP or Targa stereogram of a BMP or Targa depth map without pixels
-// holds its header alone, as ever; no other pair makes a file of it.
+// A PNG picture (and a GIF frame) holds at least one pixel. A BMP or Targa
+// stereogram of a BMP or Targa depth map without pixels holds its header
+// alone, as ever; no other pair makes a file of it.
 inline constexpr char kSourceNoPixels[] =
     "Source image has no pixels: only a BMP or Targa depth map may have none, for a BMP or Targa stereogram";
 
@@ -186,7 +190,7 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kAlreadyRunning, kFileNotFound, kCannotStartViewer, kCannotWriteSettings,
     kNoMemoryForImageLine, kNoMemoryForLineArray, kNoMemoryForOverlay, kOpeningSource, kReadingSourceHeader,
     kReadingBackgroundHeader, kSettingUpColors, kOpeningDestination, kWritingDestination, kWritingDestinationLine,
-    kSeparationOutOfRange, kSeparationOutOfRangeBmp, kFrameStopped, kFrameOverwritesSource,
+    kSeparationOutOfRange, kSeparationOutOfRangeBmp, kFrameStopped, kFrameOverwritesSource, kTargaEndsEarly,
     kCannotOpenSource, kSourceTooNarrowForDual, kReadingBmpFileHeader, kReadingBmpInfoHeader,
     kUnsupportedBmpHeader, kBmpTooLarge, kSourceMustBe16Color, kSourceMustBeUncompressed, kReadingBmpPalette,
     kReadingSourceLine, kReadingTargaHeader, kTargaTooLarge, kTargaType, kTargaPixelDepth, kReadingImageId,

@@ -50,6 +50,12 @@ public:
     // few labelled ones (a 16-colour BMP's palette).
     virtual bool HasGradedDepth() const = 0;
 
+    // How many of the stored lines read so far were whole: Info().height
+    // unless the file ended before its last line (a Targa file, whose
+    // missing lines repeat the last one read, as they always did); with
+    // every line read, the number of lines the file holds.
+    virtual int WholeLines() const { return info_.height; }
+
 protected:
     virtual Status ReadHeader() = 0;
 

@@ -74,15 +74,17 @@ Status ReadTargaHeader(ByteFile& file, SourceImageInfo& info)
 }
 
 Status ReadTargaLine(ByteFile& file, const SourceImageInfo& info, const SourceReadOptions& options, uint8_t* rawLine,
-                     uint8_t* depthLine)
+                     uint8_t* depthLine, bool* whole)
 {
     const TargaHeader header = ParseTargaHeader(info.targaHeader.data());
     const uint8_t imageType = header.imageType;
     const int pixelBytes = targa::BytesForBits(header.pixelDepth);
     // Only the bytes delivered are replaced: a line missing at the end of
     // the file repeats the one before.
-    if (file.Read(rawLine, static_cast<size_t>(pixelBytes) * static_cast<size_t>(info.width)) < 0)
-        return ReadFailure(messages::kReadingSourceLine);
+    const size_t lineBytes = static_cast<size_t>(pixelBytes) * static_cast<size_t>(info.width);
+    const long long delivered = file.Read(rawLine, lineBytes);
+    if (delivered < 0) return ReadFailure(messages::kReadingSourceLine);
+    if (whole != nullptr) *whole = static_cast<size_t>(delivered) == lineBytes;
 
     uint8_t* levels = depthLine + options.depthMargin;
     const size_t width = static_cast<size_t>(info.width);
@@ -104,8 +106,18 @@ Status ReadTargaLine(ByteFile& file, const SourceImageInfo& info, const SourceRe
     return Status::Ok();
 }
 
+Status TargaSourceReader::ReadLine(uint8_t* depthLine)
+{
+    bool whole = true;
+    const Status read = ReadTargaLine(file_, info_, options_, lineBytes_, depthLine, &whole);
+    if (read && !whole && (firstCutLine_ < 0 || nextLine_ < firstCutLine_)) firstCutLine_ = nextLine_;
+    ++nextLine_;
+    return read;
+}
+
 bool TargaSourceReader::SeekToLine(int line)
 {
+    nextLine_ = line;
     const TargaHeader header = ParseTargaHeader(info_.targaHeader.data());
     const uint64_t lineBytes = static_cast<uint64_t>(targa::BytesForBits(header.pixelDepth)) * static_cast<uint64_t>(info_.width);
     return file_.SeekTo(info_.firstLineOffset + static_cast<uint64_t>(line) * lineBytes);

@@ -25,7 +25,9 @@ namespace {
 class CollectedMessages : public MessageReporter {
 public:
     void ReportError(const Message& message) override { list.push_back(message); }
+    void ReportWarning(const std::string& text) override { warnings.push_back(text); }
     std::vector<Message> list;
+    std::vector<std::string> warnings;
 };
 
 // A frame's run shows no progress of its own: the sequence counts frames.
@@ -58,6 +60,7 @@ void ForEachInParallel(size_t count, int threads, const std::function<void(size_
 struct FrameResult {
     bool ok = false;
     std::vector<Message> messages;
+    std::vector<std::string> warnings;  // of a frame made, told as it is delivered
     // A GIF's frame, compressed on the thread that made it; or why it
     // could not be (told once the GIF is begun, as a failed write).
     EncodedGifFrame gifFrame;
@@ -191,6 +194,7 @@ FrameResult SequenceRun::MakeFrame(size_t index) const
         environment.uncommittedDestination = &result.file;
     result.ok = GenerateStereogram(state, environment) == JobOutcome::Completed;
     result.messages = std::move(collected.list);
+    result.warnings = std::move(collected.warnings);
     // Compressed here, so that the thread writing the GIF only copies bytes.
     if (result.ok && gif()) {
         result.gifEncoding =
@@ -250,6 +254,8 @@ bool SequenceRun::CommitFrame(size_t index, DestinationFile& file)
 bool SequenceRun::Deliver(size_t index, const FrameResult& result)
 {
     if (!result.ok) return Stop(index, result.messages);
+    if (!result.warnings.empty()) progress_.ClearFrames();
+    for (const std::string& warning : result.warnings) messages_.ReportWarning(warning);
     if (gif() && !WriteGifFrame(index, result)) return false;
     if (result.file && !CommitFrame(index, *result.file)) return false;
     progress_.ShowFrames(static_cast<int>(index) + 1, static_cast<int>(frames_.size()));

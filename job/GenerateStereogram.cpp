@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "colorfiles/ColorTableLoader.h"
@@ -122,6 +123,7 @@ private:
     DestinationFormat Format() const;
     bool FinishDestination();
     bool CommitDestination();
+    void WarnOfMissingLines() const;
     // The source's header, once its reader is open.
     const SourceImageInfo& info() const { return reader_->Info(); }
 
@@ -704,6 +706,17 @@ bool Run::ProcessOversampledLines()
     return lines.OneByOne(state_.random, wideDepth_.get(), outputLine_.get());
 }
 
+// A Targa source that ends before its last line makes the stereogram it
+// always made, its missing lines repeating the last one read, but the user
+// hears of it.
+void Run::WarnOfMissingLines() const
+{
+    const int whole = reader_->WholeLines();
+    if (whole >= info().height) return;
+    env_.messages.ReportWarning(settings_.sourcePath + " holds " + std::to_string(whole) + " of its " +
+                                std::to_string(info().height) + " lines: " + messages::kTargaEndsEarly);
+}
+
 JobOutcome Run::Execute()
 {
     source_ = env_.files.OpenForReading(settings_.sourcePath);
@@ -726,6 +739,7 @@ JobOutcome Run::Execute()
 
     const bool completed = ProcessLines() && FinishDestination() && CommitDestination();
     env_.progress.ClearStatusLine();
+    if (completed) WarnOfMissingLines();
     return completed ? JobOutcome::Completed : JobOutcome::Failed;
 }
 

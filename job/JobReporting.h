@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Status.h"
 
 namespace miragedots {
@@ -11,6 +13,10 @@ class MessageReporter {
 public:
     virtual ~MessageReporter() = default;
     virtual void ReportError(const Message& message) = 0;
+    // Something the user should know of a run that goes on and ends as it
+    // would have (a source shorter than its header says): one line of
+    // text. The command line writes it to stderr; the window shows none.
+    virtual void ReportWarning(const std::string& text) { static_cast<void>(text); }
 };
 
 // The hint line that doubles as the progress bar.

@@ -8,6 +8,7 @@
 
 #include "testkit/DepthMapCanvas.h"
 #include "testkit/GifDecoding.h"
+#include "testkit/TargaFixtures.h"
 #include "testkit/WideFixtures.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/PngDecoding.h"
@@ -414,6 +415,28 @@ TEST_F(FrameSequenceCliTest, FramesNamingASourceAreRefused)
             EXPECT_EQ(ReadWholeFile(Path("s/d000" + std::to_string(k) + ".png")), sources[static_cast<size_t>(k - 1)]);
         }
     }
+}
+
+// A Targa frame that ends early is made as its single run makes it, and
+// the sequence says so, as the single run does, and goes on.
+TEST_F(FrameSequenceCliTest, AFrameThatEndsEarlyIsWarnedOf)
+{
+    const auto level = [](int x, int line) { return uint8_t(x * 3 + line); };
+    const Bytes whole = testing::GreyTarga(80, 12, level).Build();
+    testing::WriteWholeFile(Path("t0.tga"), whole);
+    testing::WriteWholeFile(Path("t1.tga"), Bytes(whole.begin(), whole.end() - 5 * 80));
+    const std::string warning = "miragedots-cli: warning: t1.tga holds 7 of its 12 lines: the Targa file ends early, "
+                                "and the lines missing repeat the last one read\n";
+    for (const char* frames : {"s%d.tga", "s.gif"}) {
+        SCOPED_TRACE(frames);
+        const auto run = Cli(std::string("t0.tga t1.tga ") + frames);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.standardError, warning);
+    }
+    const auto single = Cli("--seed 876 t1.tga single.tga");
+    EXPECT_EQ(single.exitCode, 0);
+    EXPECT_EQ(single.standardError, warning);
+    EXPECT_EQ(ReadWholeFile(Path("single.tga")), ReadWholeFile(Path("s1.tga")));
 }
 
 TEST_F(FrameSequenceCliTest, ASingleSourceAndAPlainDestinationAreOneRunAsEver)

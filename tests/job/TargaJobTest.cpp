@@ -141,9 +141,62 @@ TEST(TargaJobTest, LinesMissingFromAShortSourceRepeatTheLastLineRead)
     Bytes shortSource = testing::GreyTarga(70, 10, level).Build();
     shortSource.resize(shortSource.size() - 4 * 70);
     const Bytes fullSource = testing::GreyTarga(70, 10, level).Build();
-    const std::vector<Bytes> lines = LinesOf(RunJob(shortSource, TargaSettings()));
+    const JobRun cut = RunJob(shortSource, TargaSettings());
+    const std::vector<Bytes> lines = LinesOf(cut);
     EXPECT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines, LinesOf(RunJob(fullSource, TargaSettings())));
+    const JobRun full = RunJob(fullSource, TargaSettings());
+    EXPECT_EQ(lines, LinesOf(full));
+    // The run says how many lines the file held, and goes on as ever.
+    EXPECT_TRUE(cut.record.messages.empty());
+    EXPECT_EQ(cut.record.warnings,
+              std::vector<std::string>{
+                  "depth.tga holds 6 of its 10 lines: the Targa file ends early, and the lines missing repeat the "
+                  "last one read"});
+    EXPECT_TRUE(full.record.warnings.empty());
+}
+
+// However its lines are scheduled, a run counts the whole lines of a Targa
+// source that ends early: in file order, from the top for a PNG picture,
+// in batches, oversampled; a line cut inside counts as missing.
+TEST(TargaJobTest, ASourceThatEndsEarlyIsWarnedOfWhateverTheRoute)
+{
+    const auto level = [](int x, int line) { return uint8_t(line * 20 + x); };
+    const Bytes whole = testing::GreyTarga(70, 10, level).Build();
+    struct Case {
+        const char* what;
+        size_t cutBytes;  // from the end
+        const char* destination;
+        int oversample;
+        LineScheduling scheduling;
+        const char* warning;  // null: none
+    };
+    const char* const kSixOfTen =
+        "depth.tga holds 6 of its 10 lines: the Targa file ends early, and the lines missing repeat the last one read";
+    const char* const kNineOfTen =
+        "depth.tga holds 9 of its 10 lines: the Targa file ends early, and the lines missing repeat the last one read";
+    const Case cases[] = {
+        {"line by line", 4 * 70, "stereo.tga", 1, LineScheduling::LineByLine, kSixOfTen},
+        {"in batches", 4 * 70, "stereo.tga", 1, LineScheduling::Batches, kSixOfTen},
+        {"PNG from the top", 4 * 70, "stereo.png", 1, LineScheduling::Automatic, kSixOfTen},
+        {"oversampled", 4 * 70, "stereo.tga", 2, LineScheduling::Automatic, kSixOfTen},
+        {"one byte short", 1, "stereo.tga", 1, LineScheduling::LineByLine, kNineOfTen},
+        {"whole", 0, "stereo.png", 1, LineScheduling::Automatic, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFileSystem files;
+        files.Put("depth.tga", Bytes(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(c.cutBytes)));
+        ProgramState state;
+        state.settings = TargaSettings();
+        state.settings.destinationPath = c.destination;
+        state.settings.destinationIsTarga = std::string(c.destination).ends_with(".tga");
+        state.settings.destinationIsPng = std::string(c.destination).ends_with(".png");
+        state.settings.oversample = c.oversample;
+        const testing::RunRecord run = testing::RunInMemory(state, files, nullptr, nullptr, c.scheduling);
+        EXPECT_EQ(run.outcome, JobOutcome::Completed);
+        EXPECT_TRUE(run.messages.empty());
+        EXPECT_EQ(run.warnings, c.warning == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+    }
 }
 
 // True when every pixel repeats the one `period` to its left: a line of one

@@ -51,6 +51,7 @@ struct BadInput {
     // it holds costs the memory of what it holds.
     size_t memoryLimit = 0;
     std::string destinationName{};     // empty: a BMP or Targa one, as the source's extension
+    int wholeLines = -1;  // a Targa source's whole lines, when fewer than its height: warned of
 };
 
 void PrintTo(const BadInput& input, std::ostream* out) { *out << input.name; }
@@ -201,20 +202,22 @@ void AddTruncatedTargas(std::vector<BadInput>& rows)
     const struct {
         size_t size;
         std::vector<Message> messages;
+        int wholeLines;  // of 4, 9 bytes each from byte 40
     } cuts[] = {
-        {9, HeaderRefused("Targa Source pixel depth not supported")},  // no size, no pixel depth
-        {17, completes},  // all but the descriptor
-        {18, completes},  // header only
-        {21, completes},  // inside the image ID
-        {25, completes},  // no colour map
-        {32, completes},  // inside the colour map
-        {40, completes},  // no lines
-        {44, completes},  // inside the first line
-        {61, completes},  // inside the third line
+        {9, HeaderRefused("Targa Source pixel depth not supported"), -1},  // no size, no pixel depth
+        {17, completes, 0},  // all but the descriptor
+        {18, completes, 0},  // header only
+        {21, completes, 0},  // inside the image ID
+        {25, completes, 0},  // no colour map
+        {32, completes, 0},  // inside the colour map
+        {40, completes, 0},  // no lines
+        {44, completes, 0},  // inside the first line
+        {61, completes, 2},  // inside the third line
+        {75, completes, 3},  // the last line but its last byte
     };
     for (const auto& cut : cuts) {
         rows.push_back({"TargaCutAt" + std::to_string(cut.size), "depth.tga", Made::File(Cut(whole, cut.size)), {},
-                        {}, {}, false, cut.messages, 9, 4});
+                        {}, {}, false, cut.messages, 9, 4, 0, {}, cut.wholeLines});
     }
 }
 
@@ -322,9 +325,10 @@ std::vector<BadInput> BadInputs()
          HeaderRefused("Targa Source color map entry size not supported")},
         {"MapEntriesOfZeroBits", "depth.tga", Made::File(ColorMapped(4, 0).Build()), {}, {}, {}, false,
          HeaderRefused("Targa Source color map entry size not supported")},
-        // The ID swallows the pixels, which are then missing: read as zero.
+        // The ID swallows the pixels, which are then missing: read as zero,
+        // and warned of.
         {"ImageIdLongerThanTheFile", "depth.tga", Made::File([&] { Bytes b = grey; b[0] = 200; return b; }()), {}, {},
-         {}, false, completes, 6, 3},
+         {}, false, completes, 6, 3, 0, {}, 0},
         // No line of it begins with a keyword: the colour file ends at once.
         {"ColorFileOfJunk", "depth.bmp", Made::File(ShapesBmp()), {"--style", "custom"}, Made::File(Junk()), {}, false,
          completes, 21, 6},
@@ -399,7 +403,14 @@ TEST_P(MalformedInputTest, EndsInItsOwnMessagesAndLeavesAStereogramOnlyWhenItCom
     const testing::ProcessResult run = input.memoryLimit == 0
                                            ? testing::RunProcess(MIRAGEDOTS_CLI, arguments)
                                            : testing::RunProcessWithin(input.memoryLimit, MIRAGEDOTS_CLI, arguments);
-    EXPECT_EQ(run.standardError, StandardErrorOf(input.messages));
+    // A Targa source that ends early makes its stereogram as ever, and
+    // says so first.
+    const std::string warning =
+        input.wholeLines < 0 ? ""
+                             : "miragedots-cli: warning: " + source + " holds " + std::to_string(input.wholeLines) +
+                                   " of its " + std::to_string(input.height) +
+                                   " lines: the Targa file ends early, and the lines missing repeat the last one read\n";
+    EXPECT_EQ(run.standardError, warning + StandardErrorOf(input.messages));
     if (input.memoryLimit != 0) {
         EXPECT_LT(run.peakResidentBytes, static_cast<long long>(input.memoryLimit));
     }

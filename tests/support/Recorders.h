@@ -11,7 +11,9 @@ namespace miragedots::testing {
 class RecordingMessages : public MessageReporter {
 public:
     void ReportError(const Message& message) override { messages.push_back(message); }
+    void ReportWarning(const std::string& text) override { warnings.push_back(text); }
     std::vector<Message> messages;
+    std::vector<std::string> warnings;
 };
 
 class RecordingProgress : public ProgressReporter {

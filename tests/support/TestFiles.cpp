@@ -45,6 +45,7 @@ RunRecord RunInMemory(ProgramState& state, MemoryFileSystem& files, BufferAlloca
     record.outcome = GenerateStereogram(state, environment);
     if (taken != LineScheduling::Automatic) record.linesWent = taken;
     record.messages = messages.messages;
+    record.warnings = messages.warnings;
     record.progress = progress.events;
     return record;
 }

@@ -35,6 +35,7 @@ private:
 struct RunRecord {
     JobOutcome outcome = JobOutcome::Failed;
     std::vector<Message> messages;
+    std::vector<std::string> warnings;
     std::vector<std::string> progress;
     std::optional<LineScheduling> linesWent;  // unset: the run stopped before its lines
 };
