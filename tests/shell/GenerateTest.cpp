@@ -114,11 +114,11 @@ TEST_F(GenerateTest, TargaNamesOfAnyCasePassTheTypeCheck)
     EXPECT_EQ(HintShown(), "Use generate to create the stereogram.");
 }
 
-// A PGM named ".pnm", or with no extension, goes with a Targa destination
+// A PGM named ".pnm", or ".data", goes with a Targa destination
 // as any PGM does.
 TEST_F(GenerateTest, DepthMapsOfAnyNamePassTheTypeCheckByTheirContent)
 {
-    for (const char* name : {"depth.pnm", "depth"}) {
+    for (const char* name : {"depth.pnm", "depth.data"}) {
         SCOPED_TRACE(name);
         StartWindow();
         platform_.messages.clear();

@@ -63,7 +63,7 @@ TEST_F(SourceFileTest, DepthMappingFollowsTheSourceTypeAndViewingMode)
         // whatever its name; BMP and Targa keep the ".TGA" name rule.
         {"depth.pnm", CommandId::Diverging, DepthMapping::MaximizeQuality, CommandId::MaximizeQuality, false, true,
          "P5\n2 2\n255\n"},
-        {"depth", CommandId::Converging, DepthMapping::MaximizeDepth, CommandId::MaximizeDepth, false, true,
+        {"depth.data", CommandId::Converging, DepthMapping::MaximizeDepth, CommandId::MaximizeDepth, false, true,
          "Pf\n2 2\n-1.0\n"},
         {"shot.bmp", CommandId::Diverging, DepthMapping::MaximizeQuality, CommandId::MaximizeQuality, false, true,
          "\x89PNG\r\n\x1a\n"},
