@@ -156,13 +156,28 @@ Status StereogramFile::Open(ByteFile& file)
 // header claims.
 Status StereogramFile::CheckRowsPresent()
 {
-    const uint64_t pixelBytes = (static_cast<uint64_t>(width_) * static_cast<uint64_t>(bitsPerPixel_) + 7) / 8;
-    const uint64_t end = dataOffset_ + static_cast<uint64_t>(height_ - 1) * stride_ + pixelBytes;
-    uint8_t last = 0;
-    if (!file_->SeekTo(end - 1) || file_->Read(&last, 1) != 1) {
-        return Fail(FailureKind::IoFailed, messages::kReadingStereogramRow);
+    if (RowsPresent(height_)) return Status::Ok();
+    // Say how far the file goes: the stored rows it holds whole, found by
+    // halving, a few reads whatever the size the header claims.
+    int held = 0;
+    int missing = height_;  // the fewest rows known not to be held
+    while (missing - held > 1) {
+        const int middle = held + (missing - held) / 2;
+        (RowsPresent(middle) ? held : missing) = middle;
     }
-    return Status::Ok();
+    return Fail(FailureKind::IoFailed, std::string(messages::kReadingStereogramRow) + "\nThe file holds " +
+                                           std::to_string(held) + " of its " + std::to_string(height_) +
+                                           " rows.");
+}
+
+// Whether the file holds the pixels of its first `rows` stored rows.
+bool StereogramFile::RowsPresent(int rows)
+{
+    if (rows <= 0) return true;
+    const uint64_t pixelBytes = (static_cast<uint64_t>(width_) * static_cast<uint64_t>(bitsPerPixel_) + 7) / 8;
+    const uint64_t end = dataOffset_ + static_cast<uint64_t>(rows - 1) * stride_ + pixelBytes;
+    uint8_t last = 0;
+    return file_->SeekTo(end - 1) && file_->Read(&last, 1) == 1;
 }
 
 Status StereogramFile::Restart()

@@ -38,6 +38,7 @@ private:
     Status OpenTarga(const uint8_t* header, size_t size);
     Status ReadPalette(uint64_t offset, int count, int bytesPerEntry);
     Status CheckRowsPresent();
+    bool RowsPresent(int rows);
 
     ByteFile* file_ = nullptr;
     int width_ = 0;

@@ -232,7 +232,7 @@ TEST_P(ClaimingFiles, AreRefusedWithinTheMemoryOfTheirData)
                     status = RevealDepth(stereogram, request, levels, summary);
                 }
                 if (status) return int(Revealed);
-                return status.message().text == messages::kReadingStereogramRow ? int(Refused) : int(OtherMessage);
+                return status.message().text.rfind(messages::kReadingStereogramRow, 0) == 0 ? int(Refused) : int(OtherMessage);
             },
             kLimit);
         EXPECT_EQ(run.exitCode, Refused) << (withSettings ? "with settings" : "without settings");

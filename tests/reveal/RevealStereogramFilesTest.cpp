@@ -299,9 +299,14 @@ std::vector<HostileFile> HostileFileCases()
         // A BMP's or Targa's rows lie where its header says: a file that
         // ends before the last row's pixels (its padding aside) is cut short.
         {"BmpWithoutItsLastPadding", Cut(Bmp24Of(NoisePicture(201, 40)), 54 + 40 * 604 - 1), nullptr},
-        {"BmpCutInItsLastRow", Cut(Bmp24Of(NoisePicture(201, 40)), 54 + 40 * 604 - 2), kReadingStereogramRow},
-        {"TargaCutInItsLastRow", Cut(Targa24Of(NoisePicture(201, 40)), 18 + 40 * 603 - 1), kReadingStereogramRow},
-        {"BmpPixelsBeyondTheFile", [] { Bytes b = Bmp24Of(NoisePicture(20, 10)); b[10] = 0xFF; return b; }(), kReadingStereogramRow},
+        {"BmpCutInItsLastRow", Cut(Bmp24Of(NoisePicture(201, 40)), 54 + 40 * 604 - 2),
+         "Unable to read a stereogram row.\nThe file holds 39 of its 40 rows."},
+        {"TargaCutAfterSevenRows", Cut(Targa24Of(NoisePicture(201, 40)), 18 + 7 * 603 + 100),
+         "Unable to read a stereogram row.\nThe file holds 7 of its 40 rows."},
+        {"TargaCutInItsLastRow", Cut(Targa24Of(NoisePicture(201, 40)), 18 + 40 * 603 - 1),
+         "Unable to read a stereogram row.\nThe file holds 39 of its 40 rows."},
+        {"BmpPixelsBeyondTheFile", [] { Bytes b = Bmp24Of(NoisePicture(20, 10)); b[10] = 0xFF; return b; }(),
+         "Unable to read a stereogram row.\nThe file holds 6 of its 10 rows."},
     };
 }
 
