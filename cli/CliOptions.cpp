@@ -1,5 +1,6 @@
 #include "CliOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -306,6 +307,7 @@ CliRequest ParseCommandLine(const std::vector<std::string>& arguments)
             return UsageError(request, option + " needs a value");
         }
         if (!parser.ApplyValue(option, value)) return UsageError(request, request.usageError);
+        request.valueOptionsGiven.push_back(option);
     }
 
     if (operands.size() < 2) return UsageError(request, "missing operand: SOURCE and DESTINATION are needed");
@@ -320,6 +322,30 @@ CliRequest ParseCommandLine(const std::vector<std::string>& arguments)
     SetFileKinds(s, request.mappingGiven);
     if (const auto problem = CheckOperandsAndStyle(s)) return UsageError(request, *problem);
     return request;
+}
+
+std::vector<std::string> UnusedOptionWarnings(const CliRequest& request)
+{
+    struct StyleOption {
+        const char* option;
+        OutputStyle style;
+        const char* styleName;
+    };
+    constexpr StyleOption kStyleOptions[] = {
+        {"--favour", OutputStyle::RandomColorRds, "random"},
+        {"--color-file", OutputStyle::CustomColorRds, "custom"},
+        {"--background", OutputStyle::DualImageStereogram, "dual"},
+    };
+    const auto given = [&](const char* option) {
+        return std::find(request.valueOptionsGiven.begin(), request.valueOptionsGiven.end(), option) !=
+               request.valueOptionsGiven.end();
+    };
+    std::vector<std::string> warnings;
+    for (const StyleOption& o : kStyleOptions) {
+        if (given(o.option) && request.settings.outputStyle != o.style)
+            warnings.push_back(std::string(o.option) + " has no effect without --style " + o.styleName);
+    }
+    return warnings;
 }
 
 void SetFileKinds(GenerationSettings& s, bool mappingGiven)

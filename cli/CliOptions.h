@@ -21,6 +21,9 @@ struct CliRequest {
     uint16_t seed = kStartSeed;
     bool quiet = false;
     bool mappingGiven = false;
+    // The value options given, by name ("--favour"), for the warnings about
+    // those the chosen style does not use.
+    std::vector<std::string> valueOptionsGiven;
 
     // A moving stereogram: several sources, or one holding a frame number,
     // made into numbered files or one animated GIF. Inactive for a single
@@ -45,6 +48,11 @@ struct CliRequest {
 void SetFileKinds(GenerationSettings& settings, bool mappingGiven);
 
 CliRequest ParseCommandLine(const std::vector<std::string>& arguments);
+
+// One line for each option given that the chosen style does not use
+// (--favour outside random colour, --color-file outside custom colour,
+// --background outside dual-image): the run goes on without it.
+std::vector<std::string> UnusedOptionWarnings(const CliRequest& request);
 
 // Whether an option of ParseCommandLine's (its name, without any "=VALUE")
 // takes a value.

@@ -56,6 +56,40 @@ TEST_F(CliRunTest, WritesTheStereogramAndEqualArgumentsGiveEqualBytes)
     EXPECT_NE(c, a);
 }
 
+// An option the chosen style does not use is named in a warning; the run
+// goes on and makes the same file as without it.
+TEST_F(CliRunTest, OptionsTheStyleDoesNotUseAreWarnedAbout)
+{
+    ASSERT_EQ(Cli({"--quiet", Path("depth.bmp"), Path("plain.bmp")}).exitCode, 0);
+    ASSERT_EQ(Cli({"--quiet", "--style", "random", Path("depth.bmp"), Path("plain-random.bmp")}).exitCode, 0);
+    const std::string warning = "miragedots-cli: warning: ";
+    struct Case {
+        std::vector<std::string> options;
+        std::string standardError;
+        const char* sameAs;
+    };
+    const Case cases[] = {
+        {{"--favour", "LtBlue"}, warning + "--favour has no effect without --style random\n", "plain.bmp"},
+        {{"--color-file", "none.mdc"}, warning + "--color-file has no effect without --style custom\n", "plain.bmp"},
+        {{"--background", "none.bmp"}, warning + "--background has no effect without --style dual\n", "plain.bmp"},
+        {{"--background", "none.bmp", "--favour", "Red"},
+         warning + "--favour has no effect without --style random\n" + warning +
+             "--background has no effect without --style dual\n",
+         "plain.bmp"},
+        // Used by the style: no warning.
+        {{"--style", "random", "--favour", "Black"}, "", "plain-random.bmp"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back(Path("depth.bmp"));
+        arguments.push_back(Path("out.bmp"));
+        const auto run = Cli(arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.options[0];
+        EXPECT_EQ(run.standardError, c.standardError) << c.options[0];
+        EXPECT_EQ(ReadWholeFile(Path("out.bmp")), ReadWholeFile(Path(c.sameAs))) << c.options[0];
+    }
+}
+
 TEST_F(CliRunTest, MessagesGoToStandardErrorWithTheirCaptions)
 {
     struct Case {
