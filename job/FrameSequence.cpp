@@ -262,10 +262,14 @@ bool SequenceRun::Deliver(size_t index, const FrameResult& result)
     return true;
 }
 
-// Workers make frames in order of their numbers, at most threads + 1 ahead
-// of the one being delivered (so that many frames are held at most); this
+// Workers make frames in order of their numbers, a bounded number ahead of
+// the one being delivered (so that many frames are held at most); this
 // thread delivers them in order. The first frame that fails stops the
-// handing out of frames.
+// handing out of frames. A GIF's frame waits with its compressed picture,
+// so at most threads + 1 wait; a numbered frame waits with no more than its
+// unfinished file, so twice as many and four more may: on short frames a
+// worker that is done early then goes on instead of idling until the frame
+// before it is put in place.
 bool SequenceRun::MakeAndDeliverAll()
 {
     const size_t count = frames_.size();
@@ -275,7 +279,7 @@ bool SequenceRun::MakeAndDeliverAll()
     size_t nextToMake = 0;
     size_t nextToDeliver = 0;
     bool stopped = false;
-    const size_t window = static_cast<size_t>(threads()) + 1;
+    const size_t window = static_cast<size_t>(gif() ? threads() + 1 : 2 * threads() + 4);
 
     const auto worker = [&] {
         for (;;) {
