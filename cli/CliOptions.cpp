@@ -384,7 +384,9 @@ Options:
   --mapping M          levels, quality or depth (default: levels for a BMP
                        source; for a Targa, PNG, PGM/PPM or PFM source depth
                        when converging, quality otherwise)
-  --guide-dots         add two guide dots at the first lines
+  --guide-dots         add two guide dots on the first lines of the file: the
+                       bottom of a BMP picture (its rows run upwards), the top
+                       of a PNG, PGM/PPM, PFM or top-down Targa picture
   --oversample N       1, 2, 3, 4, 6 or 8 (default 1): make each line N times
                        as wide and blend it back, for depth steps finer than
                        a pixel; gives 8-bit grey (bw) or 24-bit colour
