@@ -298,15 +298,9 @@ CliRequest ParseCommandLine(const std::vector<std::string>& arguments)
             continue;
         }
         if (!parser.IsValueOption(option)) return UsageError(request, "unknown option '" + argument + "'");
-        std::string value;
-        if (equals != std::string::npos) {
-            value = argument.substr(equals + 1);
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[++i];
-        } else {
-            return UsageError(request, option + " needs a value");
-        }
-        if (!parser.ApplyValue(option, value)) return UsageError(request, request.usageError);
+        const std::optional<std::string> value = TakeOptionValue(arguments, i);
+        if (!value) return UsageError(request, option + " needs a value");
+        if (!parser.ApplyValue(option, *value)) return UsageError(request, request.usageError);
         request.valueOptionsGiven.push_back(option);
     }
 
@@ -322,6 +316,14 @@ CliRequest ParseCommandLine(const std::vector<std::string>& arguments)
     SetFileKinds(s, request.mappingGiven);
     if (const auto problem = CheckOperandsAndStyle(s)) return UsageError(request, *problem);
     return request;
+}
+
+std::optional<std::string> TakeOptionValue(const std::vector<std::string>& arguments, size_t& i)
+{
+    const std::string& argument = arguments[i];
+    if (const size_t equals = argument.find('='); equals != std::string::npos) return argument.substr(equals + 1);
+    if (i + 1 < arguments.size()) return arguments[++i];
+    return std::nullopt;
 }
 
 std::vector<std::string> UnusedOptionWarnings(const CliRequest& request)

@@ -58,6 +58,10 @@ std::vector<std::string> UnusedOptionWarnings(const CliRequest& request);
 // takes a value.
 bool TakesValue(const std::string& option);
 
+// The value of the option at arguments[i]: after its "=", or the next
+// argument (then i moves on to it); none when neither is there.
+std::optional<std::string> TakeOptionValue(const std::vector<std::string>& arguments, size_t& i);
+
 const char* UsageText();
 
 }  // namespace miragedots::cli

@@ -69,14 +69,9 @@ RevealArguments ParseRevealArguments(const std::vector<std::string>& arguments)
             generation.push_back(argument);
             continue;
         }
-        std::string value;
-        if (equals != std::string::npos) {
-            value = argument.substr(equals + 1);
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[++i];
-        } else {
-            return Refuse(parsed, option == "--verify" ? "--verify needs SOURCE" : option + " needs a value");
-        }
+        const std::optional<std::string> taken = TakeOptionValue(arguments, i);
+        if (!taken) return Refuse(parsed, option == "--verify" ? "--verify needs SOURCE" : option + " needs a value");
+        const std::string& value = *taken;
         if (option == "--verify") {
             if (value.empty()) return Refuse(parsed, "--verify needs SOURCE");
             parsed.verifyPath = value;
