@@ -1,0 +1,171 @@
+#pragma once
+
+// The stages of one stereogram run, shared by the run's source files: the
+// source and its depth lines (RunSource.cpp), the tables (RunTables.cpp),
+// the colour tables and the destination (RunDestination.cpp) and the line
+// loops (RunLines.cpp). Only the job's own files include it.
+
+#include "job/GenerateStereogram.h"
+
+#include <array>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "colorfiles/ColorTableLoader.h"
+#include "engine/ColorTables.h"
+#include "engine/DepthConditioning.h"
+#include "engine/LineSynthesizer.h"
+#include "engine/OversampleTable.h"
+#include "engine/OversampledLine.h"
+#include "engine/SeparationTable.h"
+#include "engine/SynthesisCrew.h"
+#include "engine/WideSeparationTable.h"
+#include "imagefiles/BackgroundColors.h"
+#include "imagefiles/BackgroundImage.h"
+#include "imagefiles/DepthImageSourceReader.h"
+#include "imagefiles/DestinationFormat.h"
+#include "imagefiles/DestinationWriter.h"
+#include "imagefiles/SourceLimits.h"
+#include "imagefiles/SourceReader.h"
+#include "imagefiles/TargaFormat.h"
+#include "imagefiles/WideSource.h"
+#include "job/OversampledLines.h"
+#include "engine/MessageTexts.h"
+
+namespace miragedots::stereogram_run {
+
+inline constexpr const char* kJobCaption = messages::kRunStep;
+
+// Buffer sizes. The depth line holds the left margin (at most half the
+// widest pattern), the widest line and the filler nibbles of its last byte
+// group; the output line three entries a pixel (true-colour lines) plus the
+// zeroed filler of the last row group. The image line holds the raw bytes of
+// a source line, a destination line, and a background row raw and decoded.
+inline constexpr size_t kDepthLineEntries = 1500 + kMaxSourceWidth + 1 + 8;
+inline constexpr size_t kOutputLineEntries = 3 * (kMaxSourceWidth + 1) + 64;
+inline constexpr size_t kDestinationOffset = kSourceLineBytes;
+inline constexpr size_t kBackgroundRawOffset = kDestinationOffset + kDestinationLineBytes;
+inline constexpr size_t kBackgroundRowOffset = kBackgroundRawOffset + kBackgroundRowBytes;
+inline constexpr size_t kImageLineBytes = kBackgroundRowOffset + 3 * kMaxSourceWidth;
+
+// Lines made in batches: while the helper thread synthesises one batch,
+// this thread writes the batch before it and reads the one after.
+inline constexpr int kBatchLines = SynthesisCrew::kMaxLines;
+// Below this many pixels a helper thread costs more than it saves, and the
+// lines go one by one.
+inline constexpr long long kPixelsWorthAHelper = 1 << 18;
+
+struct LineBatch {
+    std::unique_ptr<uint8_t[]> depth;   // kBatchLines depth lines
+    std::unique_ptr<uint16_t[]> wideDepth;  // or, for a 16-bit source, as many 16-bit ones
+    std::unique_ptr<uint8_t[]> values;  // kBatchLines output lines, zero past each line's width
+    size_t depthStride = 0;
+    size_t valueStride = 0;
+    std::array<CrewLine, kBatchLines> lines;
+    int firstLine = 0;
+    int count = 0;            // lines read
+    Status readFailure;       // the failure that ended the reading, if any
+
+    // A depth line holds the margin, the line and the filler nibbles of its
+    // last byte group; an output line its values and the zeroed filler of
+    // its last row group.
+    // A 16-bit source's depth lines come from the heap, as its line-by-line
+    // depth line does.
+    bool Allocate(BufferAllocator& allocator, int depthMargin, int width, bool wide)
+    {
+        depthStride = (static_cast<size_t>(depthMargin) + static_cast<size_t>(width) + 8 + 63) / 64 * 64;
+        valueStride = (static_cast<size_t>(width) + 64 + 63) / 64 * 64;
+        if (wide)
+            wideDepth.reset(new (std::nothrow) uint16_t[kBatchLines * depthStride]());
+        else
+            depth = allocator.Allocate(kBatchLines * depthStride);
+        values = allocator.Allocate(kBatchLines * valueStride);
+        return (wide ? static_cast<bool>(wideDepth) : static_cast<bool>(depth)) && values;
+    }
+};
+
+class Run {
+public:
+    Run(ProgramState& state, const JobEnvironment& environment)
+        : state_(state), settings_(state.settings), env_(environment)
+    {
+    }
+
+    JobOutcome Execute();
+
+private:
+    bool Fail(const Status& stepStatus, const char* jobText);
+    bool Fail(const char* jobText);
+    bool AllocateBuffers();
+    bool ReadHeaders();
+    bool OpenBackground();
+    bool PrepareTables();
+    bool PrepareColorTables();
+    bool PrepareDestination();
+    bool CountBackgroundColorsForWriter();
+    bool ProcessLines();
+    bool LinesGoFromTheTop() const;
+    bool ProcessLinesFromTheTop();
+    bool CountLineSteps(uint32_t* startStates);
+    bool ProcessOversampledLines();
+    bool PrepareOversampling();
+    OversampleColors ColorsForOversampling() const;
+    Status ReadLevels(uint16_t* depth);
+    bool oversampled() const { return settings_.oversample > 1; }
+    bool ProcessLinesInBatches(std::array<LineBatch, 2>& batches);
+    void ReadBatch(LineBatch& batch, int firstLine);
+    bool WriteBatch(const LineBatch& batch);
+    Status ReadDepthLine(uint8_t* depth);
+    Status ReadWideDepthLine(uint16_t* depth);
+    bool WriteLine(int lineIndex, uint8_t* values, int linesBefore = -1);
+    bool ReadBackgroundFor(int lineIndex, DotRule& rule);
+    bool dual() const { return settings_.outputStyle == OutputStyle::DualImageStereogram; }
+    bool worthBatches() const;
+    void SayScheduling(LineScheduling taken) const;
+    BufferAllocator& allocator() { return env_.allocator != nullptr ? *env_.allocator : heap_; }
+    bool sourceTopDown() const;
+    SourceReadOptions ReadOptions() const;
+    DestinationFormat Format() const;
+    bool FinishDestination();
+    bool CommitDestination();
+    void WarnOfMissingLines() const;
+    // The source's header, once its reader is open.
+    const SourceImageInfo& info() const { return reader_->Info(); }
+
+    ProgramState& state_;
+    const GenerationSettings& settings_;
+    const JobEnvironment& env_;
+    BufferAllocator heap_;
+
+    std::unique_ptr<ByteFile> source_;
+    std::unique_ptr<ByteFile> background_;
+    std::unique_ptr<DestinationFile> destination_;
+    std::unique_ptr<uint8_t[]> imageLine_;   // raw file bytes (see the offsets above)
+    std::unique_ptr<uint8_t[]> outputLine_;  // one value a pixel (three for true colour)
+    std::unique_ptr<uint8_t[]> depthLine_;   // one depth level an entry
+    SeparationTable table_;
+    std::unique_ptr<SourceReader> reader_;         // chosen by the source's content
+    std::unique_ptr<DestinationWriter> ownWriter_;  // chosen by the destination's name
+    DestinationWriter* writer_ = nullptr;           // the own one or the environment's
+    // A PNG, PGM/PPM or PFM source of more than 8 bits goes line by line
+    // through a 16-bit depth line and the table of 65536 separations.
+    DepthImageSourceReader* sixteenBit_ = nullptr;
+    std::unique_ptr<uint16_t[]> wideDepth_;
+    WideSeparationTable wideTable_;
+    bool smoothDepth_ = false;
+    BackgroundImage backgroundImage_;
+    // A true-colour background's colours, when counted and at most 256.
+    std::vector<Rgb> backgroundColors_;
+    int guideDotSize_ = 0;
+    int backgroundRowRead_ = -1;
+    // Oversampled runs: separations on the virtual line, the colour of each
+    // dot value (read before the job resets the colour tables), and a
+    // 16-bit depth line for every source.
+    OversampleTable oversampleTable_;
+    OversampleColors oversampleColors_;
+};
+
+}  // namespace miragedots::stereogram_run
