@@ -5,7 +5,8 @@
 //   make-moving-sphere FOLDER [FRAMES [WIDTH HEIGHT [BITS]]]
 //
 // writes FOLDER/sphere0000.png ... (24 frames of 320 x 200, 16 bits a
-// sample, unless the arguments say otherwise: BITS 8 or 16). Then
+// sample, unless the arguments say otherwise: BITS 8 or 16), making FOLDER
+// (and the folders above it) when it does not exist. Then
 //   miragedots-cli FOLDER/sphere%04d.png moving.gif
 // makes the moving stereogram.
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -57,6 +59,12 @@ int main(int argc, char** argv)
         (bits != 8 && bits != 16)) {
         std::fprintf(stderr, "make-moving-sphere: FRAMES 1 to 10000, WIDTH and HEIGHT 2 to 8191, BITS 8 or 16\n");
         return 2;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(argv[1], error);
+    if (error) {
+        std::fprintf(stderr, "make-moving-sphere: cannot make the folder %s: %s\n", argv[1], error.message().c_str());
+        return 1;
     }
     const int maximum = (1 << bits) - 1;
     for (int frame = 0; frame < frames; ++frame) {
