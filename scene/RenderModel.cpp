@@ -1,0 +1,289 @@
+#include "RenderModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "scene/DepthRasterizer.h"
+
+namespace miragedots::scene {
+namespace {
+
+struct Point {
+    double x = 0;
+    double y = 0;
+    double z = 0;
+};
+
+struct Box {
+    Point low{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+              std::numeric_limits<double>::infinity()};
+    Point high{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+               -std::numeric_limits<double>::infinity()};
+
+    void Add(const Point& p)
+    {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    bool empty() const { return !(low.x <= high.x); }
+    Point centre() const { return {(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2}; }
+};
+
+// Rows of a 3 x 3 rotation.
+struct Rotation {
+    double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+
+    Point Apply(const Point& p) const
+    {
+        return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z, m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z,
+                m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z};
+    }
+    Rotation Then(const Rotation& next) const
+    {
+        Rotation r;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) r.m[i][j] = next.m[i][0] * m[0][j] + next.m[i][1] * m[1][j] + next.m[i][2] * m[2][j];
+        return r;
+    }
+};
+
+// The cosine and sine of an angle in degrees; exact at the quarter turns,
+// so that the common views (0, 90, -90, 180) depend on no library's
+// rounding.
+void CosSin(double degrees, double& c, double& s)
+{
+    double turn = std::fmod(degrees, 360.0);
+    if (turn < 0) turn += 360.0;
+    if (turn == 0) { c = 1; s = 0; return; }
+    if (turn == 90) { c = 0; s = 1; return; }
+    if (turn == 180) { c = -1; s = 0; return; }
+    if (turn == 270) { c = 0; s = -1; return; }
+    const double radians = turn * (std::numbers::pi / 180.0);
+    c = std::cos(radians);
+    s = std::sin(radians);
+}
+
+Rotation AboutY(double degrees)
+{
+    double c, s;
+    CosSin(degrees, c, s);
+    Rotation r;
+    r.m[0][0] = c; r.m[0][2] = s;
+    r.m[2][0] = -s; r.m[2][2] = c;
+    return r;
+}
+
+Rotation AboutX(double degrees)
+{
+    double c, s;
+    CosSin(degrees, c, s);
+    Rotation r;
+    r.m[1][1] = c; r.m[1][2] = -s;
+    r.m[2][1] = s; r.m[2][2] = c;
+    return r;
+}
+
+Rotation AboutZ(double degrees)
+{
+    double c, s;
+    CosSin(degrees, c, s);
+    Rotation r;
+    r.m[0][0] = c; r.m[0][1] = -s;
+    r.m[1][0] = s; r.m[1][1] = c;
+    return r;
+}
+
+Point ToPoint(const Vec3& v) { return {v.x, v.y, v.z}; }
+
+// The model's points where the camera sees them, before fitting: the view
+// turns them, and a turntable frame turns them on about `pivot`.
+struct Placement {
+    Rotation view;
+    Rotation turn;
+    Point pivot;
+    bool turning = false;
+
+    Point Of(const Vec3& v) const
+    {
+        const Point p = view.Apply(ToPoint(v));
+        if (!turning) return p;
+        const Point q = turn.Apply({p.x - pivot.x, p.y - pivot.y, p.z - pivot.z});
+        return {q.x + pivot.x, q.y + pivot.y, q.z + pivot.z};
+    }
+};
+
+Box BoxOf(const Mesh& mesh, const Placement& placement)
+{
+    Box box;
+    for (const auto& triangle : mesh.triangles)
+        for (const uint32_t index : triangle) box.Add(placement.Of(mesh.vertices[index]));
+    return box;
+}
+
+// The box that holds the model at every turn about the vertical axis
+// through `pivot`: a square about it, as wide and deep as the farthest
+// point's distance from the axis.
+Box TurntableBoxOf(const Mesh& mesh, const Rotation& view, const Box& viewBox, const Point& pivot)
+{
+    double radius = 0;
+    for (const auto& triangle : mesh.triangles) {
+        for (const uint32_t index : triangle) {
+            const Point p = view.Apply(ToPoint(mesh.vertices[index]));
+            radius = std::max(radius, std::hypot(p.x - pivot.x, p.z - pivot.z));
+        }
+    }
+    Box box;
+    box.Add({pivot.x - radius, viewBox.low.y, pivot.z - radius});
+    box.Add({pivot.x + radius, viewBox.high.y, pivot.z + radius});
+    return box;
+}
+
+// From turned model points to the picture. Orthographic: the picture
+// plane's u, v are x and y. Perspective: the camera stands on the axis
+// through the box's middle, far enough for the box's enclosing sphere to
+// fill the field of view, and u, v are x and y over the distance along
+// the line of sight. The box's outline in u, v is then scaled and centred
+// into the picture within the margin.
+class Camera {
+public:
+    Camera(const Box& box, const RenderRequest& request) : centre_(box.centre()), width_(request.width), height_(request.height)
+    {
+        perspective_ = request.view.fieldOfView > 0;
+        const double depth = box.high.z - box.low.z;
+        if (perspective_) {
+            const double radius = std::hypot(box.high.x - box.low.x, box.high.y - box.low.y, depth) / 2;
+            double c, s;
+            CosSin(std::clamp(request.view.fieldOfView, kMinFieldOfView, kMaxFieldOfView) / 2, c, s);
+            distance_ = radius > 0 ? radius / s : 1.0;
+        }
+        Box outline;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Point p{(corner & 1) ? box.high.x : box.low.x, (corner & 2) ? box.high.y : box.low.y,
+                          (corner & 4) ? box.high.z : box.low.z};
+            double u, v;
+            Project(p, u, v);
+            outline.Add({u, v, 0});
+        }
+        const double margin = 0.05 * std::min(width_, height_);
+        const double roomX = std::max(0.0, width_ - 2 * margin);
+        const double roomY = std::max(0.0, height_ - 2 * margin);
+        const double extentU = outline.high.x - outline.low.x;
+        const double extentV = outline.high.y - outline.low.y;
+        scale_ = 1;
+        if (extentU > 0 && extentV > 0) scale_ = std::min(roomX / extentU, roomY / extentV);
+        else if (extentU > 0) scale_ = roomX / extentU;
+        else if (extentV > 0) scale_ = roomY / extentV;
+        middleU_ = (outline.low.x + outline.high.x) / 2;
+        middleV_ = (outline.low.y + outline.high.y) / 2;
+        // Depth in pixels: the orthographic scale, or the perspective one
+        // at the box's middle.
+        depthScale_ = perspective_ ? scale_ / distance_ : scale_;
+        back_ = box.low.z;
+        fullHigh_ = static_cast<float>(depthScale_ * depth);
+    }
+
+    ScreenVertex Screen(const Point& p) const
+    {
+        double u, v;
+        Project(p, u, v);
+        const double x = width_ / 2.0 + scale_ * (u - middleU_);
+        const double y = height_ / 2.0 - scale_ * (v - middleV_);
+        ScreenVertex vertex;
+        vertex.x = std::llround(x * static_cast<double>(kSubpixelSteps));
+        vertex.y = std::llround(y * static_cast<double>(kSubpixelSteps));
+        // What varies linearly across the picture: z itself, or under
+        // perspective the inverse of the distance.
+        vertex.nearness = perspective_ ? 1.0 / DistanceOf(p) : depthScale_ * (p.z - back_);
+        return vertex;
+    }
+
+    // The depth in pixels from the nearness kept in the buffer.
+    float DepthOf(float nearness) const
+    {
+        if (!perspective_) return nearness;
+        const double backDistance = distance_ + (centre_.z - back_);
+        return static_cast<float>(depthScale_ * (backDistance - 1.0 / static_cast<double>(nearness)));
+    }
+
+    float fullHigh() const { return fullHigh_; }
+
+private:
+    double DistanceOf(const Point& p) const { return distance_ - (p.z - centre_.z); }
+    void Project(const Point& p, double& u, double& v) const
+    {
+        u = p.x - centre_.x;
+        v = p.y - centre_.y;
+        if (perspective_) {
+            const double along = DistanceOf(p);
+            u /= along;
+            v /= along;
+        }
+    }
+
+    Point centre_;
+    int width_;
+    int height_;
+    bool perspective_ = false;
+    double distance_ = 1;
+    double scale_ = 1;
+    double middleU_ = 0;
+    double middleV_ = 0;
+    double depthScale_ = 1;
+    double back_ = 0;
+    float fullHigh_ = 1;
+};
+
+}  // namespace
+
+DepthPicture RenderModel(const Mesh& mesh, const RenderRequest& request)
+{
+    DepthPicture picture;
+    picture.Resize(request.width, request.height);
+    // Copied only when some triangle has to go.
+    Mesh filtered;
+    const bool allUsable = std::all_of(mesh.triangles.begin(), mesh.triangles.end(), [&](const auto& triangle) {
+        return std::all_of(triangle.begin(), triangle.end(), [&](uint32_t index) {
+            if (index >= mesh.vertices.size()) return false;
+            const Vec3& v = mesh.vertices[index];
+            return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+        });
+    });
+    if (!allUsable) {
+        filtered = mesh;
+        DropUnusableTriangles(filtered);
+    }
+    const Mesh& usable = allUsable ? mesh : filtered;
+    if (usable.triangles.empty() || request.width <= 0 || request.height <= 0) return picture;
+
+    const ModelView& view = request.view;
+    Placement placement;
+    placement.view = AboutY(view.yaw).Then(AboutX(view.pitch)).Then(AboutZ(view.roll));
+    Box box = BoxOf(usable, placement);
+    if (request.turntable) {
+        placement.pivot = box.centre();
+        placement.turn = AboutY(request.turn);
+        placement.turning = true;
+        box = TurntableBoxOf(usable, placement.view, box, placement.pivot);
+    }
+    const Camera camera(box, request);
+
+    NearnessBuffer buffer(request.width, request.height);
+    for (const auto& triangle : usable.triangles) {
+        buffer.Draw(camera.Screen(placement.Of(usable.vertices[triangle[0]])),
+                    camera.Screen(placement.Of(usable.vertices[triangle[1]])),
+                    camera.Screen(placement.Of(usable.vertices[triangle[2]])));
+    }
+    for (int y = 0; y < request.height; ++y) {
+        for (int x = 0; x < request.width; ++x) {
+            const float nearness = buffer.At(x, y);
+            if (nearness != NearnessBuffer::kEmpty) picture.At(x, y) = camera.DepthOf(nearness);
+        }
+    }
+    picture.fullLow = 0;
+    picture.fullHigh = camera.fullHigh();
+    return picture;
+}
+
+}  // namespace miragedots::scene
