@@ -357,6 +357,7 @@ void SetFileKinds(GenerationSettings& s, bool mappingGiven)
     s.destinationIsTarga = IsTargaName(s.destinationPath);
     s.backgroundIsTarga = IsTargaName(s.backgroundPath);
     s.destinationIsPng = IsPngName(s.destinationPath);
+    s.destinationIsWebp = IsWebpName(s.destinationPath);
     s.backgroundIsPng = IsPngName(s.backgroundPath);
     if (!mappingGiven) s.depthMapping = DefaultDepthMappingFor(s);
 }
@@ -370,10 +371,11 @@ Turns a depth map (SOURCE) into a single-image random-dot stereogram
 (DESTINATION), as the MIRAGEDOTS window's Generate button does right after
 the program starts. SOURCE is a 16-colour BMP, a Targa, a PNG, a PGM or
 PPM, or a PFM file, recognised by its content. DESTINATION is a PNG file
-when its name ends in ".png", a Targa file for an extension of exactly
-".tga" in any letter case ("x.TGA"), otherwise BMP ("x.tgax", "x.tga.bmp").
-Any source makes a PNG; a BMP source also makes BMP, a Targa source Targa,
-and a PNG, PGM/PPM or PFM source Targa files.
+when its name ends in ".png", a lossless WebP picture (the PNG's pixels)
+for ".webp", a Targa file for an extension of exactly ".tga" in any letter
+case ("x.TGA"), otherwise BMP ("x.tgax", "x.tga.bmp"). Any source makes a
+PNG or WebP; a BMP source also makes BMP, a Targa source Targa, and a PNG,
+PGM/PPM or PFM source Targa files.
 
 Options:
   --style S            bw, random, custom or dual (default bw)

@@ -70,6 +70,9 @@ struct GenerationSettings {
     // a PNG destination or background (by their names' endings).
     bool sourceIsDepthImage = false;
     bool destinationIsPng = false;
+    // A WebP destination (its name ends in ".webp"): made as a PNG one is,
+    // the same pixels in a lossless WebP picture.
+    bool destinationIsWebp = false;
     bool backgroundIsPng = false;
 
     // PNG, PGM/PPM and PFM sources: the range of values that spans the
@@ -90,6 +93,13 @@ struct GenerationSettings {
 inline bool TreatedAsTarga(const GenerationSettings& settings)
 {
     return settings.sourceIsTarga || settings.sourceIsDepthImage;
+}
+
+// A PNG or WebP destination: any source goes with it, its rows are stored
+// top row first, and it holds full colour.
+inline bool DestinationIsPngOrWebp(const GenerationSettings& settings)
+{
+    return settings.destinationIsPng || settings.destinationIsWebp;
 }
 
 // The left margin of a depth line: half the pattern width, except in the

@@ -34,12 +34,12 @@ inline constexpr char kFrameOverwritesSource[] = "Frame destinations and sources
 // kinds that go together.
 inline constexpr char kTypeAsBackground[] =
     "Destination file must be same type as Background.\n"
-    "A BMP background goes with BMP or PNG files, a Targa background with Targa or PNG files, "
-    "a PNG background with PNG files.";
+    "A BMP background goes with BMP, PNG or WebP files, a Targa background with Targa, PNG or WebP files, "
+    "a PNG background with PNG or WebP files.";
 inline constexpr char kTypeAsSource[] =
     "Destination file must be same type as Source.\n"
-    "A BMP source makes BMP or PNG files, a Targa source Targa or PNG files, "
-    "a PNG, PGM, PPM or PFM source PNG or Targa files.";
+    "A BMP source makes BMP, PNG or WebP files, a Targa source Targa, PNG or WebP files, "
+    "a PNG, PGM, PPM or PFM source PNG, WebP or Targa files.";
 inline constexpr char kImageFileNameMissing[] = "Image File Name missing";
 inline constexpr char kAlreadyRunning[] = "MIRAGEDOTS is already running";
 // After the file's path, under the chooser's title as caption.
@@ -118,6 +118,12 @@ inline constexpr char kWritingBmpPalette[] = "Unable to write destination palett
 inline constexpr char kWritingTargaHeader[] = "Unable to write destination TARGAFILEHEADER";
 inline constexpr char kWritingPngHeader[] = "Unable to write destination PNG header";
 inline constexpr char kNoMemoryForPngLines[] = "Not enough memory to turn the lines of a PNG destination";
+// WebP destinations: a picture beyond the format's size, or one libwebp
+// had no memory to encode.
+inline constexpr char kWebpTooLarge[] = "A WebP picture holds at most 16383 x 16383 pixels";
+inline constexpr char kNoMemoryForWebp[] = "Not enough memory to encode the WebP destination";
+inline constexpr char kWritingWebpHeader[] = "Unable to write destination WebP header";
+inline constexpr char kWebpFileTooLarge[] = "A WebP file holds at most 4 GiB: write numbered frames instead";
 inline constexpr char kWritingGifHeader[] = "Unable to write destination GIF header";
 inline constexpr char kWritingGifFrameHeader[] = "Unable to write destination GIF frame header";
 inline constexpr char kWritingGifTrailer[] = "Unable to write destination GIF trailer";
@@ -199,8 +205,8 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kSourceNoPixels,
     kCannotOpenDestination, kWritingBmpFileHeader, kWritingBmpInfoHeader, kWritingBmpPalette,
     kWritingTargaHeader, kWritingPngHeader, kNoMemoryForPngLines, kWritingDestinationImageLine,
-    kWritingDestinationFile,
-    kWritingGifHeader, kWritingGifFrameHeader, kWritingGifTrailer, kTooManyColorsForGif,
+    kWritingDestinationFile, kWebpTooLarge, kNoMemoryForWebp, kWritingWebpHeader,
+    kWebpFileTooLarge, kWritingGifHeader, kWritingGifFrameHeader, kWritingGifTrailer, kTooManyColorsForGif,
     kCannotOpenBackground, kBackgroundKind, kBackgroundNoPixels, kBackgroundTooLarge,
     kReadingBackgroundHeaderBytes, kUnsupportedBackgroundBmpHeader, kBackgroundMustBeUncompressed,
     kReadingBackgroundPalette, kBackgroundMapMissing, kBackgroundMapTooLong, kBackgroundMapEntrySize,

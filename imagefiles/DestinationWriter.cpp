@@ -3,6 +3,7 @@
 #include "imagefiles/BmpWriter.h"
 #include "imagefiles/PngDestination.h"
 #include "imagefiles/TargaWriter.h"
+#include "imagefiles/WebpDestination.h"
 
 namespace miragedots {
 
@@ -13,6 +14,8 @@ std::unique_ptr<DestinationWriter> MakeDestinationWriter(DestinationKind kind, B
         return std::make_unique<BmpDestinationWriter>(file, rowBytes);
     case DestinationKind::Png:
         return std::make_unique<PngDestinationWriter>(file);
+    case DestinationKind::Webp:
+        return std::make_unique<WebpDestinationWriter>(file);
     case DestinationKind::Targa:
         return std::make_unique<TargaDestinationWriter>(file);
     }

@@ -10,7 +10,7 @@
 namespace miragedots {
 
 // The kinds of stereogram file, chosen by the destination's name.
-enum class DestinationKind { Bmp, Targa, Png };
+enum class DestinationKind { Bmp, Targa, Png, Webp };
 
 // A stereogram's writer, in the manner of a streaming encoder: it takes the
 // header data, then one line of output values a call, in file order, then

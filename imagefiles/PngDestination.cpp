@@ -46,18 +46,23 @@ PngLayout PngDestination::LayoutOf(const DestinationFormat& format)
     return layout;
 }
 
+void PngDestination::ToPngValues(const uint8_t* values, uint8_t* out) const
+{
+    PngRowValues(format_, layout_, values, out);
+}
+
 // A dual-image line holds palette indices (or grey levels, whose palette
 // is the grey ramp) or blue, green, red, as does a blended colour line; the
 // PNG takes red, green, blue.
-void PngDestination::ToPngValues(const uint8_t* values, uint8_t* out) const
+void PngRowValues(const DestinationFormat& format, const PngLayout& layout, const uint8_t* values, uint8_t* out)
 {
-    const size_t width = static_cast<size_t>(format_.width);
-    if (!layout_.trueColor) {
+    const size_t width = static_cast<size_t>(format.width);
+    if (!layout.trueColor) {
         std::memcpy(out, values, width);
         return;
     }
-    const BackgroundImageInfo* background = format_.background;
-    if (format_.blended || (background != nullptr && background->pixels == BackgroundPixels::TrueColor)) {
+    const BackgroundImageInfo* background = format.background;
+    if (format.blended || (background != nullptr && background->pixels == BackgroundPixels::TrueColor)) {
         for (size_t x = 0; x < width; ++x) {
             out[3 * x] = values[3 * x + 2];
             out[3 * x + 1] = values[3 * x + 1];

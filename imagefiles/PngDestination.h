@@ -42,6 +42,11 @@ private:
     bool fromBottom_ = false;
 };
 
+// One output line as the PNG's row values: palette indices or grey levels
+// (a value a pixel, of which the PNG keeps the low bitDepth bits), or red,
+// green, blue.
+void PngRowValues(const DestinationFormat& format, const PngLayout& layout, const uint8_t* values, uint8_t* out);
+
 // The run's writer of PNG stereograms: lines in the source's order, held
 // when they come from the bottom.
 class PngDestinationWriter : public DestinationWriter {

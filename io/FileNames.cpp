@@ -25,6 +25,8 @@ bool IsPngName(std::string_view path) { return EndsWith(path, ".png"); }
 
 bool IsGifName(std::string_view path) { return EndsWith(path, ".gif"); }
 
+bool IsWebpName(std::string_view path) { return EndsWith(path, ".webp"); }
+
 bool IsDepthImageName(std::string_view path)
 {
     for (const std::string_view ending : {".png", ".pgm", ".ppm", ".pfm"}) {

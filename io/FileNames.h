@@ -16,6 +16,11 @@ bool IsTargaName(std::string_view path);
 // destination or background is a PNG file.
 bool IsPngName(std::string_view path);
 
+// True when the path ends in ".webp", in any letter case: such a
+// destination is a lossless WebP picture, or the animated WebP of a frame
+// sequence.
+bool IsWebpName(std::string_view path);
+
 // True when the path ends in ".gif", in any letter case: such a destination
 // of a frame sequence is one animated GIF.
 bool IsGifName(std::string_view path);

@@ -15,21 +15,21 @@ bool SameFile(const std::string& first, const std::string& second)
 
 }  // namespace
 
-// Any source makes a PNG stereogram. Otherwise a BMP source makes a BMP
+// Any source makes a PNG or WebP stereogram. Otherwise a BMP source makes a BMP
 // file and a Targa source a Targa file, as ever, and a PNG, PGM/PPM or
 // PFM source a Targa file, its rows in the source's order.
 bool DestinationSuitsSource(const GenerationSettings& settings)
 {
-    if (settings.destinationIsPng) return true;
+    if (DestinationIsPngOrWebp(settings)) return true;
     if (settings.sourceIsDepthImage) return settings.destinationIsTarga;
     return settings.destinationIsTarga == settings.sourceIsTarga;
 }
 
-// A PNG background goes with a PNG destination; BMP and Targa backgrounds
+// A PNG background goes with a PNG or WebP destination; BMP and Targa backgrounds
 // with a destination of their own kind, or a PNG one.
 bool DestinationSuitsBackground(const GenerationSettings& settings)
 {
-    if (settings.destinationIsPng) return true;
+    if (DestinationIsPngOrWebp(settings)) return true;
     if (settings.backgroundIsPng) return false;
     return settings.destinationIsTarga == settings.backgroundIsTarga;
 }

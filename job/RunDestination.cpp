@@ -38,7 +38,7 @@ bool Run::PrepareColorTables()
     if (style == OutputStyle::RandomColorRds || style == OutputStyle::CustomColorRds) {
         // A PNG destination, like a Targa one, keeps the rows of a source
         // whose lines run from the top in that order.
-        const ColorLoadContext context{style, settings_.destinationIsTarga || settings_.destinationIsPng, &info(),
+        const ColorLoadContext context{style, settings_.destinationIsTarga || DestinationIsPngOrWebp(settings_), &info(),
                                        state_.backgroundChoice, state_.backgroundChoiceActive};
         const Status loaded =
             LoadColorTables(env_.files, settings_.colorFilePath, context, state_.random, state_.colorTables);
@@ -49,7 +49,7 @@ bool Run::PrepareColorTables()
         // and blended pictures of any source but a BMP one show that map's
         // colours, as the Targa stereogram of the same run does.
         const bool bmpDestination =
-            env_.destinationWriter == nullptr && !settings_.destinationIsPng && !settings_.destinationIsTarga;
+            env_.destinationWriter == nullptr && !DestinationIsPngOrWebp(settings_) && !settings_.destinationIsTarga;
         if (style == OutputStyle::RandomColorRds && info().kind != SourceKind::Bmp && !bmpDestination)
             UseRandomColorMap(state_.colorTables);
     }
@@ -68,7 +68,8 @@ bool Run::PrepareDestination()
                 Status::Fail(FailureKind::IoFailed, messages::kDestinationFileError, messages::kCannotOpenDestination),
                 messages::kOpeningDestination);
         }
-        const DestinationKind kind = settings_.destinationIsPng     ? DestinationKind::Png
+        const DestinationKind kind = settings_.destinationIsWebp    ? DestinationKind::Webp
+                                     : settings_.destinationIsPng   ? DestinationKind::Png
                                      : settings_.destinationIsTarga ? DestinationKind::Targa
                                                                     : DestinationKind::Bmp;
         ownWriter_ = MakeDestinationWriter(kind, *destination_, imageLine_.get() + kDestinationOffset);

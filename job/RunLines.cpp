@@ -68,7 +68,7 @@ bool Run::ProcessLines()
 bool Run::LinesGoFromTheTop() const
 {
     const SourceKind kind = info().kind;
-    return settings_.destinationIsPng && !oversampled() && !sourceTopDown() &&
+    return DestinationIsPngOrWebp(settings_) && !oversampled() && !sourceTopDown() &&
            (kind == SourceKind::Bmp || kind == SourceKind::Targa);
 }
 

@@ -12,7 +12,7 @@ SourceReadOptions Run::ReadOptions() const
     options.depthRangeGiven = settings_.depthRangeGiven;
     options.nearIsDark = settings_.nearIsDark;
     // A PNG stereogram is written from the top: a PFM source is read so.
-    options.topRowFirst = settings_.destinationIsPng;
+    options.topRowFirst = DestinationIsPngOrWebp(settings_);
     // A compressed source decodes ahead on a thread of its own as the
     // lines are scheduled: never beside other runs, always where tests ask
     // for batches.
@@ -51,7 +51,7 @@ bool Run::ReadHeaders()
     // PNG, PGM/PPM or PFM depth map, be a Targa file of a header alone
     // that no reader takes. BMP and Targa depth maps keep making that
     // header, as they always did.
-    if ((settings_.destinationIsPng || IsWideSource(info().kind)) && (info().width < 1 || info().height < 1)) {
+    if ((DestinationIsPngOrWebp(settings_) || IsWideSource(info().kind)) && (info().width < 1 || info().height < 1)) {
         return Fail(Status::Fail(FailureKind::Refused, kSourceFileCaption, messages::kSourceNoPixels),
                     messages::kReadingSourceHeader);
     }

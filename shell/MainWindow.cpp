@@ -534,6 +534,7 @@ void MainWindow::chooseDestination()
                shell_.destinationName);
     s.destinationIsTarga = IsTargaName(s.destinationPath);
     s.destinationIsPng = IsPngName(s.destinationPath);
+    s.destinationIsWebp = IsWebpName(s.destinationPath);
     updateActions();
     finishFileChoice(NameBox::Destination);
 }

@@ -13,12 +13,12 @@ namespace {
 const Message kMustDiffer{"MIRAGEDOTS", "Source, Destination, and Background files must be different"};
 const Message kLikeSource{"MIRAGEDOTS",
                           "Destination file must be same type as Source.\n"
-                          "A BMP source makes BMP or PNG files, a Targa source Targa or PNG files, "
-                          "a PNG, PGM, PPM or PFM source PNG or Targa files."};
+                          "A BMP source makes BMP, PNG or WebP files, a Targa source Targa, PNG or WebP files, "
+                          "a PNG, PGM, PPM or PFM source PNG, WebP or Targa files."};
 const Message kLikeBackground{"MIRAGEDOTS",
                               "Destination file must be same type as Background.\n"
-                              "A BMP background goes with BMP or PNG files, a Targa background with Targa or PNG "
-                              "files, a PNG background with PNG files."};
+                              "A BMP background goes with BMP, PNG or WebP files, a Targa background with Targa, "
+                              "PNG or WebP files, a PNG background with PNG or WebP files."};
 
 GenerationSettings Paths(const std::string& source, const std::string& destination,
                          const std::string& background = "", OutputStyle style = OutputStyle::BlackWhiteRds)
@@ -34,6 +34,7 @@ GenerationSettings Paths(const std::string& source, const std::string& destinati
     settings.sourceIsDepthImage = IsDepthImageName(source);
     settings.destinationIsPng = IsPngName(destination);
     settings.backgroundIsPng = IsPngName(background);
+    settings.destinationIsWebp = IsWebpName(destination);
     return settings;
 }
 
@@ -70,6 +71,15 @@ TEST(GenerateRequestTest, NamesAndKindsAreChecked)
         {Paths("/d/a.png", "/d/b.tga", "/d/c.png", OutputStyle::DualImageStereogram), kLikeBackground},
         {Paths("/d/a.png", "/d/b.bmp", "/d/c.png", OutputStyle::DualImageStereogram), kLikeBackground},
         {Paths("/d/a.bmp", "/d/b.png", "/d/c.tga", OutputStyle::DualImageStereogram), std::nullopt},
+        // Any source makes a WebP, as it makes a PNG, and any background
+        // goes with it; a name that merely holds "webp" is none.
+        {Paths("/d/a.bmp", "/d/b.webp"), std::nullopt},
+        {Paths("/d/a.TGA", "/d/b.WebP"), std::nullopt},
+        {Paths("/d/a.pfm", "/d/b.webp"), std::nullopt},
+        {Paths("/d/a.png", "/d/b.webp.bmp"), kLikeSource},
+        {Paths("/d/a.png", "/d/b.webp", "/d/c.png", OutputStyle::DualImageStereogram), std::nullopt},
+        {Paths("/d/a.bmp", "/d/b.webp", "/d/c.tga", OutputStyle::DualImageStereogram), std::nullopt},
+        {Paths("/d/a.tga", "/d/b.webp", "/d/c.bmp", OutputStyle::DualImageStereogram), std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CheckGenerateRequest(c.settings), c.refusal)

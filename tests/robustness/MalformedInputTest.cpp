@@ -278,8 +278,9 @@ std::vector<BadInput> BadInputs()
         // Targa reader, whose checks it fails. A PNG makes no BMP stereogram,
         // whatever its name.
         {"PngNamedBmp", "picture.bmp", Made::File(PngStart()), {}, {}, {}, false,
-         {{"MIRAGEDOTS", "Destination file must be same type as Source.\nA BMP source makes BMP or PNG files, a "
-                         "Targa source Targa or PNG files, a PNG, PGM, PPM or PFM source PNG or Targa files."}}},
+         {{"MIRAGEDOTS", "Destination file must be same type as Source.\nA BMP source makes BMP, PNG or WebP files, a "
+                         "Targa source Targa, PNG or WebP files, a PNG, PGM, PPM or PFM source PNG, WebP or "
+                         "Targa files."}}},
         {"PngNamedTga", "picture.tga", Made::File(PngStart()), {}, {}, {}, false,
          HeaderRefused("Unable to read source PNG header")},
         {"JpegNamedBmp", "photo.bmp", Made::File(JpegStart()), {}, {}, {}, false, HeaderRefused(kTargaType)},
