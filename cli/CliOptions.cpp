@@ -453,7 +453,9 @@ Revealing the depth hidden in a stereogram:
                        anti-aliased or JPEG copies), about 80 recovers their
                        shapes, not their exact levels; noise gives a flat map
 
-Messages are written to standard error as "CAPTION: TEXT".
+Messages are written to standard error as "CAPTION: TEXT"; a file that
+would not open, or holds no picture this program reads, is named on the
+line after with the reason ("  PATH: REASON").
 Exit status: 0 the stereogram was made, 1 the run was refused or failed,
 2 the command line was not understood.
 )";

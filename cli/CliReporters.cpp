@@ -8,13 +8,14 @@ namespace miragedots::cli {
 void StderrMessages::ReportError(const Message& message)
 {
     std::fprintf(stderr, "%s: %s\n", message.caption.c_str(), message.text.c_str());
+    if (!message.fileReason.empty())
+        std::fprintf(stderr, "%s\n", FileReasonLine(message.filePath, message.fileReason).c_str());
     ++count;
 }
 
-std::string FileReasonLine(const std::string& path, int error)
-{
-    return "  " + path + ": " + std::strerror(error);
-}
+std::string FileReasonLine(const std::string& path, int error) { return FileReasonLine(path, std::strerror(error)); }
+
+std::string FileReasonLine(const std::string& path, const std::string& reason) { return "  " + path + ": " + reason; }
 
 void StderrMessages::ReportWarning(const std::string& text)
 {

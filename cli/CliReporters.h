@@ -9,7 +9,8 @@
 
 namespace miragedots::cli {
 
-// Every message box becomes one "CAPTION: TEXT" entry on stderr.
+// Every message box becomes one "CAPTION: TEXT" entry on stderr, followed
+// by the FileReasonLine of a message that says which file and why.
 class StderrMessages : public MessageReporter {
 public:
     void ReportError(const Message& message) override;
@@ -19,8 +20,9 @@ public:
 };
 
 // The line under a file's error that names the file and the system's
-// reason (errno's): "  PATH: REASON".
+// reason (errno's), or another: "  PATH: REASON".
 std::string FileReasonLine(const std::string& path, int error);
+std::string FileReasonLine(const std::string& path, const std::string& reason);
 
 // A progress bar on a terminal; silent when disabled.
 class TerminalProgress : public ProgressReporter {

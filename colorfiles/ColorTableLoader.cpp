@@ -45,7 +45,7 @@ std::array<uint16_t, 256>& TableOf(ColorLineKind kind, ColorTables& tables)
 Status LoadColorFile(FileOpener& files, const std::string& path, GradientOrder order, ColorTables& tables)
 {
     const std::unique_ptr<ByteFile> file = files.OpenForReading(path);
-    if (!file) return ColorFileFailure(FailureKind::IoFailed, messages::kCannotOpenColorFile);
+    if (!file) return ColorFileFailure(FailureKind::IoFailed, messages::kCannotOpenColorFile).Because(WhyNotOpened());
 
     ColorFileLineReader reader(*file);
     ColorLine lastRead;

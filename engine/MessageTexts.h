@@ -92,6 +92,9 @@ inline constexpr char kReadingSourceLine[] = "Unable to read source image line";
 inline constexpr char kReadingTargaHeader[] = "Unable to read source TARGAFILEHEADER";
 inline constexpr char kTargaTooLarge[] = "Image too large...";
 inline constexpr char kTargaType[] = "Targa Source file must be Type 1, 2 or 3";
+// Why a file of none of the kinds a source may be was refused: the reason
+// the command line gives after the message above.
+inline constexpr char kNotAPictureWeRead[] = "not a picture this program reads";
 inline constexpr char kTargaPixelDepth[] = "Targa Source pixel depth not supported";
 inline constexpr char kReadingImageId[] = "Unable to read Image ID Field";
 inline constexpr char kTargaMapType[] = "Can only handle Type 1 color mapping.";

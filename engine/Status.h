@@ -17,12 +17,20 @@ enum class FailureKind {
     OutOfMemory,
 };
 
-// A message as the user sees it: a box caption and its text.
+// A message as the user sees it: a box caption and its text. A message
+// about a file that would not open, or holds no picture we read, also
+// says which file and why ("No such file or directory"): the command line
+// writes that on a line of its own after the text; the window's box keeps
+// to the text.
 struct Message {
     std::string caption;
     std::string text;
+    std::string filePath{};
+    std::string fileReason{};  // empty: the message names no file
 
-    bool operator==(const Message&) const = default;
+    // Equal when they show the same box; the command line's line about the
+    // file is held to its own expectations by the tests that run it.
+    bool operator==(const Message& other) const { return caption == other.caption && text == other.text; }
 };
 
 // Result of an operation that reports its own failure. Carries the message
@@ -35,6 +43,22 @@ public:
         Status status;
         status.kind_ = kind;
         status.message_ = Message{std::move(caption), std::move(text)};
+        return status;
+    }
+
+    // The same failure, with why its file could not be read (see Message).
+    // A reader knows why and not the file's name, which the run that opened
+    // the file adds with AboutFile.
+    Status Because(std::string reason) const
+    {
+        Status status = *this;
+        status.message_.fileReason = std::move(reason);
+        return status;
+    }
+    Status AboutFile(std::string path) const
+    {
+        Status status = *this;
+        status.message_.filePath = std::move(path);
         return status;
     }
 

@@ -48,7 +48,7 @@ Status ReadTargaHeader(ByteFile& file, SourceImageInfo& info)
     // Run-length encoded files (types 9 to 11) end here.
     const uint8_t imageType = header.imageType;
     if (imageType != targa::kColorMappedImage && imageType != targa::kTrueColorImage && imageType != targa::kGreyImage)
-        return Unsupported(messages::kTargaType);
+        return Unsupported(messages::kTargaType).Because(messages::kNotAPictureWeRead);
     if (!targa::IsSupportedPixelDepth(imageType, header.pixelDepth))
         return Unsupported(messages::kTargaPixelDepth);
 

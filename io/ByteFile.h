@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace miragedots {
 
@@ -47,16 +49,22 @@ public:
     virtual bool Commit() = 0;
 };
 
+// Why this thread's last OpenForReading or CreateForWriting gave null, in
+// the system's words ("No such file or directory"): every opener leaves
+// errno as the call that failed set it. Asked right after the call.
+inline std::string WhyNotOpened() { return std::error_code(errno, std::generic_category()).message(); }
+
 // Where the job's files come from. A real file system for the programs, a
 // memory one for tests and fuzzing.
 class FileOpener {
 public:
     virtual ~FileOpener() = default;
-    // An existing file, for reading; null when it cannot be opened.
+    // An existing file, for reading; null when it cannot be opened, errno
+    // saying why.
     virtual std::unique_ptr<ByteFile> OpenForReading(const std::string& path) = 0;
     // A new file for the name, empty, which replaces any file there only
     // when committed; null when it cannot be made (or the name is a file
-    // that may not be written, or a folder).
+    // that may not be written, or a folder), errno saying why.
     virtual std::unique_ptr<DestinationFile> CreateForWriting(const std::string& path) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "MemoryFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -105,13 +106,19 @@ std::unique_ptr<ByteFile> MemoryFileSystem::OpenForReading(const std::string& pa
 {
     std::lock_guard lock(lock_.mutex);
     const auto found = files_.find(path);
-    if (found == files_.end() || IsDenied(path)) return nullptr;
+    if (found == files_.end() || IsDenied(path)) {
+        errno = found == files_.end() ? ENOENT : EACCES;
+        return nullptr;
+    }
     return std::make_unique<MemoryFile>(*this, found->second);
 }
 
 std::unique_ptr<DestinationFile> MemoryFileSystem::CreateForWriting(const std::string& path)
 {
-    if (path.empty() || IsDenied(path)) return nullptr;
+    if (path.empty() || IsDenied(path)) {
+        errno = path.empty() ? ENOENT : EACCES;
+        return nullptr;
+    }
     auto bytes = std::make_shared<Bytes>();
     std::lock_guard lock(lock_.mutex);
     written_[path] = bytes;

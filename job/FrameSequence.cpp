@@ -216,8 +216,11 @@ bool SequenceRun::WriteGifFrame(size_t index, const FrameResult& result)
     if (!gifFile_) {
         gifFile_ = files_.CreateForWriting(sequence_.gifPath);
         if (!gifFile_) {
-            return Stop(index, {Message{messages::kDestinationFileError, messages::kCannotOpenDestination},
-                                Message{messages::kRunStep, messages::kOpeningDestination}});
+            const Status refused =
+                Status::Fail(FailureKind::IoFailed, messages::kDestinationFileError, messages::kCannotOpenDestination)
+                    .Because(WhyNotOpened())
+                    .AboutFile(sequence_.gifPath);
+            return Stop(index, {refused.message(), Message{messages::kRunStep, messages::kOpeningDestination}});
         }
         const Status begun =
             gifWriter_.Begin(*gifFile_, frame.width, frame.height, frame.palette, sequence_.framesPerSecond);

@@ -11,9 +11,10 @@
 namespace miragedots {
 namespace {
 
-Status CannotOpenSource()
+Status CannotOpenSource(const std::string& path)
 {
-    return Status::Fail(FailureKind::IoFailed, kSourceFileCaption, messages::kCannotOpenSource);
+    const std::string why = WhyNotOpened();
+    return Status::Fail(FailureKind::IoFailed, kSourceFileCaption, messages::kCannotOpenSource).Because(why).AboutFile(path);
 }
 
 // The signatures of the wide sources fit in their first bytes.
@@ -24,7 +25,7 @@ constexpr size_t kSignatureBytes = 16;
 Status ReadFrameSize(FileOpener& files, const GenerationSettings& settings, FrameSize& size)
 {
     const auto file = files.OpenForReading(settings.sourcePath);
-    if (!file) return CannotOpenSource();
+    if (!file) return CannotOpenSource(settings.sourcePath);
     SourceReadOptions options(settings.depthMapping, settings.depthChannel, 0);
     // The format's own range: no first pass over the values for the size.
     options.depthRange = DepthRange::Full();
@@ -32,7 +33,7 @@ Status ReadFrameSize(FileOpener& files, const GenerationSettings& settings, Fram
     std::vector<uint8_t> line(kSourceLineBytes);
     std::unique_ptr<SourceReader> reader;
     const Status header = OpenSourceReader(*file, options, line.data(), reader);
-    if (!header) return header;
+    if (!header) return header.AboutFile(settings.sourcePath);
     size = FrameSize{reader->Info().width, reader->Info().height};
     return Status::Ok();
 }
@@ -45,7 +46,7 @@ Status FindFrameValueRange(FileOpener& files, const GenerationSettings& settings
     // Without a range asked for, only a PFM source has an automatic one; a
     // source that cannot be read here is left to its frame's run.
     const auto file = files.OpenForReading(settings.sourcePath);
-    if (!file) return asked ? CannotOpenSource() : Status::Ok();
+    if (!file) return asked ? CannotOpenSource(settings.sourcePath) : Status::Ok();
     uint8_t start[kSignatureBytes] = {};
     const long long read = file->Read(start, sizeof start);
     if (read < 0) return asked ? SourceReadFailure(messages::kReadingSourceLine) : Status::Ok();

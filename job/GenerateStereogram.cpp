@@ -9,7 +9,10 @@ JobOutcome Run::Execute()
 {
     source_ = env_.files.OpenForReading(settings_.sourcePath);
     if (!source_) {
-        Fail(Status::Fail(FailureKind::IoFailed, kSourceFileCaption, messages::kCannotOpenSource),
+        const std::string why = WhyNotOpened();
+        Fail(Status::Fail(FailureKind::IoFailed, kSourceFileCaption, messages::kCannotOpenSource)
+                 .Because(why)
+                 .AboutFile(settings_.sourcePath),
              messages::kOpeningSource);
         return JobOutcome::Failed;
     }

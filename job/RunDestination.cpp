@@ -42,7 +42,7 @@ bool Run::PrepareColorTables()
                                        state_.backgroundChoice, state_.backgroundChoiceActive};
         const Status loaded =
             LoadColorTables(env_.files, settings_.colorFilePath, context, state_.random, state_.colorTables);
-        if (!loaded) return Fail(loaded, messages::kSettingUpColors);
+        if (!loaded) return Fail(loaded.AboutFile(settings_.colorFilePath), messages::kSettingUpColors);
         // A BMP stereogram's palette is the drawn tables, whatever the
         // source's content (a Targa file named ".bmp" makes BMP ones). A
         // Targa stereogram's random-colour map is fixed, and the PNG, GIF
@@ -64,8 +64,11 @@ bool Run::PrepareDestination()
     } else {
         destination_ = env_.files.CreateForWriting(settings_.destinationPath);
         if (!destination_) {
+            const std::string why = WhyNotOpened();
             return Fail(
-                Status::Fail(FailureKind::IoFailed, messages::kDestinationFileError, messages::kCannotOpenDestination),
+                Status::Fail(FailureKind::IoFailed, messages::kDestinationFileError, messages::kCannotOpenDestination)
+                    .Because(why)
+                    .AboutFile(settings_.destinationPath),
                 messages::kOpeningDestination);
         }
         const DestinationKind kind = settings_.destinationIsWebp    ? DestinationKind::Webp

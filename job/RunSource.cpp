@@ -45,7 +45,7 @@ bool Run::AllocateBuffers()
 bool Run::ReadHeaders()
 {
     const Status header = OpenSourceReader(*source_, ReadOptions(), imageLine_.get(), reader_);
-    if (!header) return Fail(header, messages::kReadingSourceHeader);
+    if (!header) return Fail(header.AboutFile(settings_.sourcePath), messages::kReadingSourceHeader);
     // Refused before the destination is created, which would be left
     // unfinished (a PNG picture or GIF frame cannot be empty) or, for a
     // PNG, PGM/PPM or PFM depth map, be a Targa file of a header alone
@@ -84,7 +84,10 @@ bool Run::OpenBackground()
     constexpr const char* kJobText = messages::kReadingBackgroundHeader;
     background_ = env_.files.OpenForReading(settings_.backgroundPath);
     if (!background_) {
-        return Fail(Status::Fail(FailureKind::IoFailed, messages::kBackgroundFileError, messages::kCannotOpenBackground),
+        const std::string why = WhyNotOpened();
+        return Fail(Status::Fail(FailureKind::IoFailed, messages::kBackgroundFileError, messages::kCannotOpenBackground)
+                        .Because(why)
+                        .AboutFile(settings_.backgroundPath),
                     kJobText);
     }
     const Status header = backgroundImage_.Open(*background_);

@@ -90,6 +90,9 @@ TEST_F(CliRunTest, OptionsTheStyleDoesNotUseAreWarnedAbout)
     }
 }
 
+// A file that would not open, or is no picture, is named on the line after
+// its message with the reason, as the system words it; the message itself
+// is the window's.
 TEST_F(CliRunTest, MessagesGoToStandardErrorWithTheirCaptions)
 {
     struct Case {
@@ -97,17 +100,50 @@ TEST_F(CliRunTest, MessagesGoToStandardErrorWithTheirCaptions)
         int exitCode;
         std::string standardError;
     };
+    const std::string notes = "notes to self\n";
+    testing::WriteWholeFile(Path("notes.txt"), std::vector<uint8_t>(notes.begin(), notes.end()));
+    const std::string cannotCreate = "Destination File Error: Unable to open destination file\n";
+    const std::string createJob = "Error Message: Error trying to open Destination File\n";
     const Case cases[] = {
         {{Path("missing.bmp"), Path("out1.bmp")},
          1,
-         "Source File Error: Unable to open source file\nError Message: Error opening Source File\n"},
+         "Source File Error: Unable to open source file\n  " + Path("missing.bmp") +
+             ": No such file or directory\nError Message: Error opening Source File\n"},
+        {{Path("."), Path("out1.bmp")},
+         1,
+         "Source File Error: Unable to open source file\n  " + Path(".") +
+             ": Is a directory\nError Message: Error opening Source File\n"},
+        {{Path("notes.txt"), Path("out1.bmp")},
+         1,
+         "Source File Error: Targa Source file must be Type 1, 2 or 3\n  " + Path("notes.txt") +
+             ": not a picture this program reads\nError Message: Error trying to read Source File header\n"},
+        {{Path("notes.txt"), Path("out1%d.png")},
+         1,
+         "Source File Error: Targa Source file must be Type 1, 2 or 3\n  " + Path("notes.txt") +
+             ": not a picture this program reads\nError Message: Error trying to read Source File header\n"
+             "Error Message: The frame sequence stopped at frame 0 (" + Path("notes.txt") + ")\n"},
         {{Path("depth.bmp"), Path("depth.bmp")},
          1,
          "MIRAGEDOTS: Source, Destination, and Background files must be different\n"},
         {{Path("depth.bmp"), Path("no-such-folder/out.bmp")},
          1,
-         "Destination File Error: Unable to open destination file\n"
-         "Error Message: Error trying to open Destination File\n"},
+         cannotCreate + "  " + Path("no-such-folder/out.bmp") + ": No such file or directory\n" + createJob},
+        {{Path("depth.bmp"), Path(".")}, 1, cannotCreate + "  " + Path(".") + ": Is a directory\n" + createJob},
+        {{Path("depth.bmp"), Path("depth.bmp/out.bmp")},
+         1,
+         cannotCreate + "  " + Path("depth.bmp/out.bmp") + ": Not a directory\n" + createJob},
+        {{Path("depth.bmp"), Path("depth.bmp"), Path("no-such-folder/moving.gif")},
+         1,
+         cannotCreate + "  " + Path("no-such-folder/moving.gif") + ": No such file or directory\n" + createJob +
+             "Error Message: The frame sequence stopped at frame 0 (" + Path("depth.bmp") + ")\n"},
+        {{"--style", "dual", "--background", Path("missing.bmp"), Path("depth.bmp"), Path("out1.bmp")},
+         1,
+         "Background File Error: Unable to open background file\n  " + Path("missing.bmp") +
+             ": No such file or directory\nError Message: Error trying to read Background File header\n"},
+        {{"--style", "custom", "--color-file", Path("missing.mdc"), Path("depth.bmp"), Path("out1.bmp")},
+         1,
+         "Color File Error: Unable to open color file\n  " + Path("missing.mdc") +
+             ": No such file or directory\nError Message: Error trying to set up color arrays\n"},
         {{"--mapping", "quality", "--pattern-width", "300", Path("depth.bmp"), Path("out2.bmp")},
          1,
          "Error Message: Separation out of range for these settings.\n"

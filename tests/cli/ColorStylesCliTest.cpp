@@ -45,7 +45,8 @@ TEST(ColorStylesCli, AMissingColourFileFailsWithBothMessages)
     const testing::ProcessResult run = testing::RunCliIn(directory.path(), "--style custom --color-file absent.mdc depth.bmp out.bmp");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.standardError,
-              "Color File Error: Unable to open color file\nError Message: Error trying to set up color arrays\n");
+              "Color File Error: Unable to open color file\n  absent.mdc: No such file or directory\n"
+              "Error Message: Error trying to set up color arrays\n");
     EXPECT_FALSE(std::filesystem::exists(directory.Path("out.bmp")));
 }
 

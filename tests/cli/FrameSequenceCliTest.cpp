@@ -205,17 +205,17 @@ TEST_F(FrameSequenceCliTest, AFailingFrameEndsTheRunAndKeepsTheFramesBefore)
          "Error Message: Error trying to read Source File header\n" + stopped + "2 (f2.bmp)\n",
          {"o0.bmp", "o1.bmp"}, {"o2.bmp"}},
         {"--first 5 f%d.bmp m%d.bmp", 1,
-         "Source File Error: Unable to open source file\nError Message: Error opening Source File\n" + stopped +
-             "5 (f5.bmp)\n",
+         "Source File Error: Unable to open source file\n  f5.bmp: No such file or directory\n"
+         "Error Message: Error opening Source File\n" + stopped + "5 (f5.bmp)\n",
          {}, {"m5.bmp"}},
         {"f0.bmp f1.bmp f1.bmp.gone u%d.bmp", 1,
-         "Source File Error: Unable to open source file\nError Message: Error opening Source File\n" + stopped +
-             "2 (f1.bmp.gone)\n",
+         "Source File Error: Unable to open source file\n  f1.bmp.gone: No such file or directory\n"
+         "Error Message: Error opening Source File\n" + stopped + "2 (f1.bmp.gone)\n",
          {"u0.bmp", "u1.bmp"}, {"u2.bmp"}},
         // Every frame is looked at before any is made for a range over all.
         {"--depth-range auto f0.bmp f1.bmp f1.bmp.gone a%d.bmp", 1,
-         "Source File Error: Unable to open source file\nError Message: Error opening Source File\n" + stopped +
-             "2 (f1.bmp.gone)\n",
+         "Source File Error: Unable to open source file\n  f1.bmp.gone: No such file or directory\n"
+         "Error Message: Error opening Source File\n" + stopped + "2 (f1.bmp.gone)\n",
          {}, {"a0.bmp"}},
         {"f0.bmp f1.bmp x.bmp", 2, "", {}, {"x.bmp"}},
         {"f%d%s.bmp o%d.bmp", 2, "", {}, {}},
@@ -327,8 +327,8 @@ TEST_F(FrameSequenceCliTest, AGifThatCannotBeMadeIsNotLeft)
          "Destination File Error: Too many colors for a GIF: write numbered PNG frames instead\n"
          "Error Message: Error trying to write to Destination File\n" + stopped + "0 (f0.bmp)\n"},
         {"f0.bmp f1.bmp.gone missing.gif",
-         "Source File Error: Unable to open source file\nError Message: Error opening Source File\n" + stopped +
-             "1 (f1.bmp.gone)\n"},
+         "Source File Error: Unable to open source file\n  f1.bmp.gone: No such file or directory\n"
+         "Error Message: Error opening Source File\n" + stopped + "1 (f1.bmp.gone)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -115,6 +115,7 @@ TEST(TargaCliTest, ReportsARefusedTargaSourceAndItsRunsMessage)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.standardError,
               "Source File Error: Targa Source file must be Type 1, 2 or 3\n"
+              "  depth.tga: not a picture this program reads\n"
               "Error Message: Error trying to read Source File header\n");
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,12 +48,26 @@ struct Fault {
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
 const char kMustDiffer[] = "MIRAGEDOTS: Source, Destination, and Background files must be different\n";
-const char kCannotCreate[] =
-    "Destination File Error: Unable to open destination file\n"
-    "Error Message: Error trying to open Destination File\n";
-const char kCannotOpenSource[] =
-    "Source File Error: Unable to open source file\n"
-    "Error Message: Error opening Source File\n";
+// The messages of a destination or source that would not open, the line
+// after the first naming the file (the case's last or last but one
+// argument, put in place of {destination} or {source}) and the system's
+// reason.
+std::string CannotCreate(int error)
+{
+    return std::string("Destination File Error: Unable to open destination file\n  {destination}: ") +
+           std::strerror(error) + "\nError Message: Error trying to open Destination File\n";
+}
+std::string CannotOpenSource(int error)
+{
+    return std::string("Source File Error: Unable to open source file\n  {source}: ") + std::strerror(error) +
+           "\nError Message: Error opening Source File\n";
+}
+
+std::string Replaced(std::string text, const std::string& placeholder, const std::string& value)
+{
+    if (const size_t at = text.find(placeholder); at != std::string::npos) text.replace(at, placeholder.size(), value);
+    return text;
+}
 
 std::string Link(const Scene& scene, const std::string& name, bool symbolic)
 {
@@ -65,7 +81,7 @@ std::string Link(const Scene& scene, const std::string& name, bool symbolic)
 const std::vector<Fault> kFaults = {
     {"DestinationInAMissingFolder",
      [](const Scene& s) { return std::vector<std::string>{s.source, s.dir.Path("missing/stereogram.bmp")}; },
-     kCannotCreate},
+     CannotCreate(ENOENT)},
     {"DestinationInAReadOnlyFolder",
      [](const Scene& s) {
          fs::create_directory(s.dir.Path("locked"));
@@ -74,18 +90,19 @@ const std::vector<Fault> kFaults = {
                                                    fs::perms::others_read | fs::perms::others_exec);
          return std::vector<std::string>{s.source, s.dir.Path("locked/stereogram.bmp")};
      },
-     kCannotCreate, true},
+     CannotCreate(EACCES), true},
     // A path through a regular file (ENOTDIR), whoever asks.
     {"DestinationUnderARegularFile",
      [](const Scene& s) { return std::vector<std::string>{s.source, s.colorFile + "/stereogram.bmp"}; },
-     kCannotCreate},
+     CannotCreate(ENOTDIR)},
     {"SourceUnderARegularFile",
      [](const Scene& s) { return std::vector<std::string>{s.colorFile + "/depth.bmp", s.dir.Path("stereogram.bmp")}; },
-     kCannotOpenSource},
-    // Not even root may create files in /proc.
+     CannotOpenSource(ENOTDIR)},
+    // Not even root may create files in /proc (whose temporary file is not
+    // found).
     {"DestinationInAFolderNoOneMayWrite",
      [](const Scene& s) { return std::vector<std::string>{s.source, "/proc/miragedots-stereogram.bmp"}; },
-     kCannotCreate},
+     CannotCreate(ENOENT)},
     // /dev/full takes nothing: the disk is full at the first write.
     {"DiskFullUnderABmpDestination", [](const Scene& s) { return std::vector<std::string>{s.source, "/dev/full"}; },
      "Destination File Error: Unable to write destination BITMAPFILEHEADER\n"
@@ -106,7 +123,7 @@ const std::vector<Fault> kFaults = {
          fs::permissions(s.source, fs::perms::owner_write);
          return std::vector<std::string>{s.source, s.dir.Path("stereogram.bmp")};
      },
-     kCannotOpenSource, true},
+     CannotOpenSource(EACCES), true},
     // Opens, but every read fails (nothing is mapped at address 0), for
     // root too.
     {"SourceWhoseReadsFail",
@@ -121,7 +138,7 @@ const std::vector<Fault> kFaults = {
          fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
          return std::vector<std::string>{s.source, kept};
      },
-     kCannotCreate, true},
+     CannotCreate(EACCES), true},
     // Nor one in a folder where its replacement cannot be made.
     {"ExistingDestinationInAReadOnlyFolder",
      [](const Scene& s) {
@@ -134,7 +151,7 @@ const std::vector<Fault> kFaults = {
                                                    fs::perms::others_read | fs::perms::others_exec);
          return std::vector<std::string>{s.source, kept};
      },
-     kCannotCreate, true},
+     CannotCreate(EACCES), true},
     {"DestinationIsAHardLinkToTheSource",
      [](const Scene& s) { return std::vector<std::string>{s.source, Link(s, "hard.bmp", false)}; }, kMustDiffer},
     {"SourceIsASymbolicLinkToTheDestination",
@@ -218,7 +235,8 @@ TEST_P(FileFaultTest, GivesItsMessagesAndLeavesWhatItReadsAlone)
         program = "/usr/bin/setpriv";
     }
     const testing::ProcessResult run = testing::RunProcess(program, arguments);
-    EXPECT_EQ(run.standardError, fault.standardError);
+    const std::string source = arguments[arguments.size() - 2];
+    EXPECT_EQ(run.standardError, Replaced(Replaced(fault.standardError, "{destination}", destination), "{source}", source));
     EXPECT_EQ(run.exitCode, 1);
 
     fs::permissions(scene.source, fs::perms::owner_read | fs::perms::owner_write);

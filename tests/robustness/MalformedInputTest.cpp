@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -64,6 +66,23 @@ const char kTargaTooLarge[] = "Image too large...\nMax Width = 8191\nMax Height 
 const char kTargaType[] = "Targa Source file must be Type 1, 2 or 3";
 
 std::vector<Message> HeaderRefused(const std::string& text) { return {{kSourceError, text}, kHeaderJob}; }
+
+// A message about a file of the case's folder (named as the case names
+// it), and why: the command line writes "  PATH: REASON" after it.
+Message AboutFile(const std::string& caption, const std::string& text, const std::string& name,
+                  const std::string& reason)
+{
+    return Message{caption, text, name, reason};
+}
+
+// A source of none of the kinds we read: the Targa reader, the last resort,
+// refuses its type, and the command line says what it is not.
+std::vector<Message> NotAPicture(const std::string& name)
+{
+    return {AboutFile(kSourceError, kTargaType, name, "not a picture this program reads"), kHeaderJob};
+}
+
+const std::string kIsAFolder = std::strerror(EISDIR);
 
 // --- Files -----------------------------------------------------------------
 
@@ -177,7 +196,7 @@ void AddTruncatedBmps(std::vector<BadInput>& rows)
         size_t size;
         std::vector<Message> messages;
     } cuts[] = {
-        {1, HeaderRefused(kTargaType)},  // no "BM": the Targa reader, with a header of zeros
+        {1, NotAPicture("depth.bmp")},  // no "BM": the Targa reader, with a header of zeros
         {2, HeaderRefused("Unsupported BMP header")},    // "BM" alone: no info header size
         {14, HeaderRefused("Unsupported BMP header")},   // file header only
         {18, HeaderRefused("Source file must be 16-color")},  // info header size only
@@ -261,17 +280,18 @@ std::vector<BadInput> BadInputs()
     const Bytes grey = Grey(6, 3).Build();
     const std::vector<Message> completes;
     const std::vector<BadInput> more = {
-        {"EmptyFile", "depth.bmp", Made::File({}), {}, {}, {}, false, HeaderRefused(kTargaType)},
+        {"EmptyFile", "depth.bmp", Made::File({}), {}, {}, {}, false, NotAPicture("depth.bmp")},
         {"SourceIsAFolder", "depth.bmp", Made::Directory(), {}, {}, {}, false,
-         {{kSourceError, "Unable to open source file"}, {"Error Message", "Error opening Source File"}}},
+         {AboutFile(kSourceError, "Unable to open source file", "depth.bmp", kIsAFolder),
+          {"Error Message", "Error opening Source File"}}},
         {"DestinationIsAFolder", "depth.bmp", Made::File(ShapesBmp()), {}, {}, {}, true,
-         {{"Destination File Error", "Unable to open destination file"},
+         {AboutFile("Destination File Error", "Unable to open destination file", "stereogram.bmp", kIsAFolder),
           {"Error Message", "Error trying to open Destination File"}}},
         {"ColorFileIsAFolder", "depth.bmp", Made::File(ShapesBmp()), {"--style", "custom"}, Made::Directory(), {},
-         false, {{"Color File Error", "Unable to open color file"}, kColorJob}},
+         false, {AboutFile("Color File Error", "Unable to open color file", "colors.mdc", kIsAFolder), kColorJob}},
         {"BackgroundIsAFolder", "depth.bmp", Made::File(ShapesBmp()), {"--style", "dual"}, {}, Made::Directory(),
          false,
-         {{"Background File Error", "Unable to open background file"},
+         {AboutFile("Background File Error", "Unable to open background file", "background.bmp", kIsAFolder),
           {"Error Message", "Error trying to read Background File header"}}},
         // Recognised by content whatever the name: a PNG cut short after its
         // header goes to the PNG reader, which refuses it; a JPEG goes to the
@@ -283,11 +303,11 @@ std::vector<BadInput> BadInputs()
                          "Targa files."}}},
         {"PngNamedTga", "picture.tga", Made::File(PngStart()), {}, {}, {}, false,
          HeaderRefused("Unable to read source PNG header")},
-        {"JpegNamedBmp", "photo.bmp", Made::File(JpegStart()), {}, {}, {}, false, HeaderRefused(kTargaType)},
-        {"JpegNamedTga", "photo.tga", Made::File(JpegStart()), {}, {}, {}, false, HeaderRefused(kTargaType)},
+        {"JpegNamedBmp", "photo.bmp", Made::File(JpegStart()), {}, {}, {}, false, NotAPicture("photo.bmp")},
+        {"JpegNamedTga", "photo.tga", Made::File(JpegStart()), {}, {}, {}, false, NotAPicture("photo.tga")},
         {"RunLengthTarga", "depth.tga",
          Made::File(GreyWith([](TargaFixture& f) { f.imageType = 10; f.pixelDepth = 24; })), {}, {}, {}, false,
-         HeaderRefused(kTargaType)},
+         NotAPicture("depth.tga")},
         {"EightBitBmp", "depth.bmp",
          Made::File(testing::IndexedBmp(8, {{1, 2, 3}, {4, 5, 6}}, 7, 3, [](int x, int) { return uint8_t(x % 2); })),
          {}, {}, {}, false, HeaderRefused("Source file must be 16-color")},
@@ -350,10 +370,15 @@ void Make(const std::string& path, const Made& made)
     else fs::create_directory(path);
 }
 
-std::string StandardErrorOf(const std::vector<Message>& messages)
+// The messages as the command line writes them, a file named by a message
+// being in `folder`.
+std::string StandardErrorOf(const std::vector<Message>& messages, const testing::TemporaryDirectory& folder)
 {
     std::string text;
-    for (const Message& m : messages) text += m.caption + ": " + m.text + "\n";
+    for (const Message& m : messages) {
+        text += m.caption + ": " + m.text + "\n";
+        if (!m.fileReason.empty()) text += "  " + folder.Path(m.filePath) + ": " + m.fileReason + "\n";
+    }
     return text;
 }
 
@@ -411,7 +436,7 @@ TEST_P(MalformedInputTest, EndsInItsOwnMessagesAndLeavesAStereogramOnlyWhenItCom
                              : "miragedots-cli: warning: " + source + " holds " + std::to_string(input.wholeLines) +
                                    " of its " + std::to_string(input.height) +
                                    " lines: the Targa file ends early, and the lines missing repeat the last one read\n";
-    EXPECT_EQ(run.standardError, warning + StandardErrorOf(input.messages));
+    EXPECT_EQ(run.standardError, warning + StandardErrorOf(input.messages, dir));
     if (input.memoryLimit != 0) {
         EXPECT_LT(run.peakResidentBytes, static_cast<long long>(input.memoryLimit));
     }
