@@ -112,6 +112,15 @@ inline constexpr char kFrameSizeDiffers[] = "Source file must be the same size a
 // alone, as ever; no other pair makes a file of it.
 inline constexpr char kSourceNoPixels[] =
     "Source image has no pixels: only a BMP or Targa depth map may have none, for a BMP or Targa stereogram";
+// A text drawn as the source (caption kSourceFileError). The font messages
+// go on with the font's name or file.
+inline constexpr char kFontNotFound[] = "No installed font has the name";
+inline constexpr char kCannotReadFont[] = "Unable to read the font file";
+inline constexpr char kFontNotScalable[] = "The font has no outlines to draw letters of any size from";
+inline constexpr char kTextHasNoLetters[] = "The text has no letters to draw: it is empty or only spaces.";
+inline constexpr char kTextTooSmall[] =
+    "The text is too long for the picture: its letters would be smaller than a pixel.";
+inline constexpr char kNoMemoryForText[] = "Not enough memory to draw the text";
 
 // Destination files (caption kDestinationFileError).
 inline constexpr char kCannotOpenDestination[] = "Unable to open destination file";
@@ -205,7 +214,8 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kReadingSourceLine, kReadingTargaHeader, kTargaTooLarge, kTargaType, kTargaPixelDepth, kReadingImageId,
     kTargaMapType, kTargaMapTooLong, kTargaMapEntrySize, kReadingTargaPalette, kReadingPngHeader,
     kNoMemoryForInterlaced, kReadingPnmHeader, kPnmMaxval, kReadingPfmHeader, kFrameSizeDiffers,
-    kSourceNoPixels,
+    kSourceNoPixels, kFontNotFound, kCannotReadFont, kFontNotScalable, kTextHasNoLetters, kTextTooSmall,
+    kNoMemoryForText,
     kCannotOpenDestination, kWritingBmpFileHeader, kWritingBmpInfoHeader, kWritingBmpPalette,
     kWritingTargaHeader, kWritingPngHeader, kNoMemoryForPngLines, kWritingDestinationImageLine,
     kWritingDestinationFile, kWebpTooLarge, kNoMemoryForWebp, kWritingWebpHeader,

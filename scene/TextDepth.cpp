@@ -1,0 +1,58 @@
+#include "scene/TextDepth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "engine/MessageTexts.h"
+#include "scene/NearestSites.h"
+#include "scene/TextLines.h"
+
+namespace miragedots {
+
+std::vector<float> DepthOfCoverage(const CoverageMask& mask, int bevel)
+{
+    const size_t count = mask.coverage.size();
+    std::vector<float> depth(count);
+    if (bevel <= 0) {
+        for (size_t k = 0; k < count; ++k) depth[k] = float(mask.coverage[k]) / CoverageMask::kFull;
+        return depth;
+    }
+    std::vector<uint8_t> isSite(count);
+    for (size_t k = 0; k < count; ++k) isSite[k] = mask.coverage[k] < CoverageMask::kFull;
+    const std::vector<int32_t> nearest = NearestSites(mask.width, mask.height, isSite);
+    isSite = {};
+    const size_t width = size_t(mask.width);
+    for (size_t k = 0; k < count; ++k) {
+        const int32_t site = nearest[k];
+        if (site < 0) {
+            depth[k] = 1;  // wholly covered, no edge anywhere
+            continue;
+        }
+        const double dx = double(k % width) - double(size_t(site) % width);
+        const double dy = double(k / width) - double(size_t(site) / width);
+        // The site's centre lies (its coverage - 1/2) inside the edge.
+        const double inside = std::sqrt(dx * dx + dy * dy) + double(mask.coverage[size_t(site)]) / CoverageMask::kFull - 0.5;
+        depth[k] = float(std::clamp(inside / bevel, 0.0, 1.0));
+    }
+    return depth;
+}
+
+Status RenderTextDepth(const TextSource& source, int width, int height, TextDepthPicture& picture)
+{
+    FontFile font;
+    if (Status found = FindFont(source.font, font); !found) return found;
+    try {
+        CoverageMask mask;
+        if (Status drawn = DrawTextCoverage(SplitTextLines(source.text), font, width, height, mask); !drawn)
+            return drawn;
+        picture.width = width;
+        picture.height = height;
+        picture.depth = DepthOfCoverage(mask, source.bevel);
+    } catch (const std::bad_alloc&) {
+        return Status::Fail(FailureKind::OutOfMemory, messages::kSourceFileError, messages::kNoMemoryForText);
+    }
+    return Status::Ok();
+}
+
+}  // namespace miragedots

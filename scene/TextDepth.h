@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/GenerationSettings.h"
+#include "engine/Status.h"
+#include "scene/FontLookup.h"
+#include "scene/TextCoverage.h"
+
+namespace miragedots {
+
+// Widths of the rounded edge, in pixels of the picture.
+inline constexpr SettingRange kBevelRange{0, 1000};
+
+// Words to draw as depth.
+struct TextSource {
+    std::string text;                     // UTF-8; a newline or backslash-n breaks the line
+    std::string font = kDefaultTextFont;  // a fontconfig name or a font file's path
+    int bevel = 0;                        // pixels of rounded edge; 0: upright sides
+};
+
+// A depth picture in floating point, row after row from the top: 0 is the
+// far plane, 1 the top of the letters.
+struct TextDepthPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<float> depth;
+};
+
+// Each pixel's depth from the letters' coverage: with no bevel the
+// coverage itself, a plateau whose edge pixels stand as high as the share
+// of them the letters cover; with a bevel of b pixels the edge rises
+// linearly from the far plane to the plateau over the first b pixels
+// inside the letters. A pixel's distance inside is measured from the
+// nearest pixel the letters do not wholly cover, less the part of that
+// pixel beyond the edge (its uncovered share less a half), so that an
+// antialiased edge puts the ramp's foot between pixels.
+std::vector<float> DepthOfCoverage(const CoverageMask& mask, int bevel);
+
+// Lays the text out in its font across a width x height picture (see
+// DrawTextCoverage) and gives its depth. Refusals name the font or say
+// what the text lacks; a picture beyond memory is refused too.
+Status RenderTextDepth(const TextSource& source, int width, int height, TextDepthPicture& picture);
+
+}  // namespace miragedots
