@@ -5,22 +5,24 @@
 namespace miragedots {
 namespace stereogram_run {
 
-JobOutcome Run::Execute()
+// The source, the tables, the colour tables and the destination's header:
+// everything before the first line.
+bool Run::Prepare()
 {
     source_ = env_.files.OpenForReading(settings_.sourcePath);
     if (!source_) {
         const std::string why = WhyNotOpened();
-        Fail(Status::Fail(FailureKind::IoFailed, kSourceFileCaption, messages::kCannotOpenSource)
-                 .Because(why)
-                 .AboutFile(settings_.sourcePath),
-             messages::kOpeningSource);
-        return JobOutcome::Failed;
+        return Fail(Status::Fail(FailureKind::IoFailed, kSourceFileCaption, messages::kCannotOpenSource)
+                        .Because(why)
+                        .AboutFile(settings_.sourcePath),
+                    messages::kOpeningSource);
     }
-    if (!AllocateBuffers()) return JobOutcome::Failed;
+    return AllocateBuffers() && PrepareTables() && ReadHeaders() && PrepareColorTables() && PrepareDestination();
+}
 
-    if (!PrepareTables() || !ReadHeaders() || !PrepareColorTables() || !PrepareDestination())
-        return JobOutcome::Failed;
-
+JobOutcome Run::Execute()
+{
+    if (!Prepare()) return JobOutcome::Failed;
     const bool completed = ProcessLines() && FinishDestination() && CommitDestination();
     env_.progress.ClearStatusLine();
     if (completed) WarnOfMissingLines();

@@ -39,6 +39,10 @@ struct JobEnvironment {
     // gathered in memory); null: the destination file, through the writer
     // its name calls for.
     DestinationWriter* destinationWriter = nullptr;
+    // The environment's writer shows the lines in the colours of the file
+    // the destination's name calls for (the window's preview), rather than
+    // in those of a frame of its own.
+    bool writerShowsDestinationFile = false;
     // Looks at the source's header once it is read, before anything is
     // written (a frame of a sequence must have the first one's size): a
     // failure ends the run as a header the reader refused would. Empty:

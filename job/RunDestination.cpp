@@ -48,8 +48,8 @@ bool Run::PrepareColorTables()
         // Targa stereogram's random-colour map is fixed, and the PNG, GIF
         // and blended pictures of any source but a BMP one show that map's
         // colours, as the Targa stereogram of the same run does.
-        const bool bmpDestination =
-            env_.destinationWriter == nullptr && !DestinationIsPngOrWebp(settings_) && !settings_.destinationIsTarga;
+        const bool bmpDestination = (env_.destinationWriter == nullptr || env_.writerShowsDestinationFile) &&
+                                    !DestinationIsPngOrWebp(settings_) && !settings_.destinationIsTarga;
         if (style == OutputStyle::RandomColorRds && info().kind != SourceKind::Bmp && !bmpDestination)
             UseRandomColorMap(state_.colorTables);
     }

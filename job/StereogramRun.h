@@ -96,7 +96,35 @@ public:
 
     JobOutcome Execute();
 
+    // A run into memory (StereogramRows), through the environment's writer:
+    // Prepare does what Execute does before the first line; then any
+    // stored line is made, in any order, from the generator state it
+    // starts at, and the state at a line's start is found by counting the
+    // steps of the lines before it, as the run from the top does.
+    bool Prepare();
+    int width() const { return info().width; }
+    int height() const { return info().height; }
+    // Whether stored line 0 is the top row of the picture the destination
+    // shows: a BMP file keeps its rows from the bottom unless a dual-image
+    // stereogram keeps a top-down source's order; a Targa file keeps the
+    // source's, and a PNG file shows the source's top at its top.
+    bool firstLineOnTop() const;
+    // The generator steps stored line `lineIndex` takes, from its depth
+    // alone; reads the line.
+    bool CountLine(int lineIndex, uint32_t& steps);
+    // Makes stored line `lineIndex` from `startState` and hands it, guide
+    // dots and all, to the writer; `steps` is the steps it took.
+    bool MakeLine(int lineIndex, uint32_t startState, uint32_t& steps);
+    // Stored line `lineIndex`'s depth as the engine takes it (after channel
+    // choice, filter and inversion), as grey: the largest level white.
+    bool MakeDepthLine(int lineIndex, uint8_t* grey);
+    // The generator state the first line starts at, once prepared.
+    uint32_t firstLineState() const { return state_.random.state(); }
+
 private:
+    bool GoToLine(int lineIndex);
+    bool ReopenSource();
+    bool WideDepthReady();
     bool Fail(const Status& stepStatus, const char* jobText);
     bool Fail(const char* jobText);
     bool AllocateBuffers();
@@ -166,6 +194,11 @@ private:
     // 16-bit depth line for every source.
     OversampleTable oversampleTable_;
     OversampleColors oversampleColors_;
+    // A run into memory: the stored line the reader gives next, and the
+    // synthesizers its lines go through.
+    int nextLine_ = 0;
+    std::unique_ptr<LineSynthesizer> synthesizer_;
+    std::unique_ptr<OversampledSynthesizer> oversampledSynthesizer_;
 };
 
 }  // namespace miragedots::stereogram_run

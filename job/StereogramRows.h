@@ -1,0 +1,75 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Status.h"
+#include "io/ByteFile.h"
+#include "job/ProgramState.h"
+
+namespace miragedots {
+
+namespace stereogram_run {
+class Run;
+}
+class RgbLineWriter;
+
+enum class RowsOutcome { Made, Cancelled, Failed };
+
+// The stereogram a run with these settings would write, made into memory
+// a band of rows at a time (the window's preview): the same pixels, in the
+// colours the destination file shows, and nothing written. Only the rows
+// asked for are made; the generator state a row starts at is found by
+// counting the steps of the lines stored before it, from their depth
+// alone, once for each line (kept at 4 bytes a line). The program's state
+// is copied: the caller's generator and colour tables stay as they are.
+// One thread at a time.
+class StereogramRows {
+public:
+    StereogramRows(const ProgramState& state, FileOpener& files);
+    ~StereogramRows();
+    StereogramRows(const StereogramRows&) = delete;
+    StereogramRows& operator=(const StereogramRows&) = delete;
+
+    // Opens the source and does all a run does before its first line. On
+    // failure, failures() holds the messages a run would have shown.
+    bool Open();
+    const std::vector<Message>& failures() const;
+
+    int width() const;
+    int height() const;
+
+    // Rows firstRow .. firstRow + rowCount - 1, counted from the top, as
+    // red, green, blue bytes a pixel, `stride` bytes from one row to the
+    // next. `cancel` (may be null) is looked at between lines: once set,
+    // the call ends with Cancelled, its rows partly made.
+    RowsOutcome MakeRows(int firstRow, int rowCount, uint8_t* rgb, size_t stride,
+                         const std::atomic<bool>* cancel = nullptr);
+    // The same rows' depth as the engine takes it (channel, mapping,
+    // filter and inversion applied), one grey byte a pixel, the largest
+    // level white.
+    RowsOutcome MakeDepthRows(int firstRow, int rowCount, uint8_t* grey, size_t stride,
+                              const std::atomic<bool>* cancel = nullptr);
+
+    // How many stored lines have been counted, for tests and benchmarks.
+    int countedLines() const { return static_cast<int>(startStates_.size()) - 1; }
+
+private:
+    class Reporters;
+    int StoredLineOf(int row) const;
+    bool CountUpTo(int storedLine, const std::atomic<bool>* cancel, bool& cancelled);
+
+    ProgramState state_;
+    std::unique_ptr<Reporters> reporters_;
+    std::unique_ptr<RgbLineWriter> writer_;
+    std::unique_ptr<struct JobEnvironment> environment_;
+    std::unique_ptr<stereogram_run::Run> run_;
+    bool open_ = false;
+    // startStates_[i]: the state stored line i starts at, for the lines
+    // counted so far and the one after them.
+    std::vector<uint32_t> startStates_;
+};
+
+}  // namespace miragedots
