@@ -8,7 +8,7 @@
 
 #include "engine/MessageTexts.h"
 
-namespace miragedots {
+namespace miragedots::scene {
 namespace {
 
 struct ConfigRelease {
@@ -100,4 +100,4 @@ Status FindFont(const std::string& name, FontFile& found)
     return Status::Ok();
 }
 
-}  // namespace miragedots
+}  // namespace miragedots::scene

@@ -4,7 +4,7 @@
 
 #include "engine/Status.h"
 
-namespace miragedots {
+namespace miragedots::scene {
 
 // The font the letters of a text are drawn in unless another is named.
 inline constexpr char kDefaultTextFont[] = "DejaVu Sans:bold";
@@ -27,4 +27,4 @@ struct FontFile {
 // the font asked for and the family offered in its place.
 Status FindFont(const std::string& name, FontFile& found);
 
-}  // namespace miragedots
+}  // namespace miragedots::scene

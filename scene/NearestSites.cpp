@@ -3,7 +3,7 @@
 #include <cstddef>
 
 
-namespace miragedots {
+namespace miragedots::scene {
 namespace {
 
 constexpr int32_t kNone = -1;
@@ -102,4 +102,4 @@ std::vector<int32_t> NearestSites(int width, int height, const std::vector<uint8
     return nearest;
 }
 
-}  // namespace miragedots
+}  // namespace miragedots::scene

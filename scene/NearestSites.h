@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace miragedots {
+namespace miragedots::scene {
 
 // For every pixel of a width x height picture (row after row from the
 // top), the flat index y * width + x of the nearest site by Euclidean
@@ -17,4 +17,4 @@ namespace miragedots {
 // distance, any one may be given.
 std::vector<int32_t> NearestSites(int width, int height, const std::vector<uint8_t>& isSite);
 
-}  // namespace miragedots
+}  // namespace miragedots::scene

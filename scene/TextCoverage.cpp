@@ -12,7 +12,7 @@
 
 #include "engine/MessageTexts.h"
 
-namespace miragedots {
+namespace miragedots::scene {
 namespace {
 
 struct LibraryRelease {
@@ -192,4 +192,4 @@ Status DrawTextCoverage(const std::vector<TextLine>& lines, const FontFile& font
     return Status::Ok();
 }
 
-}  // namespace miragedots
+}  // namespace miragedots::scene

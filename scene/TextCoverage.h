@@ -7,7 +7,7 @@
 #include "scene/FontLookup.h"
 #include "scene/TextLines.h"
 
-namespace miragedots {
+namespace miragedots::scene {
 
 // How much of each pixel the letters cover, 0 (none) to 255 (all), row
 // after row from the top.
@@ -35,4 +35,4 @@ inline constexpr double kTextMarginShare = 0.05;
 Status DrawTextCoverage(const std::vector<TextLine>& lines, const FontFile& font, int width, int height,
                         CoverageMask& mask);
 
-}  // namespace miragedots
+}  // namespace miragedots::scene

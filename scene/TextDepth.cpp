@@ -8,7 +8,7 @@
 #include "scene/NearestSites.h"
 #include "scene/TextLines.h"
 
-namespace miragedots {
+namespace miragedots::scene {
 
 std::vector<float> DepthOfCoverage(const CoverageMask& mask, int bevel)
 {
@@ -38,7 +38,7 @@ std::vector<float> DepthOfCoverage(const CoverageMask& mask, int bevel)
     return depth;
 }
 
-Status RenderTextDepth(const TextSource& source, int width, int height, TextDepthPicture& picture)
+Status RenderTextDepth(const TextSource& source, int width, int height, DepthPicture& picture)
 {
     FontFile font;
     if (Status found = FindFont(source.font, font); !found) return found;
@@ -49,10 +49,12 @@ Status RenderTextDepth(const TextSource& source, int width, int height, TextDept
         picture.width = width;
         picture.height = height;
         picture.depth = DepthOfCoverage(mask, source.bevel);
+        picture.fullLow = 0;
+        picture.fullHigh = 1;
     } catch (const std::bad_alloc&) {
         return Status::Fail(FailureKind::OutOfMemory, messages::kSourceFileError, messages::kNoMemoryForText);
     }
     return Status::Ok();
 }
 
-}  // namespace miragedots
+}  // namespace miragedots::scene

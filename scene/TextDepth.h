@@ -5,10 +5,11 @@
 
 #include "engine/GenerationSettings.h"
 #include "engine/Status.h"
+#include "scene/DepthPicture.h"
 #include "scene/FontLookup.h"
 #include "scene/TextCoverage.h"
 
-namespace miragedots {
+namespace miragedots::scene {
 
 // Widths of the rounded edge, in pixels of the picture.
 inline constexpr SettingRange kBevelRange{0, 1000};
@@ -18,14 +19,6 @@ struct TextSource {
     std::string text;                     // UTF-8; a newline or backslash-n breaks the line
     std::string font = kDefaultTextFont;  // a fontconfig name or a font file's path
     int bevel = 0;                        // pixels of rounded edge; 0: upright sides
-};
-
-// A depth picture in floating point, row after row from the top: 0 is the
-// far plane, 1 the top of the letters.
-struct TextDepthPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<float> depth;
 };
 
 // Each pixel's depth from the letters' coverage: with no bevel the
@@ -39,8 +32,11 @@ struct TextDepthPicture {
 std::vector<float> DepthOfCoverage(const CoverageMask& mask, int bevel);
 
 // Lays the text out in its font across a width x height picture (see
-// DrawTextCoverage) and gives its depth. Refusals name the font or say
-// what the text lacks; a picture beyond memory is refused too.
-Status RenderTextDepth(const TextSource& source, int width, int height, TextDepthPicture& picture);
+// DrawTextCoverage) and gives its depth: 0 the far plane, which every
+// pixel around the letters lies on (a surface, never "no surface"), 1 the
+// top of the letters, and that the span the picture can hold. Refusals
+// name the font or say what the text lacks; a picture beyond memory is
+// refused too.
+Status RenderTextDepth(const TextSource& source, int width, int height, DepthPicture& picture);
 
-}  // namespace miragedots
+}  // namespace miragedots::scene

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace miragedots {
+namespace miragedots::scene {
 namespace {
 
 // The code point starting at text[at], and how many bytes it takes: a
@@ -71,4 +71,4 @@ std::vector<TextLine> SplitTextLines(std::string_view text)
     return lines;
 }
 
-}  // namespace miragedots
+}  // namespace miragedots::scene

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-namespace miragedots {
+namespace miragedots::scene {
 
 // One line of a text as the code points to draw, in order.
 using TextLine = std::vector<char32_t>;
@@ -20,4 +20,4 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 // character each, so no input is refused or read past its end.
 std::vector<TextLine> SplitTextLines(std::string_view text);
 
-}  // namespace miragedots
+}  // namespace miragedots::scene

@@ -9,6 +9,8 @@
 namespace miragedots::testing {
 namespace {
 
+using namespace miragedots::scene;
+
 struct FoundCase {
     const char* name;
     std::string font;

@@ -10,6 +10,8 @@
 namespace miragedots::testing {
 namespace {
 
+using namespace miragedots::scene;
+
 int64_t SquaredDistance(int width, size_t a, size_t b)
 {
     const int64_t dx = int64_t(a % size_t(width)) - int64_t(b % size_t(width));

@@ -15,6 +15,8 @@
 namespace miragedots::testing {
 namespace {
 
+using namespace miragedots::scene;
+
 FontFile DefaultFont()
 {
     FontFile font;

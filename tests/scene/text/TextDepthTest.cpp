@@ -12,6 +12,8 @@
 namespace miragedots::testing {
 namespace {
 
+using namespace miragedots::scene;
+
 CoverageMask MaskOf(int width, int height, std::vector<uint8_t> coverage)
 {
     return CoverageMask{width, height, std::move(coverage)};
@@ -95,7 +97,7 @@ TEST(TextDepthTest, AMaskWhollyCoveredIsAllPlateau)
 // the bevel's ramp somewhere between the far plane and the plateau.
 TEST(TextDepthTest, RendersWordsAsAPlateauOnTheFarPlane)
 {
-    TextDepthPicture picture;
+    DepthPicture picture;
     ASSERT_TRUE(RenderTextDepth(TextSource{"HI", kDefaultTextFont, 4}, 160, 90, picture).ok());
     ASSERT_EQ(picture.width, 160);
     ASSERT_EQ(picture.height, 90);
@@ -114,7 +116,7 @@ TEST(TextDepthTest, RendersWordsAsAPlateauOnTheFarPlane)
 
 TEST(TextDepthTest, RefusesAFontNotInstalledAndAnEmptyText)
 {
-    TextDepthPicture picture;
+    DepthPicture picture;
     const Status font = RenderTextDepth(TextSource{"HI", "Nonesuch Grotesque", 0}, 100, 100, picture);
     EXPECT_EQ(font.message().text.rfind(messages::kFontNotFound, 0), 0u);
     const Status empty = RenderTextDepth(TextSource{" \\n ", kDefaultTextFont, 0}, 100, 100, picture);

@@ -8,6 +8,8 @@
 namespace miragedots::testing {
 namespace {
 
+using namespace miragedots::scene;
+
 constexpr char32_t R = kReplacementCharacter;
 
 struct LinesCase {
