@@ -431,8 +431,8 @@ Moving stereograms (frame sequences):
 
 Revealing the depth hidden in a stereogram:
   miragedots-cli --reveal STEREOGRAM DEPTHMAP [--verify SOURCE] [OPTIONS]
-                       writes the depth of a BMP, Targa, PNG or PGM/PPM
-                       stereogram (ours or another program's) as a grey
+                       writes the depth of a BMP, Targa, PNG, PGM/PPM or
+                       JPEG stereogram (ours or another program's) as a grey
                        picture, near bright: PNG when DEPTHMAP ends in ".png",
                        PGM otherwise. --reveal and the options may come in
                        any order; the two other names are STEREOGRAM and

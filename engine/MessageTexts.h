@@ -181,8 +181,12 @@ inline constexpr char kCannotOpenStereogram[] = "Unable to open the stereogram."
 inline constexpr char kCannotCreateDepthMap[] = "Unable to create the depth map.";
 inline constexpr char kNoPixelsToReveal[] = "The picture has no pixels to reveal a depth from.";
 inline constexpr char kStereogramKind[] =
-    "The stereogram is not a BMP, Targa, PNG or PGM/PPM picture this program reads.";
+    "The stereogram is not a BMP, Targa, PNG, PGM/PPM or JPEG picture this program reads.";
 inline constexpr char kStereogramPngHeader[] = "The stereogram's PNG header is damaged.";
+inline constexpr char kStereogramJpegHeader[] = "The stereogram's JPEG header is damaged.";
+inline constexpr char kStereogramJpegData[] = "The stereogram's JPEG data is damaged.";
+// A turned JPEG, or a progressive one, held whole beyond the memory allowed.
+inline constexpr char kNoMemoryForStereogramPixels[] = "Not enough memory for the stereogram's pixels.";
 inline constexpr char kStereogramPnmHeader[] = "The stereogram's PGM/PPM header is damaged.";
 inline constexpr char kNoMemoryForInterlacedStereogram[] = "Not enough memory for an interlaced stereogram.";
 inline constexpr char kStereogramBmpHeaderShort[] = "The stereogram's BMP header is cut short.";
@@ -230,6 +234,7 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kStereogramBmpHeaderShort, kStereogramSize, kStereogramTargaHeaderShort, kStereogramNoPixels,
     kReadingStereogramPalette, kReadingStereogram, kStereogramNoMoreRows, kReadingStereogramRow, kWritingDepthMap,
     kStereogramPngHeader, kStereogramPnmHeader, kNoMemoryForInterlacedStereogram, kNothingToVerify,
+    kStereogramJpegHeader, kStereogramJpegData, kNoMemoryForStereogramPixels,
 });
 
 }  // namespace miragedots::messages

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "imagefiles/JpegInput.h"
 #include "imagefiles/PngInput.h"
 #include "imagefiles/PngWriter.h"
 #include "imagefiles/PnmReader.h"
@@ -115,11 +116,16 @@ Status StereogramFile::ReadPalette(uint64_t offset, int count, int bytesPerEntry
     return Status::Ok();
 }
 
-// PNG and PGM/PPM files, known by their signatures: decoded by their own
-// readers, rows from the top.
+// PNG, PGM/PPM and JPEG files, known by their signatures: decoded by their
+// own readers, rows from the top.
 Status StereogramFile::OpenStreamed(ByteFile& file, const uint8_t* header, size_t size)
 {
-    if (IsPngSignature(header, size)) {
+    if (IsJpegSignature(header, size)) {
+        jpeg_ = std::make_unique<JpegPixelReader>();
+        if (Status opened = jpeg_->Open(file); !opened) return opened;
+        width_ = jpeg_->width();
+        height_ = jpeg_->height();
+    } else if (IsPngSignature(header, size)) {
         png_ = std::make_unique<PngPixelReader>();
         if (Status opened = png_->Open(file); !opened) return opened;
         width_ = png_->width();
@@ -140,7 +146,8 @@ Status StereogramFile::Open(ByteFile& file)
     const long long size = file.SeekToStart() ? file.Read(header, sizeof header) : -1;
     if (size < 0) return Fail(FailureKind::IoFailed, messages::kReadingStereogram);
     const size_t got = static_cast<size_t>(size);
-    if (IsPngSignature(header, got) || PnmReader::Recognizes(header, got)) return OpenStreamed(file, header, got);
+    if (IsPngSignature(header, got) || PnmReader::Recognizes(header, got) || IsJpegSignature(header, got))
+        return OpenStreamed(file, header, got);
     Status opened = size >= 2 && header[0] == 'B' && header[1] == 'M' ? OpenBmp(header, static_cast<size_t>(size))
                                                                       : OpenTarga(header, static_cast<size_t>(size));
     if (!opened) return opened;
@@ -184,6 +191,7 @@ Status StereogramFile::Restart()
 {
     if (png_) return png_->Restart();
     if (pnm_) return pnm_->Restart();
+    if (jpeg_) return jpeg_->Restart();
     nextRow_ = 0;
     return Status::Ok();
 }
@@ -192,6 +200,7 @@ Status StereogramFile::ReadRow(uint8_t* rgb)
 {
     if (png_) return png_->ReadRow(rgb);
     if (pnm_) return pnm_->ReadRow(rgb);
+    if (jpeg_) return jpeg_->ReadRow(rgb);
     if (nextRow_ >= height_) return Fail(FailureKind::Refused, messages::kStereogramNoMoreRows);
     const int fileRow = topDown_ ? nextRow_ : height_ - 1 - nextRow_;
     ++nextRow_;

@@ -7,6 +7,7 @@
 
 #include "engine/Status.h"
 #include "io/ByteFile.h"
+#include "imagefiles/JpegPixelReader.h"
 #include "imagefiles/PngPixelReader.h"
 #include "imagefiles/PnmPixelReader.h"
 #include "reveal/RevealDepth.h"
@@ -17,11 +18,13 @@ namespace miragedots {
 // blue: uncompressed BMP (1, 4, 8, 24 or 32 bits a pixel, either row
 // order), Targa (types 1, 2 and 3: colour-mapped, true colour, grey;
 // either row order), PNG (every colour type and bit depth) and PGM/PPM
-// (P2, P3, P5, P6). Any picture of these kinds, ours or another program's.
-// Each row is read where it lies, or decoded from the file as it streams
-// past, so only one row is held (the whole picture for an interlaced PNG,
-// as much of it as the file holds). A file that ends before the rows its
-// header claims is refused.
+// (P2, P3, P5, P6) and JPEG (baseline and progressive, grey and colour,
+// turned as its Exif orientation says). Any picture of these kinds, ours
+// or another program's. Each row is read where it lies, or decoded from
+// the file as it streams past, so only one row is held (the whole picture
+// for an interlaced PNG, as much of it as the file holds, or a turned
+// JPEG; libjpeg holds a progressive JPEG's coefficients). A file that ends
+// before the rows its header claims is refused.
 class StereogramFile : public PictureRows {
 public:
     // Reads and checks the header; the file must outlive this object.
@@ -56,6 +59,7 @@ private:
     // Formats decoded as they stream: one of these, or neither.
     std::unique_ptr<PngPixelReader> png_;
     std::unique_ptr<PnmPixelReader> pnm_;
+    std::unique_ptr<JpegPixelReader> jpeg_;
 };
 
 class PngWriter;
