@@ -158,33 +158,54 @@ void DrawGlyph(FT_Library library, FT_Outline& outline, double originX, double b
     FT_Outline_Render(library, &outline, &params);
 }
 
-}  // namespace
+// FreeType and the font's face, for as long as the text is laid out and
+// drawn.
+struct OpenFont {
+    Library library;
+    Face face;
+};
 
-Status DrawTextCoverage(const std::vector<TextLine>& lines, const FontFile& font, int width, int height,
-                        CoverageMask& mask)
+Status Open(const FontFile& font, OpenFont& open)
 {
     FT_Library rawLibrary = nullptr;
     if (FT_Init_FreeType(&rawLibrary) != 0)
         return Status::Fail(FailureKind::OutOfMemory, messages::kSourceFileError, messages::kNoMemoryForText);
-    const Library library(rawLibrary);
+    open.library.reset(rawLibrary);
     FT_Face rawFace = nullptr;
-    if (FT_New_Face(library.get(), font.path.c_str(), font.faceIndex, &rawFace) != 0)
+    if (FT_New_Face(open.library.get(), font.path.c_str(), font.faceIndex, &rawFace) != 0)
         return FontFailure(messages::kCannotReadFont, font);
-    const Face face(rawFace);
-    if (!FT_IS_SCALABLE(face)) return FontFailure(messages::kFontNotScalable, font);
+    open.face.reset(rawFace);
+    if (!FT_IS_SCALABLE(open.face)) return FontFailure(messages::kFontNotScalable, font);
+    return Status::Ok();
+}
 
-    const Layout layout = LayOut(face.get(), lines);
-    if (layout.glyphs.empty())
-        return Status::Fail(FailureKind::Refused, messages::kSourceFileError, messages::kTextHasNoLetters);
+Status NothingToDraw() { return Status::Fail(FailureKind::Refused, messages::kSourceFileError, messages::kTextHasNoLetters); }
+
+}  // namespace
+
+Status CheckTextCoverage(const std::vector<TextLine>& lines, const FontFile& font)
+{
+    OpenFont open;
+    if (Status opened = Open(font, open); !opened) return opened;
+    return LayOut(open.face.get(), lines).glyphs.empty() ? NothingToDraw() : Status::Ok();
+}
+
+Status DrawTextCoverage(const std::vector<TextLine>& lines, const FontFile& font, int width, int height,
+                        CoverageMask& mask)
+{
+    OpenFont open;
+    if (Status opened = Open(font, open); !opened) return opened;
+    const Layout layout = LayOut(open.face.get(), lines);
+    if (layout.glyphs.empty()) return NothingToDraw();
 
     mask.width = width;
     mask.height = height;
     mask.coverage.assign(size_t(width) * size_t(height), 0);
     const Placement place = Fit(layout, width, height);
     for (const PlacedGlyph& glyph : layout.glyphs) {
-        FT_Outline* outline = LoadOutline(face.get(), glyph.index);
+        FT_Outline* outline = LoadOutline(open.face.get(), glyph.index);
         if (outline == nullptr) continue;
-        DrawGlyph(library.get(), *outline, glyph.originX + layout.lineShift[size_t(glyph.line)],
+        DrawGlyph(open.library.get(), *outline, glyph.originX + layout.lineShift[size_t(glyph.line)],
                   BaselineOf(layout, glyph.line), place, mask);
     }
     if (std::all_of(mask.coverage.begin(), mask.coverage.end(), [](uint8_t c) { return c == 0; }))

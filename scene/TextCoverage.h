@@ -35,4 +35,8 @@ inline constexpr double kTextMarginShare = 0.05;
 Status DrawTextCoverage(const std::vector<TextLine>& lines, const FontFile& font, int width, int height,
                         CoverageMask& mask);
 
+// The refusals of DrawTextCoverage that do not hang on the picture's
+// size (the font's, and a text with nothing to draw), without drawing.
+Status CheckTextCoverage(const std::vector<TextLine>& lines, const FontFile& font);
+
 }  // namespace miragedots::scene

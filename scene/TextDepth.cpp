@@ -57,4 +57,11 @@ Status RenderTextDepth(const TextSource& source, int width, int height, DepthPic
     return Status::Ok();
 }
 
+Status CheckTextSource(const TextSource& source)
+{
+    FontFile font;
+    if (Status found = FindFont(source.font, font); !found) return found;
+    return CheckTextCoverage(SplitTextLines(source.text), font);
+}
+
 }  // namespace miragedots::scene

@@ -39,4 +39,9 @@ std::vector<float> DepthOfCoverage(const CoverageMask& mask, int bevel);
 // refused too.
 Status RenderTextDepth(const TextSource& source, int width, int height, DepthPicture& picture);
 
+// The refusals RenderTextDepth would give whatever the picture's size (a
+// font not found or unreadable, a text with nothing to draw), found
+// without drawing: for a dialog to give before the run.
+Status CheckTextSource(const TextSource& source);
+
 }  // namespace miragedots::scene

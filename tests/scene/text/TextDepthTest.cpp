@@ -123,5 +123,22 @@ TEST(TextDepthTest, RefusesAFontNotInstalledAndAnEmptyText)
     EXPECT_EQ(empty.message(), (Message{messages::kSourceFileError, messages::kTextHasNoLetters}));
 }
 
+// The refusals that do not hang on the picture's size, found without
+// drawing, as the run gives them.
+TEST(TextDepthTest, CheckGivesTheRunsRefusalsThatNeedNoPicture)
+{
+    for (const TextSource& source : {TextSource{"HI", "Nonesuch Grotesque", 0}, TextSource{" \\n\t", kDefaultTextFont, 0},
+                                     TextSource{"HI", "/nowhere/font.ttf", 0}}) {
+        DepthPicture picture;
+        const Status run = RenderTextDepth(source, 64, 48, picture);
+        const Status check = CheckTextSource(source);
+        ASSERT_FALSE(check.ok()) << source.text;
+        EXPECT_EQ(check.message(), run.message());
+    }
+    EXPECT_TRUE(CheckTextSource(TextSource{"HI", "DejaVu Serif", 0}).ok());
+    // Too long for a small picture, yet drawable in a large one.
+    EXPECT_TRUE(CheckTextSource(TextSource{std::string(3000, 'W'), kDefaultTextFont, 0}).ok());
+}
+
 }  // namespace
 }  // namespace miragedots::testing
