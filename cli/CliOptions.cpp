@@ -347,6 +347,27 @@ std::vector<std::string> UnusedOptionWarnings(const CliRequest& request)
         if (given(o.option) && request.settings.outputStyle != o.style)
             warnings.push_back(std::string(o.option) + " has no effect without --style " + o.styleName);
     }
+    if (given("--channel")) {
+        // A sequence's frames are of one kind: its first tells.
+        const CliRequest::Frames& frames = request.frames;
+        const std::string source = !frames.active           ? request.settings.sourcePath
+                                   : !frames.sources.empty() ? frames.sources.front()
+                                   : frames.sourcePattern    ? frames.sourcePattern->NameOf(frames.first)
+                                                             : std::string();
+        PosixFileOpener files;
+        switch (SourceDepthOf(files, source)) {
+        case SourceDepthFrom::Grey:
+            warnings.push_back("--channel has no effect on the grey source " + source);
+            break;
+        case SourceDepthFrom::PaletteIndex:
+            warnings.push_back("--channel has no effect on the BMP source " + source +
+                               ", whose palette indices are its levels");
+            break;
+        case SourceDepthFrom::ColorComponent:
+        case SourceDepthFrom::Unknown:
+            break;
+        }
+    }
     return warnings;
 }
 

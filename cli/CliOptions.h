@@ -51,7 +51,9 @@ CliRequest ParseCommandLine(const std::vector<std::string>& arguments);
 
 // One line for each option given that the chosen style does not use
 // (--favour outside random colour, --color-file outside custom colour,
-// --background outside dual-image): the run goes on without it.
+// --background outside dual-image), and for --channel with a source whose
+// depth is no colour's component (a grey picture, a BMP): the run goes on
+// without it.
 std::vector<std::string> UnusedOptionWarnings(const CliRequest& request);
 
 // Whether an option of ParseCommandLine's (its name, without any "=VALUE")

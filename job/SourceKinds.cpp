@@ -1,5 +1,11 @@
 #include "SourceKinds.h"
 
+#include <algorithm>
+#include <array>
+
+#include "imagefiles/ImageSniff.h"
+#include "imagefiles/TargaFormat.h"
+
 #include "imagefiles/SourceReader.h"
 #include "imagefiles/WideSource.h"
 #include "io/FileNames.h"
@@ -14,6 +20,34 @@ void SetSourceKinds(GenerationSettings& settings, FileOpener& files)
     const auto file = files.OpenForReading(settings.sourcePath);
     SourceKind kind = SourceKind::Bmp;
     if (file && SniffSourceKind(*file, kind)) settings.sourceIsDepthImage = IsWideSource(kind);
+}
+
+SourceDepthFrom SourceDepthOf(FileOpener& files, const std::string& path)
+{
+    const auto file = files.OpenForReading(path);
+    // A PNG's colour type is the byte after IHDR's size and bit depth.
+    constexpr size_t kPngColorType = 25;
+    std::array<uint8_t, 32> start{};
+    const long long read = file ? file->Read(start.data(), start.size()) : -1;
+    if (read < 0) return SourceDepthFrom::Unknown;
+    const SourceKind wide = WideSourceKindOf(start.data(), static_cast<size_t>(read));
+    switch (wide) {
+    case SourceKind::Png: {
+        const uint8_t type = start[kPngColorType];
+        return type == 0 || type == 4 ? SourceDepthFrom::Grey : SourceDepthFrom::ColorComponent;
+    }
+    case SourceKind::Pnm:
+        return start[1] == '2' || start[1] == '5' ? SourceDepthFrom::Grey : SourceDepthFrom::ColorComponent;
+    case SourceKind::Pfm:
+        return start[1] == 'f' ? SourceDepthFrom::Grey : SourceDepthFrom::ColorComponent;
+    default:
+        break;
+    }
+    SniffBytes sniff{};
+    std::copy_n(start.begin(), sniff.size(), sniff.begin());
+    if (SniffImageKind(sniff) == SourceKind::Bmp) return SourceDepthFrom::PaletteIndex;
+    const uint8_t type = start[targa::header::imageType];
+    return type == targa::kGreyImage ? SourceDepthFrom::Grey : SourceDepthFrom::ColorComponent;
 }
 
 }  // namespace miragedots

@@ -13,4 +13,13 @@ namespace miragedots {
 // cannot be read).
 void SetSourceKinds(GenerationSettings& settings, FileOpener& files);
 
+// How the source's depth comes from its pixels, by its first bytes.
+enum class SourceDepthFrom {
+    ColorComponent,  // the channel's: a colour or colour-mapped Targa, a colour or palette PNG, a PPM, a colour PFM
+    Grey,            // a grey Targa, PNG, PGM or PFM
+    PaletteIndex,    // a BMP: its palette entries are the levels
+    Unknown,         // a file that cannot be read (its run says why)
+};
+SourceDepthFrom SourceDepthOf(FileOpener& files, const std::string& path);
+
 }  // namespace miragedots

@@ -11,6 +11,8 @@
 #include "imagefiles/LittleEndian.h"
 #include "job/GenerateRequest.h"
 #include "testkit/DepthMapCanvas.h"
+#include "testkit/TargaFixtures.h"
+#include "testkit/WideFixtures.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TestFiles.h"
@@ -93,6 +95,76 @@ TEST_F(CliRunTest, OptionsTheStyleDoesNotUseAreWarnedAbout)
 // A file that would not open, or is no picture, is named on the line after
 // its message with the reason, as the system words it; the message itself
 // is the window's.
+// --channel picks the colour component that carries depth: a source of
+// greys, or a BMP (whose palette indices are the levels), has none to
+// pick, and is warned about; the run makes what it makes without it. A
+// colour source is not, and its component changes the picture.
+TEST_F(CliRunTest, AChannelForASourceWithoutColoursIsWarnedAbout)
+{
+    constexpr int kWidth = 64, kHeight = 8;
+    const auto ramp = [](int x) { return x * 4; };
+    std::vector<uint16_t> greys, colours;
+    std::vector<float> greyFloats, colourFloats;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            greys.push_back(uint16_t(ramp(x)));
+            greyFloats.push_back(float(ramp(x)) / 255);
+            for (int c = 0; c < 3; ++c) {
+                colours.push_back(uint16_t(c == 1 ? 255 - ramp(x) : ramp(x)));
+                colourFloats.push_back(float(c == 1 ? 255 - ramp(x) : ramp(x)) / 255);
+            }
+        }
+    const auto png = [&](int colorType) {
+        return testing::MakePng(kWidth, kHeight, 8, colorType, [&](int x, int, int s) {
+                   return colorType == 2 && s == 1 ? 255 - ramp(x) : ramp(x);
+               }).Build();
+    };
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> bytes;
+        bool warned;  // else the green component makes another picture
+        std::string kind = "grey";
+    };
+    const Case cases[] = {
+        {"grey.tga", testing::GreyTarga(kWidth, kHeight, [&](int x, int) { return uint8_t(ramp(x)); }).Build(), true},
+        {"grey.png", png(0), true},
+        {"grey-alpha.png", png(4), true},
+        {"grey.pgm", testing::BuildPnm("P5", kWidth, kHeight, 255, greys), true},
+        {"grey.pfm", testing::BuildPfm(false, kWidth, kHeight, -1, greyFloats), true},
+        {"depth.bmp", ReadWholeFile(Path("depth.bmp")), true, "BMP"},
+        {"colour.tga",
+         testing::TrueColorTarga(kWidth, kHeight, 24, [&](int x, int) {
+             return Rgb{uint8_t(ramp(x)), uint8_t(255 - ramp(x)), uint8_t(ramp(x))};
+         }).Build(),
+         false},
+        {"colour.png", png(2), false},
+        {"colour.ppm", testing::BuildPnm("P6", kWidth, kHeight, 255, colours), false},
+        {"colour.pfm", testing::BuildPfm(true, kWidth, kHeight, -1, colourFloats), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = Path("src-" + c.name);
+        testing::WriteWholeFile(source, c.bytes);
+        ASSERT_EQ(Cli({"--quiet", source, Path("plain.png")}).exitCode, 0);
+        const auto run = Cli({"--quiet", "--channel", "green", source, Path("green.png")});
+        EXPECT_EQ(run.exitCode, 0);
+        const std::string expected =
+            !c.warned ? ""
+            : c.kind == "BMP"
+                ? "miragedots-cli: warning: --channel has no effect on the BMP source " + source +
+                      ", whose palette indices are its levels\n"
+                : "miragedots-cli: warning: --channel has no effect on the grey source " + source + "\n";
+        EXPECT_EQ(run.standardError, expected);
+        EXPECT_EQ(ReadWholeFile(Path("green.png")) == ReadWholeFile(Path("plain.png")), c.warned);
+    }
+    // A sequence is judged by its first frame.
+    const auto frames = Cli({"--quiet", "--channel", "blue", Path("src-grey.png"), Path("src-grey.png"),
+                             Path("frame%d.png")});
+    EXPECT_EQ(frames.exitCode, 0);
+    EXPECT_EQ(frames.standardError,
+              "miragedots-cli: warning: --channel has no effect on the grey source " + Path("src-grey.png") + "\n");
+}
+
 TEST_F(CliRunTest, MessagesGoToStandardErrorWithTheirCaptions)
 {
     struct Case {
