@@ -19,6 +19,9 @@ namespace {
 // The numbers a frame sequence starts from, and its frame rates.
 constexpr SettingRange kFirstFrameRange{0, 999999999};
 constexpr SettingRange kFramesPerSecondRange{1, 50};
+constexpr SettingRange kShimmerRange{1, 1000000};
+// The largest frame position --frames takes.
+constexpr long long kLastFramePosition = 999999999;
 
 std::optional<long long> ParseWholeNumber(const std::string& text)
 {
@@ -47,6 +50,23 @@ std::optional<DepthRange> ParseDepthRange(const std::string& text)
         return std::nullopt;
     if (!std::isfinite(low) || !std::isfinite(high) || !(low < high)) return std::nullopt;
     return DepthRange::Between(low, high);
+}
+
+// "A-B" (A to B inclusive, A at most B) or "A-" (from A to the end), both
+// whole numbers from 0.
+bool ParseSlice(const std::string& text, long long& first, std::optional<long long>& last)
+{
+    const size_t dash = text.find('-');
+    if (dash == std::string::npos || dash == 0) return false;
+    const auto from = ParseWholeNumber(text.substr(0, dash));
+    if (!from || *from < 0 || *from > kLastFramePosition) return false;
+    first = *from;
+    last.reset();
+    if (dash + 1 == text.size()) return true;
+    const auto to = ParseWholeNumber(text.substr(dash + 1));
+    if (!to || *to < *from || *to > kLastFramePosition) return false;
+    last = *to;
+    return true;
 }
 
 template <class Enum>
@@ -84,7 +104,7 @@ bool Parser::IsValueOption(const std::string& option) const { return TakesValue(
 bool Parser::IsFlag(const std::string& option) const
 {
     return option == "--converging" || option == "--filter" || option == "--guide-dots" || option == "--quiet" ||
-           option == "--same-dots";
+           option == "--same-dots" || option == "--join";
 }
 
 bool Parser::Number(const std::string& option, const std::string& value, SettingRange range, int& field)
@@ -129,6 +149,14 @@ bool Parser::ApplyValue(const std::string& option, const std::string& value)
     if (option == "--fps") {
         if (!Number(option, value, kFramesPerSecondRange, request_.frames.framesPerSecond)) return false;
         request_.frames.framesPerSecondGiven = true;
+        return true;
+    }
+    if (option == "--shimmer") return Number(option, value, kShimmerRange, request_.frames.shimmer);
+    if (option == "--frames") {
+        if (!ParseSlice(value, request_.frames.sliceFirst, request_.frames.sliceLast))
+            return Refuse("--frames must be A-B (frames A to B, counted from 0, A at most B) or A- (from A to the "
+                          "end), not '" + value + "'");
+        request_.frames.sliceGiven = true;
         return true;
     }
     if (option == "--style") {
@@ -191,6 +219,7 @@ bool Parser::ApplyFlag(const std::string& option)
     if (option == "--guide-dots") s.guideDots = true;
     if (option == "--quiet") request_.quiet = true;
     if (option == "--same-dots") request_.frames.sameDots = true;
+    if (option == "--join") request_.join.active = true;
     return true;
 }
 
@@ -226,28 +255,67 @@ std::optional<std::string> ReadFrameOperands(const std::vector<std::string>& ope
     }
     const bool sourcePattern = sourceReading.kind == FramePatternReading::Kind::Pattern;
     const bool destinationPattern = destinationReading.kind == FramePatternReading::Kind::Pattern;
-    frames.active = operands.size() > 2 || sourcePattern || destinationPattern;
+    if (frames.shimmer > 0) {
+        if (operands.size() != 2 || sourcePattern) return "--shimmer needs one SOURCE, without a frame number";
+        if (frames.sameDots) return "--shimmer makes frame k from seed + k: --same-dots would make every frame alike";
+    }
+    frames.active = operands.size() > 2 || sourcePattern || destinationPattern || frames.shimmer > 0;
+    if (frames.sliceGiven && !frames.active) return "--frames needs a sequence of frames (several SOURCEs, "
+                                                    "one holding a frame number, or --shimmer)";
+    if (frames.sliceGiven && !destinationPattern)
+        return "--frames makes numbered frames only (out%04d.png); join them into one GIF or WebP afterwards "
+               "with --join";
     if (frames.firstGiven && !sourcePattern) return "--first needs a SOURCE holding a frame number (depth%04d.png)";
-    if (frames.framesPerSecondGiven && !(frames.active && !destinationPattern && IsGifName(destination)))
-        return "--fps needs several frames and a DESTINATION ending in .gif";
+    const bool animation = IsGifName(destination) || IsWebpName(destination);
+    if (frames.framesPerSecondGiven && !(frames.active && !destinationPattern && animation))
+        return "--fps needs several frames and a DESTINATION ending in .gif or .webp";
     if (!frames.active) return std::nullopt;
 
     if (destinationPattern) {
         frames.destinationPattern = destinationReading.pattern;
     } else if (IsGifName(destination)) {
         frames.gifPath = destination;
+    } else if (IsWebpName(destination)) {
+        frames.webpPath = destination;
     } else if (operands.size() > 2) {
         return "too many operands: '" + operands[1] +
-               "' (several frames need a DESTINATION holding a frame number, as out%04d.png, or ending in .gif)";
+               "' (several frames need a DESTINATION holding a frame number, as out%04d.png, or ending in .gif "
+               "or .webp)";
     } else {
-        return "'" + destination + "' must hold a frame number (out%04d.png) or end in .gif for the frames of '" +
-               operands[0] + "'";
+        return "'" + destination +
+               "' must hold a frame number (out%04d.png) or end in .gif or .webp for the frames of '" + operands[0] +
+               "'";
     }
     if (sourcePattern) {
         frames.sourcePattern = sourceReading.pattern;
+    } else if (frames.shimmer > 0) {
+        frames.sources.assign(static_cast<size_t>(frames.shimmer), operands[0]);
     } else {
         frames.sources.assign(operands.begin(), operands.end() - 1);
     }
+    return std::nullopt;
+}
+
+// --join FRAMES DESTINATION: a name holding a frame number and a GIF or
+// WebP; the options of a run make no sense with it.
+std::optional<std::string> ReadJoinOperands(const std::vector<std::string>& operands, CliRequest& request)
+{
+    if (operands.size() != 2) return "--join takes FRAMES (out%04d.png) and one DESTINATION ending in .gif or .webp";
+    const FramePatternReading reading = ReadFramePattern(operands[0]);
+    if (reading.kind == FramePatternReading::Kind::Malformed) return reading.problem;
+    if (reading.kind != FramePatternReading::Kind::Pattern)
+        return "--join needs FRAMES holding a frame number (out%04d.png), not '" + operands[0] + "'";
+    const std::string& destination = operands[1];
+    if (!IsGifName(destination) && !IsWebpName(destination))
+        return "--join makes one animation: '" + destination + "' must end in .gif or .webp";
+    const CliRequest::Frames& frames = request.frames;
+    if (frames.shimmer > 0 || frames.sliceGiven || frames.sameDots)
+        return "--join takes frames already made: --shimmer, --frames and --same-dots do not go with it";
+    for (const std::string& option : request.valueOptionsGiven) {
+        if (option != "--first" && option != "--fps") return "--join takes only --first and --fps, not " + option;
+    }
+    request.join.frames = reading.pattern;
+    request.join.destination = destination;
     return std::nullopt;
 }
 
@@ -258,7 +326,8 @@ bool TakesValue(const std::string& option)
     static const char* const kValueOptions[] = {"--style", "--pattern-width", "--density", "--depth-factor",
                                                 "--dpi",   "--mapping",       "--channel", "--color-file",
                                                 "--background", "--favour",   "--seed", "--near",
-                                                "--depth-range", "--oversample", "--first", "--fps"};
+                                                "--depth-range", "--oversample", "--first", "--fps",
+                                                "--shimmer", "--frames"};
     for (const char* name : kValueOptions)
         if (option == name) return true;
     return false;
@@ -305,13 +374,17 @@ CliRequest ParseCommandLine(const std::vector<std::string>& arguments)
     }
 
     if (operands.size() < 2) return UsageError(request, "missing operand: SOURCE and DESTINATION are needed");
+    if (request.join.active) {
+        if (const auto problem = ReadJoinOperands(operands, request)) return UsageError(request, *problem);
+        return request;
+    }
     if (const auto problem = ReadFrameOperands(operands, request.frames)) return UsageError(request, *problem);
 
     GenerationSettings& s = request.settings;
     const CliRequest::Frames& frames = request.frames;
     s.sourcePath = frames.sourcePattern ? frames.sourcePattern->NameOf(frames.first) : operands[0];
     s.destinationPath = frames.destinationPattern ? frames.destinationPattern->NameOf(frames.first)
-                        : frames.active           ? frames.gifPath
+                        : frames.active           ? (frames.gifPath.empty() ? frames.webpPath : frames.gifPath)
                                                   : operands[1];
     SetFileKinds(s, request.mappingGiven);
     if (const auto problem = CheckOperandsAndStyle(s)) return UsageError(request, *problem);

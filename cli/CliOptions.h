@@ -34,12 +34,28 @@ struct CliRequest {
         std::optional<FramePattern> sourcePattern;        // or numbered from `first` while they exist
         std::optional<FramePattern> destinationPattern;   // frame n's file
         std::string gifPath;                              // or every frame into this GIF
+        std::string webpPath;                             // or into this animated WebP
         long long first = 0;
         bool firstGiven = false;
         int framesPerSecond = 10;
         bool framesPerSecondGiven = false;
         bool sameDots = false;
+        // --shimmer N: N frames of the one SOURCE, frame k from seed + k.
+        int shimmer = 0;
+        // --frames A-B: only the frames at positions A to B (from 0,
+        // inclusive) of the whole sequence; none for "A-": to the end.
+        bool sliceGiven = false;
+        long long sliceFirst = 0;
+        std::optional<long long> sliceLast;
     } frames;
+
+    // --join FRAMES DESTINATION: numbered PNG frames into one animated
+    // WebP or GIF (frames.first and frames.framesPerSecond apply).
+    struct Join {
+        bool active = false;
+        FramePattern frames;
+        std::string destination;
+    } join;
 };
 
 // The kinds of a run's files (the source's by its content where that

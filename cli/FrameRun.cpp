@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include "cli/CliReporters.h"
+#include "io/FileNames.h"
 #include "io/PosixFile.h"
 #include "job/FrameSequence.h"
+#include "job/JoinFrames.h"
 
 namespace miragedots::cli {
 namespace {
@@ -50,11 +52,12 @@ std::vector<SequenceFrame> ListFrames(const CliRequest& request)
         SequenceFrame frame{request.settings, numbers[i]};
         GenerationSettings& s = frame.settings;
         s.sourcePath = sources[i];
-        s.destinationPath = frames.destinationPattern ? frames.destinationPattern->NameOf(numbers[i]) : frames.gifPath;
+        const std::string& animation = frames.gifPath.empty() ? frames.webpPath : frames.gifPath;
+        s.destinationPath = frames.destinationPattern ? frames.destinationPattern->NameOf(numbers[i]) : animation;
         SetFileKinds(s, request.mappingGiven);
         if (!frames.destinationPattern) {
-            // A GIF's frames are made as PNG frames are: rows from the top,
-            // and any source goes with them.
+            // A GIF's or WebP's frames are made as PNG frames are: rows
+            // from the top, and any source goes with them.
             s.destinationIsPng = true;
             s.destinationIsTarga = false;
         }
@@ -86,7 +89,12 @@ int RunFrameSequence(const CliRequest& request)
     sequence.backgroundChoice = request.backgroundChoice;
     sequence.backgroundChoiceActive = request.backgroundChoiceActive;
     sequence.gifPath = request.frames.gifPath;
+    sequence.webpPath = request.frames.webpPath;
     sequence.framesPerSecond = request.frames.framesPerSecond;
+    if (request.frames.sliceGiven) {
+        sequence.makeFirst = static_cast<size_t>(request.frames.sliceFirst);
+        if (request.frames.sliceLast) sequence.makeLast = static_cast<size_t>(*request.frames.sliceLast);
+    }
     sequence.threads = ThreadCount();
 
     StderrMessages messages;
@@ -94,6 +102,20 @@ int RunFrameSequence(const CliRequest& request)
     TerminalFrameProgress progress(!request.quiet && ::isatty(STDERR_FILENO));
     const SequenceOutcome outcome = MakeFrameSequence(sequence, files, messages, progress);
     return outcome.outcome == JobOutcome::Completed ? 0 : 1;
+}
+
+int RunJoin(const CliRequest& request)
+{
+    JoinRequest join;
+    join.frames = request.join.frames;
+    join.first = request.frames.first;
+    join.destination = request.join.destination;
+    join.gif = IsGifName(join.destination);
+    join.framesPerSecond = request.frames.framesPerSecond;
+    StderrMessages messages;
+    PosixFileOpener files;
+    TerminalFrameProgress progress(!request.quiet && ::isatty(STDERR_FILENO));
+    return JoinFrames(join, files, messages, progress) == JobOutcome::Completed ? 0 : 1;
 }
 
 }  // namespace miragedots::cli

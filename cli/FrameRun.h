@@ -10,4 +10,8 @@ namespace miragedots::cli {
 // removes. The exit status.
 int RunFrameSequence(const CliRequest& request);
 
+// --join: numbered PNG frames into one animated WebP or GIF, which takes
+// its name only once it is finished. The exit status.
+int RunJoin(const CliRequest& request);
+
 }  // namespace miragedots::cli

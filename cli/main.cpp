@@ -66,6 +66,7 @@ int main(int argc, char** argv)
     case cli::CliRequest::Action::Run:
         break;
     }
+    if (request.join.active) return cli::RunJoin(request);
     cli::StderrMessages warnings;
     for (const std::string& warning : cli::UnusedOptionWarnings(request)) warnings.ReportWarning(warning);
     return request.frames.active ? cli::RunFrameSequence(request) : Run(request);

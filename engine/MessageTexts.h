@@ -70,6 +70,14 @@ inline constexpr char kSeparationOutOfRangeBmp[] =
 // After a frame's own messages, followed by its number and its source's
 // name: the run of a frame sequence ends there.
 inline constexpr char kFrameStopped[] = "The frame sequence stopped at frame";
+// --join with no file for its first frame; the file's name follows.
+inline constexpr char kNoFrameToJoin[] = "No frames to join: the first frame is missing:";
+// --join of a frame whose size differs from the first's.
+inline constexpr char kJoinFrameSizeDiffers[] = "Every frame to join must be the size of the first frame";
+inline constexpr char kJoinStopped[] = "The join stopped at frame";
+// --frames A-B with A past the sequence's end; the last position follows.
+inline constexpr char kSliceBeyondSequence[] =
+    "The frames asked for begin after the sequence's last frame, counted from 0:";
 // A warning, after the source's name and how many of its lines it holds
 // ("depth.tga holds 5 of its 8 lines: ..."): the run goes on as it always
 // did.
@@ -212,7 +220,7 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kAlreadyRunning, kFileNotFound, kCannotStartViewer, kCannotWriteSettings,
     kNoMemoryForImageLine, kNoMemoryForLineArray, kNoMemoryForOverlay, kOpeningSource, kReadingSourceHeader,
     kReadingBackgroundHeader, kSettingUpColors, kOpeningDestination, kWritingDestination, kWritingDestinationLine,
-    kSeparationOutOfRange, kSeparationOutOfRangeBmp, kFrameStopped, kFrameOverwritesSource, kTargaEndsEarly,
+    kSeparationOutOfRange, kSeparationOutOfRangeBmp, kFrameStopped, kSliceBeyondSequence, kNoFrameToJoin, kJoinFrameSizeDiffers, kJoinStopped, kFrameOverwritesSource, kTargaEndsEarly,
     kCannotOpenSource, kSourceTooNarrowForDual, kReadingBmpFileHeader, kReadingBmpInfoHeader,
     kUnsupportedBmpHeader, kBmpTooLarge, kSourceMustBe16Color, kSourceMustBeUncompressed, kReadingBmpPalette,
     kReadingSourceLine, kReadingTargaHeader, kTargaTooLarge, kTargaType, kTargaPixelDepth, kReadingImageId,

@@ -15,10 +15,16 @@ constexpr const char* kCaption = messages::kDestinationFileError;
 // the transforms and back-references that suit the picture) and quality
 // 0 to 100 (how much of that search it does). A stereogram is noise
 // repeating one separation to the left: the back-references that find the
-// repetition do the compressing, and every method finds them. Method 0 at
-// quality 0 was the fastest of those measured on 1024 x 768 and 4096 x 3072
-// stereograms of every style; the higher methods took 2 to 20 times as
-// long for files a few per cent smaller (figures in bench/webp_settings).
+// repetition do the compressing, and the plainest search finds them. On
+// 4096 x 3072 stereograms of the smooth map (seconds, megabytes):
+//   method/quality   0/0          1/0          1/25         3/50
+//   black and white  0.09  1.27   0.16  1.26   0.20  1.24   0.27  1.24
+//   random colour    0.16  1.21   0.36  1.20   0.54  1.17   0.84  1.16
+//   dual, photo      0.18  1.96   1.23  4.25   1.80  6.01   2.39  6.50
+//   oversampled 4x   0.28  2.90   0.66  2.86   0.92  2.78   1.26  2.76
+// Method 0 at quality 0 is the fastest by 2 to 7 times, its files within
+// 5 % of the smallest, and over a photo-like background the smallest by
+// far: the higher methods' colour transforms break the repetition.
 constexpr int kMethod = 0;
 constexpr float kQuality = 0.0f;
 

@@ -10,10 +10,10 @@
 namespace miragedots {
 
 // Lossless WebP pictures made through libwebp. A picture is encoded whole:
-// libwebp takes every pixel at once, 4 bytes a pixel (ARGB), and its
-// lossless encoder about as much again for its hash chain and its
-// back-references at the speed chosen here, so a picture costs some
-// 12 bytes a pixel while it is encoded (150 MB for 4096 x 3072). The
+// libwebp takes every pixel at once, 4 bytes a pixel (ARGB), beside the
+// gathered rows (3), and its lossless encoder 2 to 9 more for its hash
+// chain and back-references at the speed chosen here: some 16 bytes a
+// pixel while a picture is encoded (200 MB for 4096 x 3072). The
 // pictures are capped at WebP's own limit of 16383 pixels a side (and
 // ours of 8191 pixels a line); memory that cannot be had is refused with
 // kNoMemoryForWebp, not a crash.

@@ -28,11 +28,11 @@ std::optional<Message> CheckFrameDestinations(const FrameSequence& sequence)
         }
         return std::nullopt;
     };
-    // Every frame of a GIF goes to the one file.
-    const size_t destinations = sequence.gifPath.empty() ? frames.size() : std::min<size_t>(frames.size(), 1);
+    // Every frame of a GIF or WebP goes to the one file.
+    const std::string& animation = AnimationPathOf(sequence);
+    const size_t destinations = animation.empty() ? frames.size() : std::min<size_t>(frames.size(), 1);
     for (size_t j = 0; j < destinations; ++j) {
-        const std::string& destination =
-            sequence.gifPath.empty() ? frames[j].settings.destinationPath : sequence.gifPath;
+        const std::string& destination = animation.empty() ? frames[j].settings.destinationPath : animation;
         const std::optional<size_t> read = sourceNamed(destination);
         if (!read) continue;
         return Message{messages::kProgram, std::string(messages::kFrameOverwritesSource) + " " +

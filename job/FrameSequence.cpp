@@ -13,6 +13,8 @@
 #include "imagefiles/SourceLimits.h"
 #include "imagefiles/GifFrameEncoder.h"
 #include "imagefiles/GifWriter.h"
+#include "imagefiles/WebpAnimationWriter.h"
+#include "imagefiles/WebpDestination.h"
 #include "job/FrameDestinations.h"
 #include "job/FrameGatherer.h"
 #include "job/FrameSurvey.h"
@@ -65,6 +67,9 @@ struct FrameResult {
     // could not be (told once the GIF is begun, as a failed write).
     EncodedGifFrame gifFrame;
     Status gifEncoding = Status::Ok();
+    // The same of a WebP's frame.
+    EncodedWebpFrame webpFrame;
+    Status webpEncoding = Status::Ok();
     // A numbered frame's file, made and not yet put in place: it takes its
     // name once every frame before it has, and goes if one of them fails.
     std::unique_ptr<DestinationFile> file;
@@ -97,9 +102,18 @@ private:
     bool CommitFrame(size_t index, DestinationFile& file);
     bool WriteGifFrame(size_t index, const FrameResult& result);
     bool FinishGif();
+    bool WriteWebpFrame(size_t index, const FrameResult& result);
+    bool FinishWebp();
+    bool CommitAnimation(DestinationFile& file);
     bool gif() const { return !sequence_.gifPath.empty(); }
+    bool webp() const { return !gif() && !sequence_.webpPath.empty(); }
+    bool animation() const { return gif() || webp(); }
     bool Stop(size_t index, const std::vector<Message>& frameMessages);
-    int threads() const { return std::max(1, std::min(sequence_.threads, static_cast<int>(frames_.size()))); }
+    int threads() const
+    {
+        return std::max(1, static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(sequence_.threads, 1)), end_ - begin_)));
+    }
+    bool SliceInSequence();
 
     const FrameSequence& sequence_;
     std::vector<SequenceFrame> frames_;  // with the common depth range
@@ -107,9 +121,14 @@ private:
     MessageReporter& messages_;
     FrameProgress& progress_;
     FrameSize firstSize_;
+    // The positions of the frames made: begin_ to end_ - 1.
+    size_t begin_ = 0;
+    size_t end_ = 0;
     SequenceOutcome outcome_;
     std::unique_ptr<DestinationFile> gifFile_;
     GifAnimationWriter gifWriter_;
+    std::unique_ptr<DestinationFile> webpFile_;
+    WebpAnimationWriter webpWriter_;
 };
 
 // The messages of the frame that ends the sequence, then its number.
@@ -131,7 +150,8 @@ bool SequenceRun::ApplyCommonRange()
 {
     std::vector<FrameValueRange> ranges(frames_.size());
     std::vector<Status> passes(frames_.size());
-    ForEachInParallel(frames_.size(), threads(), [&](size_t i) {
+    // Over every frame of the sequence, whichever are made.
+    ForEachInParallel(frames_.size(), std::max(1, sequence_.threads), [&](size_t i) {
         passes[i] = FindFrameValueRange(files_, frames_[i].settings, ranges[i]);
     });
     bool any = false;
@@ -188,8 +208,12 @@ FrameResult SequenceRun::MakeFrame(size_t index) const
     };
     GatheredFrame gathered;
     FrameGatherer gatherer(gathered);
+    RgbFrame colors;
+    RgbFrameGatherer colorGatherer(colors);
     if (gif())
         environment.destinationWriter = &gatherer;
+    else if (webp())
+        environment.destinationWriter = &colorGatherer;
     else
         environment.uncommittedDestination = &result.file;
     result.ok = GenerateStereogram(state, environment) == JobOutcome::Completed;
@@ -201,6 +225,7 @@ FrameResult SequenceRun::MakeFrame(size_t index) const
             EncodeGifFrame(gathered.width, gathered.height, gathered.palette,
                            [&](int y) { return gathered.Row(y); }, result.gifFrame);
     }
+    if (result.ok && webp()) result.webpEncoding = EncodeWebpFrame(colors.width, colors.height, colors.RowAt(), result.webpFrame);
     return result;
 }
 
@@ -229,6 +254,47 @@ bool SequenceRun::WriteGifFrame(size_t index, const FrameResult& result)
     if (!result.gifEncoding) return failed(result.gifEncoding);
     const Status written = gifWriter_.WriteFrame(frame);
     return written || failed(written);
+}
+
+// As a GIF's: the file is begun with the first frame made, and takes its
+// name once finished.
+bool SequenceRun::WriteWebpFrame(size_t index, const FrameResult& result)
+{
+    const EncodedWebpFrame& frame = result.webpFrame;
+    const auto failed = [&](const Status& status) {
+        return Stop(index, {status.message(), Message{messages::kRunStep, messages::kWritingDestination}});
+    };
+    if (!result.webpEncoding) return failed(result.webpEncoding);
+    if (!webpFile_) {
+        webpFile_ = files_.CreateForWriting(sequence_.webpPath);
+        if (!webpFile_) {
+            return Stop(index, {Message{messages::kDestinationFileError, messages::kCannotOpenDestination},
+                                Message{messages::kRunStep, messages::kOpeningDestination}});
+        }
+        const Status begun = webpWriter_.Begin(*webpFile_, frame.width, frame.height, sequence_.framesPerSecond);
+        if (!begun) return failed(begun);
+    }
+    const Status written = webpWriter_.WriteFrame(frame);
+    return written || failed(written);
+}
+
+bool SequenceRun::FinishWebp()
+{
+    const Status finished = webpWriter_.Finish();
+    if (finished) return CommitAnimation(*webpFile_);
+    progress_.ClearFrames();
+    messages_.ReportError(finished.message());
+    messages_.ReportError(Message{messages::kRunStep, messages::kWritingDestination});
+    return false;
+}
+
+bool SequenceRun::CommitAnimation(DestinationFile& file)
+{
+    if (file.Commit()) return true;
+    progress_.ClearFrames();
+    messages_.ReportError(Message{messages::kDestinationFileError, messages::kWritingDestinationFile});
+    messages_.ReportError(Message{messages::kRunStep, messages::kWritingDestination});
+    return false;
 }
 
 bool SequenceRun::FinishGif()
@@ -260,29 +326,30 @@ bool SequenceRun::Deliver(size_t index, const FrameResult& result)
     if (!result.warnings.empty()) progress_.ClearFrames();
     for (const std::string& warning : result.warnings) messages_.ReportWarning(warning);
     if (gif() && !WriteGifFrame(index, result)) return false;
+    if (webp() && !WriteWebpFrame(index, result)) return false;
     if (result.file && !CommitFrame(index, *result.file)) return false;
-    progress_.ShowFrames(static_cast<int>(index) + 1, static_cast<int>(frames_.size()));
+    progress_.ShowFrames(static_cast<int>(index - begin_) + 1, static_cast<int>(end_ - begin_));
     return true;
 }
 
 // Workers make frames in order of their numbers, a bounded number ahead of
 // the one being delivered (so that many frames are held at most); this
 // thread delivers them in order. The first frame that fails stops the
-// handing out of frames. A GIF's frame waits with its compressed picture,
+// handing out of frames. A GIF or WebP frame waits with its compressed picture,
 // so at most threads + 1 wait; a numbered frame waits with no more than its
 // unfinished file, so twice as many and four more may: on short frames a
 // worker that is done early then goes on instead of idling until the frame
 // before it is put in place.
 bool SequenceRun::MakeAndDeliverAll()
 {
-    const size_t count = frames_.size();
+    const size_t count = end_;
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::unique_ptr<FrameResult>> results(count);
-    size_t nextToMake = 0;
-    size_t nextToDeliver = 0;
+    size_t nextToMake = begin_;
+    size_t nextToDeliver = begin_;
     bool stopped = false;
-    const size_t window = static_cast<size_t>(gif() ? threads() + 1 : 2 * threads() + 4);
+    const size_t window = static_cast<size_t>(animation() ? threads() + 1 : 2 * threads() + 4);
 
     const auto worker = [&] {
         for (;;) {
@@ -312,10 +379,10 @@ bool SequenceRun::MakeAndDeliverAll()
     }
     bool delivered = true;
     if (workers.empty()) {
-        for (size_t i = 0; i < count && delivered; ++i) delivered = Deliver(i, MakeFrame(i));
+        for (size_t i = begin_; i < count && delivered; ++i) delivered = Deliver(i, MakeFrame(i));
         return delivered;
     }
-    for (size_t i = 0; i < count && delivered; ++i) {
+    for (size_t i = begin_; i < count && delivered; ++i) {
         std::unique_ptr<FrameResult> result;
         {
             std::unique_lock lock(mutex);
@@ -332,16 +399,29 @@ bool SequenceRun::MakeAndDeliverAll()
     return delivered;
 }
 
+// A slice that begins past the last frame makes nothing: refused, naming
+// the last frame there is.
+bool SequenceRun::SliceInSequence()
+{
+    begin_ = sequence_.makeFirst;
+    end_ = sequence_.makeLast >= frames_.size() ? frames_.size() : sequence_.makeLast + 1;
+    if (begin_ < end_) return true;
+    messages_.ReportError(Message{messages::kProgram, std::string(messages::kSliceBeyondSequence) + " " +
+                                                          std::to_string(frames_.size() - 1)});
+    return false;
+}
+
 SequenceOutcome SequenceRun::Execute()
 {
-    if (frames_.empty()) return outcome_;
+    if (frames_.empty() || !SliceInSequence()) return outcome_;
     if (const auto refusal = CheckFrameDestinations(sequence_)) {
         messages_.ReportError(*refusal);
         return outcome_;
     }
-    progress_.ShowFrames(0, static_cast<int>(frames_.size()));
+    progress_.ShowFrames(0, static_cast<int>(end_ - begin_));
     const bool completed =
-        ApplyCommonRange() && ReadFirstSize() && MakeAndDeliverAll() && (!gif() || FinishGif());
+        ApplyCommonRange() && ReadFirstSize() && MakeAndDeliverAll() && (!gif() || FinishGif()) &&
+        (!webp() || FinishWebp());
     progress_.ClearFrames();
     outcome_.outcome = completed ? JobOutcome::Completed : JobOutcome::Failed;
     return outcome_;

@@ -13,7 +13,7 @@
 namespace miragedots {
 
 // A moving stereogram: one stereogram a depth map of a sequence, as numbered
-// files or as the frames of one animated GIF.
+// files or as the frames of one animated GIF or WebP.
 
 struct SequenceFrame {
     GenerationSettings settings;  // its source, and its destination when numbered
@@ -31,11 +31,26 @@ struct FrameSequence {
     // Empty: each frame to its own destination; otherwise every frame into
     // this animated GIF.
     std::string gifPath;
+    // Or every frame into this animated lossless WebP (gifPath empty).
+    std::string webpPath;
     int framesPerSecond = 10;
+    // Only the frames at positions makeFirst to makeLast (counted from 0,
+    // inclusive; beyond the end: to the end) are made, each exactly as the
+    // whole sequence makes it: its seed from its position, an automatic
+    // depth range over every frame's source, the first frame's size.
+    size_t makeFirst = 0;
+    size_t makeLast = SIZE_MAX;
     // Frames made at once, each on its own thread (1: one after another,
     // on this thread). The files are the same whatever the count.
     int threads = 1;
 };
+
+// The one file every frame goes into (a GIF or a WebP); empty for
+// numbered frames.
+inline const std::string& AnimationPathOf(const FrameSequence& sequence)
+{
+    return sequence.gifPath.empty() ? sequence.webpPath : sequence.gifPath;
+}
 
 // The progress of a sequence, frame by frame.
 class FrameProgress {
