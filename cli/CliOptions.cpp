@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 
 #include "engine/GenerationSettings.h"
+#include "engine/MessageTexts.h"
 #include "engine/OversampleTable.h"
 #include "io/FileNames.h"
 #include "io/PosixFile.h"
@@ -66,6 +68,48 @@ bool ParseSlice(const std::string& text, long long& first, std::optional<long lo
     const auto to = ParseWholeNumber(text.substr(dash + 1));
     if (!to || *to < *from || *to > kLastFramePosition) return false;
     last = *to;
+    return true;
+}
+
+std::optional<double> ParseDecimal(const std::string& text)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// "WxH" (or "WXH"), both whole numbers within the sources' limits.
+bool ParseSize(const std::string& text, int& width, int& height)
+{
+    const size_t cross = text.find_first_of("xX");
+    if (cross == std::string::npos) return false;
+    const auto w = ParseWholeNumber(text.substr(0, cross));
+    const auto h = ParseWholeNumber(text.substr(cross + 1));
+    if (!w || !h || !kSceneWidthRange.Contains(*w) || !kSceneHeightRange.Contains(*h)) return false;
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return true;
+}
+
+// "YAW,PITCH" or "YAW,PITCH,ROLL" in degrees, each from -360 to 360.
+bool ParseView(const std::string& text, scene::ModelView& view)
+{
+    std::vector<double> angles;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        const auto angle = ParseDecimal(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (!angle || std::abs(*angle) > 360) return false;
+        angles.push_back(*angle);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (angles.size() < 2 || angles.size() > 3) return false;
+    view.yaw = angles[0];
+    view.pitch = angles[1];
+    view.roll = angles.size() == 3 ? angles[2] : 0;
     return true;
 }
 
@@ -197,6 +241,33 @@ bool Parser::ApplyValue(const std::string& option, const std::string& value)
         s.depthRangeGiven = true;
         return true;
     }
+    if (option == "--size") {
+        if (!ParseSize(value, request_.scene.width, request_.scene.height))
+            return Refuse("--size must be WIDTHxHEIGHT, 1..8191 by 1..32767 pixels (1024x768), not '" + value + "'");
+        return true;
+    }
+    if (option == "--view") {
+        if (!ParseView(value, request_.scene.view))
+            return Refuse("--view must be YAW,PITCH or YAW,PITCH,ROLL in degrees, each -360..360 (0,-90), not '" +
+                          value + "'");
+        return true;
+    }
+    if (option == "--perspective") {
+        const auto fov = ParseDecimal(value);
+        if (!fov || *fov < scene::kMinFieldOfView || *fov > scene::kMaxFieldOfView)
+            return Refuse("--perspective must be a field of view of 1 to 150 degrees, not '" + value + "'");
+        request_.scene.view.fieldOfView = *fov;
+        return true;
+    }
+    if (option == "--turntable") {
+        return Number(option, value, SettingRange{1, 3600}, request_.scene.turntableFrames);
+    }
+    if (option == "--depth-out") {
+        if (value.empty()) return Refuse(option + " needs a path");
+        if (!IsPngName(value)) return Refuse("--depth-out must name a PNG file (ending in .png), not '" + value + "'");
+        request_.depthOutPath = value;
+        return true;
+    }
     if (option == "--favour") {
         const auto color = BaseColorNamed(value);
         if (!color) return Refuse("--favour must name one of the 16 base colours (Black, LtRed, ... LtGrey), not '" +
@@ -267,7 +338,7 @@ std::optional<std::string> ReadFrameOperands(const std::vector<std::string>& ope
                "with --join";
     if (frames.firstGiven && !sourcePattern) return "--first needs a SOURCE holding a frame number (depth%04d.png)";
     const bool animation = IsGifName(destination) || IsWebpName(destination);
-    if (frames.framesPerSecondGiven && !(frames.active && !destinationPattern && animation))
+    if (frames.framesPerSecondGiven && !((frames.active || frames.turntable) && !destinationPattern && animation))
         return "--fps needs several frames and a DESTINATION ending in .gif or .webp";
     if (!frames.active) return std::nullopt;
 
@@ -319,6 +390,22 @@ std::optional<std::string> ReadJoinOperands(const std::vector<std::string>& oper
     return std::nullopt;
 }
 
+// A turntable: one model and a destination of frames.
+std::optional<std::string> ReadTurntableOperands(const std::vector<std::string>& operands, CliRequest::Frames& frames)
+{
+    if (operands.size() != 2 || frames.sourcePattern)
+        return "--turntable needs one SOURCE, a 3-D model, and a DESTINATION for its frames";
+    if (!frames.destinationPattern) {
+        if (IsGifName(operands[1])) frames.gifPath = operands[1];
+        else if (IsWebpName(operands[1])) frames.webpPath = operands[1];
+        else return "--turntable needs a DESTINATION holding a frame number (out%04d.png) or ending in .gif or .webp";
+    }
+    frames.active = true;
+    frames.turntable = true;
+    frames.sources = {operands[0]};
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool TakesValue(const std::string& option)
@@ -327,7 +414,8 @@ bool TakesValue(const std::string& option)
                                                 "--dpi",   "--mapping",       "--channel", "--color-file",
                                                 "--background", "--favour",   "--seed", "--near",
                                                 "--depth-range", "--oversample", "--first", "--fps",
-                                                "--shimmer", "--frames"};
+                                                "--shimmer", "--frames",
+                                                "--size", "--view", "--perspective", "--turntable", "--depth-out"};
     for (const char* name : kValueOptions)
         if (option == name) return true;
     return false;
@@ -378,7 +466,13 @@ CliRequest ParseCommandLine(const std::vector<std::string>& arguments)
         if (const auto problem = ReadJoinOperands(operands, request)) return UsageError(request, *problem);
         return request;
     }
+    request.frames.turntable = request.scene.turntableFrames > 0;
     if (const auto problem = ReadFrameOperands(operands, request.frames)) return UsageError(request, *problem);
+    if (request.frames.turntable) {
+        if (const auto problem = ReadTurntableOperands(operands, request.frames)) return UsageError(request, *problem);
+    }
+    if (request.frames.active && !request.depthOutPath.empty())
+        return UsageError(request, "--depth-out is for a single stereogram, not frames");
 
     GenerationSettings& s = request.settings;
     const CliRequest::Frames& frames = request.frames;
@@ -441,7 +535,29 @@ std::vector<std::string> UnusedOptionWarnings(const CliRequest& request)
             break;
         }
     }
+    // The options of a model's picture, and --near, which a model's depth
+    // does not use.
+    PosixFileOpener files;
+    const bool model = !request.settings.sourcePath.empty() && IsModelSource(files, request.settings.sourcePath);
+    if (model && given("--near")) warnings.push_back("--near has no effect on a 3-D model: its nearest surface is near");
+    for (const char* option : {"--view", "--perspective"}) {
+        if (!model && given(option)) warnings.push_back(std::string(option) + " has no effect without a 3-D model SOURCE");
+    }
     return warnings;
+}
+
+std::optional<Message> CheckDepthOut(const CliRequest& request)
+{
+    const std::string& out = request.depthOutPath;
+    if (out.empty()) return std::nullopt;
+    const GenerationSettings& s = request.settings;
+    for (const std::string* other : {&s.sourcePath, &s.destinationPath, &s.backgroundPath, &s.colorFilePath}) {
+        if (other->empty()) continue;
+        std::error_code error;
+        if (*other == out || std::filesystem::equivalent(*other, out, error))
+            return Message{messages::kProgram, "The depth map file (--depth-out) must differ from the run's other files"};
+    }
+    return std::nullopt;
 }
 
 void SetFileKinds(GenerationSettings& s, bool mappingGiven)
@@ -464,12 +580,12 @@ const char* UsageText()
 Turns a depth map (SOURCE) into a single-image random-dot stereogram
 (DESTINATION), as the MIRAGEDOTS window's Generate button does right after
 the program starts. SOURCE is a 16-colour BMP, a Targa, a PNG, a PGM or
-PPM, or a PFM file, recognised by its content. DESTINATION is a PNG file
-when its name ends in ".png", a lossless WebP picture (the PNG's pixels)
-for ".webp", a Targa file for an extension of exactly ".tga" in any letter
-case ("x.TGA"), otherwise BMP ("x.tgax", "x.tga.bmp"). Any source makes a
-PNG or WebP; a BMP source also makes BMP, a Targa source Targa, and a PNG,
-PGM/PPM or PFM source Targa files.
+PPM, a PFM file, recognised by its content, or a 3-D model (below).
+DESTINATION is a PNG file when its name ends in ".png", a lossless WebP
+picture (the PNG's pixels) for ".webp", a Targa file for an extension of
+exactly ".tga" in any letter case ("x.TGA"), otherwise BMP ("x.tgax",
+"x.tga.bmp"). Any source makes a PNG or WebP; a BMP source also makes BMP,
+a Targa source Targa, and a PNG, PGM/PPM, PFM or model source Targa files.
 
 Options:
   --style S            bw, random, custom or dual (default bw)
@@ -522,6 +638,29 @@ Moving stereograms (frame sequences):
   --same-dots          every frame from the same seed: unchanged areas keep
                        their dots
   --fps N              frames a second of a GIF, 1..50 (default 10)
+
+3-D models:
+  A SOURCE that is an STL (binary or ASCII), OBJ, PLY or glTF 2.0 model
+  (.gltf with its buffers embedded or beside it, .glb), recognised by its
+  content and name, is rendered into depth: looked at from +Z towards -Z
+  with +Y up, its bounding box fitted into the picture within a margin of
+  5 % of the shorter side. Its depth is read as a PFM source's: by default
+  the nearest surface is the nearest level and the farthest surface seen
+  the far end; where no surface lies is the far plane. --depth-range
+  MIN:MAX is in pixels of the picture from the back of the model's fitted
+  box (full: from its back to its front); --near does not apply.
+  --size WxH           picture size of a model, 1..8191 by 1..32767
+                       (default 1024x768)
+  --view Y,P[,R]       turn the model first: yaw about its vertical axis,
+                       pitch (positive tips its top towards you), roll, in
+                       degrees (default 0,0; a Z-up CAD model: 0,-90)
+  --perspective FOV    a perspective camera of FOV degrees (1..150) across
+                       the shorter side (default: orthographic)
+  --turntable N        N frames of the model turning once about the
+                       picture's vertical axis, into FRAMES (a GIF or
+                       numbered files), frame k from seed + k
+  --depth-out FILE.png also write the depth map the run used, any source:
+                       a 16-bit grey PNG, near bright
 
 Revealing the depth hidden in a stereogram:
   miragedots-cli --reveal STEREOGRAM DEPTHMAP [--verify SOURCE] [OPTIONS]

@@ -6,6 +6,7 @@
 
 #include "io/FramePattern.h"
 #include "job/ProgramState.h"
+#include "job/SceneSource.h"
 
 namespace miragedots::cli {
 
@@ -24,6 +25,12 @@ struct CliRequest {
     // The value options given, by name ("--favour"), for the warnings about
     // those the chosen style does not use.
     std::vector<std::string> valueOptionsGiven;
+
+    // A synthesised source's picture size and a model's view and
+    // turntable; --size, --view, --perspective, --turntable.
+    SceneOptions scene;
+    // Where the depth map the run used goes (--depth-out), if anywhere.
+    std::string depthOutPath;
 
     // A moving stereogram: several sources, or one holding a frame number,
     // made into numbered files or one animated GIF. Inactive for a single
@@ -47,6 +54,7 @@ struct CliRequest {
         bool sliceGiven = false;
         long long sliceFirst = 0;
         std::optional<long long> sliceLast;
+        bool turntable = false;  // the frames of one model turning (--turntable)
     } frames;
 
     // --join FRAMES DESTINATION: numbered PNG frames into one animated
@@ -79,6 +87,11 @@ bool TakesValue(const std::string& option);
 // The value of the option at arguments[i]: after its "=", or the next
 // argument (then i moves on to it); none when neither is there.
 std::optional<std::string> TakeOptionValue(const std::vector<std::string>& arguments, size_t& i);
+
+// The refusal of a --depth-out file that is the run's source, destination,
+// background or colour file (by name, or as the same file); none when it
+// is another file or not asked for.
+std::optional<Message> CheckDepthOut(const CliRequest& request);
 
 const char* UsageText();
 

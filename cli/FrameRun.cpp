@@ -10,8 +10,12 @@
 #include "cli/CliReporters.h"
 #include "io/FileNames.h"
 #include "io/PosixFile.h"
+#include "engine/MessageTexts.h"
+#include "io/FileNames.h"
 #include "job/FrameSequence.h"
 #include "job/JoinFrames.h"
+#include "job/SceneFiles.h"
+#include "job/SceneSource.h"
 
 namespace miragedots::cli {
 namespace {
@@ -78,12 +82,55 @@ int ThreadCount()
     return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMaxThreads));
 }
 
+// The frames of a turntable: the model's picture at each turn, under the
+// names `scene` serves them by.
+std::vector<SequenceFrame> TurntableFrames(const CliRequest& request, const GenerationSettings& settings,
+                                           const std::vector<std::string>& names)
+{
+    std::vector<SequenceFrame> list;
+    for (size_t k = 0; k < names.size(); ++k) {
+        SequenceFrame frame{settings, static_cast<long long>(k)};
+        GenerationSettings& s = frame.settings;
+        s.sourcePath = names[k];
+        const auto& pattern = request.frames.destinationPattern;
+        const std::string& animation = request.frames.gifPath.empty() ? request.frames.webpPath : request.frames.gifPath;
+        s.destinationPath = pattern ? pattern->NameOf(static_cast<long long>(k)) : animation;
+        s.destinationIsTarga = pattern && IsTargaName(s.destinationPath);
+        s.destinationIsPng = !pattern || IsPngName(s.destinationPath);
+        s.destinationIsWebp = pattern && IsWebpName(s.destinationPath);
+        list.push_back(std::move(frame));
+    }
+    return list;
+}
+
 }  // namespace
 
 int RunFrameSequence(const CliRequest& request)
 {
+    PosixFileOpener disk;
+    SceneFiles scene(disk);
+    StderrMessages messages;
+    std::vector<SequenceFrame> frames;
+    if (request.frames.turntable) {
+        GenerationSettings settings = request.settings;
+        if (!IsModelSource(disk, settings.sourcePath)) {
+            messages.ReportError(Message{messages::kProgram, "--turntable needs a 3-D model as its SOURCE"});
+            return 1;
+        }
+        std::vector<std::string> names;
+        const Status model = PrepareModelSource(disk, settings, request.scene, scene, &names);
+        if (!model) {
+            messages.ReportError(model.message());
+            messages.ReportError(Message{messages::kRunStep, messages::kReadingSourceHeader});
+            return 1;
+        }
+        frames = TurntableFrames(request, settings, names);
+    } else {
+        frames = ListFrames(request);
+    }
+
     FrameSequence sequence;
-    sequence.frames = ListFrames(request);
+    sequence.frames = std::move(frames);
     sequence.seed = request.seed;
     sequence.sameDots = request.frames.sameDots;
     sequence.backgroundChoice = request.backgroundChoice;
@@ -97,10 +144,8 @@ int RunFrameSequence(const CliRequest& request)
     }
     sequence.threads = ThreadCount();
 
-    StderrMessages messages;
-    PosixFileOpener files;
     TerminalFrameProgress progress(!request.quiet && ::isatty(STDERR_FILENO));
-    const SequenceOutcome outcome = MakeFrameSequence(sequence, files, messages, progress);
+    const SequenceOutcome outcome = MakeFrameSequence(sequence, scene, messages, progress);
     return outcome.outcome == JobOutcome::Completed ? 0 : 1;
 }
 

@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "cli/CliOptions.h"
+#include "engine/MessageTexts.h"
 #include "cli/CliReporters.h"
 #include "cli/FrameRun.h"
 #include "cli/RevealCommand.h"
 #include "io/PosixFile.h"
 #include "job/GenerateRequest.h"
+#include "job/DepthOut.h"
 #include "job/GenerateStereogram.h"
+#include "job/SceneFiles.h"
+#include "job/SceneSource.h"
 
 using namespace miragedots;
 
@@ -22,6 +26,17 @@ namespace {
 constexpr int kExitCompleted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+
+// The depth map beside the stereogram, once the stereogram is made.
+int WriteDepthOutFor(const cli::CliRequest& request, FileOpener& files, const GenerationSettings& settings,
+                     MessageReporter& messages)
+{
+    if (request.depthOutPath.empty()) return kExitCompleted;
+    const Status written = WriteDepthOut(files, settings, request.depthOutPath);
+    if (written) return kExitCompleted;
+    messages.ReportError(written.message());
+    return kExitFailed;
+}
 
 int Run(const cli::CliRequest& request)
 {
@@ -36,11 +51,26 @@ int Run(const cli::CliRequest& request)
         messages.ReportError(*refusal);
         return kExitFailed;
     }
+    if (const auto refusal = cli::CheckDepthOut(request)) {
+        messages.ReportError(*refusal);
+        return kExitFailed;
+    }
 
-    PosixFileOpener files;
+    PosixFileOpener disk;
+    SceneFiles files(disk);
+    if (IsModelSource(disk, state.settings.sourcePath)) {
+        const Status model = PrepareModelSource(disk, state.settings, request.scene, files);
+        if (!model) {
+            // Refused as a header the run could not read.
+            messages.ReportError(model.message());
+            messages.ReportError(Message{messages::kRunStep, messages::kReadingSourceHeader});
+            return kExitFailed;
+        }
+    }
     cli::TerminalProgress progress(!request.quiet && ::isatty(STDERR_FILENO));
     const JobEnvironment environment{files, messages, progress};
-    return GenerateStereogram(state, environment) == JobOutcome::Completed ? kExitCompleted : kExitFailed;
+    if (GenerateStereogram(state, environment) != JobOutcome::Completed) return kExitFailed;
+    return WriteDepthOutFor(request, files, state.settings, messages);
 }
 
 }  // namespace

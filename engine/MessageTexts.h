@@ -209,6 +209,13 @@ inline constexpr char kWritingDepthMap[] = "Unable to write the depth map.";
 inline constexpr char kNothingToVerify[] =
     "Nothing to verify: no pixel lies a pattern width away from the sides and every depth edge.";
 
+// 3-D model sources and the depth map a run writes beside its stereogram.
+inline constexpr char kReadingModel[] = "Unable to read source 3-D model: the file is damaged, cut short or not a model";
+inline constexpr char kModelWithoutTriangles[] = "The source 3-D model holds no triangles";
+inline constexpr char kModelIndexPastVertices[] = "The source 3-D model has a face naming a vertex it does not hold";
+inline constexpr char kModelTooLarge[] = "The source 3-D model holds more than 50000000 triangles";
+inline constexpr char kWritingDepthOut[] = "Unable to write the depth map file";
+
 inline constexpr auto kCaptions = std::to_array<std::string_view>({
     kProgram, kRunStep, kSourceFileError, kDestinationFileError, kBackgroundFileError, kColorFileError, kViewError,
     kCreateColorFile,
@@ -243,6 +250,7 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kReadingStereogramPalette, kReadingStereogram, kStereogramNoMoreRows, kReadingStereogramRow, kWritingDepthMap,
     kStereogramPngHeader, kStereogramPnmHeader, kNoMemoryForInterlacedStereogram, kNothingToVerify,
     kStereogramJpegHeader, kStereogramJpegData, kNoMemoryForStereogramPixels,
+    kReadingModel, kModelWithoutTriangles, kModelIndexPastVertices, kModelTooLarge, kWritingDepthOut,
 });
 
 }  // namespace miragedots::messages

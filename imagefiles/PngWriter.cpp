@@ -109,7 +109,7 @@ Status PngWriter::Begin(ByteFile& file, const PngLayout& layout)
 void PngWriter::Pack(const uint8_t* values)
 {
     const size_t width = static_cast<size_t>(layout_.width);
-    if (layout_.trueColor || layout_.bitDepth == 8) {
+    if (layout_.trueColor || layout_.bitDepth >= 8) {
         std::memcpy(row_.data(), values, row_.size());
         return;
     }

@@ -19,7 +19,7 @@ struct PngLayout {
     int bitDepth = 8;        // 1, 4 or 8
     bool trueColor = false;  // red, green, blue; otherwise palette indices
     std::vector<Rgb> palette;
-    bool grey = false;  // 8-bit grey levels, no palette
+    bool grey = false;  // grey levels of bitDepth 8 (or 16: uint16_t in the machine's byte order), no palette
 };
 
 // Writes a PNG one row at a time through libspng: Begin writes the
@@ -35,7 +35,8 @@ public:
     // The file must outlive the writer.
     Status Begin(ByteFile& file, const PngLayout& layout);
     // `values`: one palette index a pixel (its low bitDepth bits are
-    // stored), red, green, blue a pixel, or one grey level a pixel.
+    // stored), red, green, blue a pixel, or one grey level a pixel (a
+    // uint16_t in the machine's byte order at 16 bits, as libspng takes it).
     Status WriteRow(const uint8_t* values);
     // Whether every row has been written and the file ended.
     bool finished() const { return rowsWritten_ == layout_.height; }

@@ -9,6 +9,7 @@
 #include "imagefiles/SourceReader.h"
 #include "imagefiles/WideSource.h"
 #include "io/FileNames.h"
+#include "job/SceneSource.h"
 
 namespace miragedots {
 
@@ -17,6 +18,12 @@ void SetSourceKinds(GenerationSettings& settings, FileOpener& files)
     settings.sourceIsTarga = IsTargaName(settings.sourcePath);
     settings.sourceIsDepthImage = IsDepthImageName(settings.sourcePath);
     if (settings.sourcePath.empty()) return;
+    // A 3-D model is rendered into float depth and read as a PFM source is.
+    if (IsModelSource(files, settings.sourcePath)) {
+        settings.sourceIsTarga = false;
+        settings.sourceIsDepthImage = true;
+        return;
+    }
     const auto file = files.OpenForReading(settings.sourcePath);
     SourceKind kind = SourceKind::Bmp;
     if (file && SniffSourceKind(*file, kind)) settings.sourceIsDepthImage = IsWideSource(kind);

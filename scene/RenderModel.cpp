@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "scene/DepthRasterizer.h"
 
@@ -235,14 +236,16 @@ private:
     float fullHigh_ = 1;
 };
 
-}  // namespace
+// The usable part of a model, where it stands and how the camera sees it.
+struct Setup {
+    Mesh filtered;  // a copy only when some triangle has to go
+    const Mesh* usable = nullptr;
+    Placement placement;
+    std::optional<Camera> camera;
+};
 
-DepthPicture RenderModel(const Mesh& mesh, const RenderRequest& request)
+void Prepare(const Mesh& mesh, const RenderRequest& request, Setup& setup)
 {
-    DepthPicture picture;
-    picture.Resize(request.width, request.height);
-    // Copied only when some triangle has to go.
-    Mesh filtered;
     const bool allUsable = std::all_of(mesh.triangles.begin(), mesh.triangles.end(), [&](const auto& triangle) {
         return std::all_of(triangle.begin(), triangle.end(), [&](uint32_t index) {
             if (index >= mesh.vertices.size()) return false;
@@ -251,23 +254,44 @@ DepthPicture RenderModel(const Mesh& mesh, const RenderRequest& request)
         });
     });
     if (!allUsable) {
-        filtered = mesh;
-        DropUnusableTriangles(filtered);
+        setup.filtered = mesh;
+        DropUnusableTriangles(setup.filtered);
     }
-    const Mesh& usable = allUsable ? mesh : filtered;
-    if (usable.triangles.empty() || request.width <= 0 || request.height <= 0) return picture;
+    setup.usable = allUsable ? &mesh : &setup.filtered;
+    if (setup.usable->triangles.empty() || request.width <= 0 || request.height <= 0) return;
 
     const ModelView& view = request.view;
-    Placement placement;
+    Placement& placement = setup.placement;
     placement.view = AboutY(view.yaw).Then(AboutX(view.pitch)).Then(AboutZ(view.roll));
-    Box box = BoxOf(usable, placement);
+    Box box = BoxOf(*setup.usable, placement);
     if (request.turntable) {
         placement.pivot = box.centre();
         placement.turn = AboutY(request.turn);
         placement.turning = true;
-        box = TurntableBoxOf(usable, placement.view, box, placement.pivot);
+        box = TurntableBoxOf(*setup.usable, placement.view, box, placement.pivot);
     }
-    const Camera camera(box, request);
+    setup.camera.emplace(box, request);
+}
+
+}  // namespace
+
+float FittedDepthSpan(const Mesh& mesh, const RenderRequest& request)
+{
+    Setup setup;
+    Prepare(mesh, request, setup);
+    return setup.camera ? setup.camera->fullHigh() : 0.0f;
+}
+
+DepthPicture RenderModel(const Mesh& mesh, const RenderRequest& request)
+{
+    DepthPicture picture;
+    picture.Resize(request.width, request.height);
+    Setup setup;
+    Prepare(mesh, request, setup);
+    if (!setup.camera) return picture;
+    const Mesh& usable = *setup.usable;
+    const Placement& placement = setup.placement;
+    const Camera& camera = *setup.camera;
 
     NearnessBuffer buffer(request.width, request.height);
     for (const auto& triangle : usable.triangles) {

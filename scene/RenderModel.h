@@ -30,4 +30,8 @@ struct RenderRequest {
 // floats, on every machine.
 DepthPicture RenderModel(const Mesh& mesh, const RenderRequest& request);
 
+// The picture's fullHigh without drawing it: the depth in pixels the
+// fitted box spans (0 for a model with no usable triangle).
+float FittedDepthSpan(const Mesh& mesh, const RenderRequest& request);
+
 }  // namespace miragedots::scene

@@ -5,10 +5,10 @@ MIRAGEDOTS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages the build and the tests need on Debian. The tests use GoogleTest
 # only (no GoogleMock); pkg-config finds libspng, giflib, libjpeg-turbo,
-# libwebp, FreeType and fontconfig. Text is drawn in DejaVu Sans unless
-# another font is named.
+# libwebp, assimp, FreeType and fontconfig. Text is drawn in DejaVu Sans
+# unless another font is named.
 MIRAGEDOTS_PACKAGES=(cmake make g++ pkg-config libgtest-dev libspng-dev libgif-dev libjpeg62-turbo-dev libwebp-dev
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core)
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core libassimp-dev)
 # The window (Qt 6 Widgets) and the font its panel is laid out in.
 # qt6-base-dev brings the platform plugins, among them the offscreen one the
 # window's tests run on, so they need no display server.

@@ -26,4 +26,26 @@ DecodedPng DecodePng(const std::vector<uint8_t>& bytes)
     return out;
 }
 
+DecodedGrey16 DecodeGrey16Png(const std::vector<uint8_t>& bytes)
+{
+    DecodedGrey16 out;
+    spng_ctx* context = spng_ctx_new(0);
+    if (context == nullptr) return out;
+    spng_ihdr ihdr{};
+    size_t size = 0;
+    if (spng_set_png_buffer(context, bytes.data(), bytes.size()) == 0 && spng_get_ihdr(context, &ihdr) == 0 &&
+        ihdr.bit_depth == 16 && ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE &&
+        spng_decoded_image_size(context, SPNG_FMT_PNG, &size) == 0) {
+        // SPNG_FMT_PNG gives 16-bit samples in the machine's byte order.
+        std::vector<uint16_t> samples(size / 2);
+        if (spng_decode_image(context, samples.data(), size, SPNG_FMT_PNG, 0) == 0) {
+            out.width = static_cast<int>(ihdr.width);
+            out.height = static_cast<int>(ihdr.height);
+            out.samples = std::move(samples);
+        }
+    }
+    spng_ctx_free(context);
+    return out;
+}
+
 }  // namespace miragedots::testing

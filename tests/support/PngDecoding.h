@@ -22,4 +22,14 @@ struct DecodedPng {
 
 DecodedPng DecodePng(const std::vector<uint8_t>& bytes);
 
+// A 16-bit grey PNG's samples, rows from the top; empty when the PNG is of
+// another kind or cannot be decoded.
+struct DecodedGrey16 {
+    int width = 0;
+    int height = 0;
+    std::vector<uint16_t> samples;
+    uint16_t At(int x, int y) const { return samples[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+};
+DecodedGrey16 DecodeGrey16Png(const std::vector<uint8_t>& bytes);
+
 }  // namespace miragedots::testing

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace miragedots {
+
+// Whether a PLY file holds every element its header declares. assimp reads
+// a PLY file that ends early as if it were whole (repeating its last face),
+// so the model reader holds the file to its header first.
+//
+//   "ply", "format ascii|binary_little_endian|binary_big_endian 1.0",
+//   "element NAME COUNT" lines each followed by its "property TYPE NAME"
+//   or "property list COUNTTYPE ITEMTYPE NAME" lines, "end_header"; then
+//   the elements in order, each instance its properties in order: in ASCII
+//   one number a scalar, a list its count then its items; in binary the
+//   types' sizes (char/uchar/int8/uint8 1, short/ushort/int16/uint16 2,
+//   int/uint/float/int32/uint32/float32 4, double/float64 8).
+// Any file that is not such a PLY file is left to assimp: true.
+bool PlyHoldsItsElements(const uint8_t* bytes, size_t size);
+
+// Whether an ASCII STL file ends as the format ends: "solid NAME", the
+// facets, "endsolid NAME". assimp takes one cut between two facets as
+// whole. A binary STL (whose 80-byte header may begin "solid" too) is told
+// by its size, 84 + 50 bytes a triangle as its count says, and any other
+// file is left to assimp: true.
+bool AsciiStlIsWhole(const uint8_t* bytes, size_t size);
+
+// Both checks: whether a model file is not visibly cut short.
+inline bool ModelFileIsWhole(const uint8_t* bytes, size_t size)
+{
+    return PlyHoldsItsElements(bytes, size) && AsciiStlIsWhole(bytes, size);
+}
+
+}  // namespace miragedots

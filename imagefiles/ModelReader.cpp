@@ -1,0 +1,224 @@
+#include "ModelReader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <assimp/IOStream.hpp>
+#include <assimp/IOSystem.hpp>
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include "engine/MessageTexts.h"
+#include "imagefiles/ModelCompleteness.h"
+#include "imagefiles/SourceLimits.h"
+
+namespace miragedots {
+namespace {
+
+Status Refusal(FailureKind kind, const char* text) { return Status::Fail(kind, kSourceFileCaption, text); }
+
+std::string LowerExtensionOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+// A file read whole through our opener, as assimp's readers want it: they
+// ask for the size first and seek about freely.
+class WholeFileStream : public Assimp::IOStream {
+public:
+    explicit WholeFileStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+    size_t Read(void* buffer, size_t size, size_t count) override
+    {
+        if (size == 0) return 0;
+        const size_t whole = std::min(count, (bytes_.size() - position_) / size);
+        std::memcpy(buffer, bytes_.data() + position_, whole * size);
+        position_ += whole * size;
+        return whole;
+    }
+    size_t Write(const void*, size_t, size_t) override { return 0; }
+    aiReturn Seek(size_t offset, aiOrigin origin) override
+    {
+        size_t base = 0;
+        if (origin == aiOrigin_CUR) base = position_;
+        if (origin == aiOrigin_END) base = bytes_.size();
+        if (offset > bytes_.size() - std::min(base, bytes_.size())) return aiReturn_FAILURE;
+        position_ = base + offset;
+        return aiReturn_SUCCESS;
+    }
+    size_t Tell() const override { return position_; }
+    size_t FileSize() const override { return bytes_.size(); }
+    void Flush() override {}
+
+private:
+    std::vector<uint8_t> bytes_;
+    size_t position_ = 0;
+};
+
+// assimp opens the model and the files it names through this, so that a
+// model reads from whatever our opener reads (disk, or memory in the tests
+// and the fuzzer). Only reading is allowed.
+class OpenerIOSystem : public Assimp::IOSystem {
+public:
+    // `alias` names `path` for assimp, which picks its reader by the
+    // extension: a model told by its content under another name is handed
+    // over under its own format's extension.
+    OpenerIOSystem(FileOpener& files, std::string alias, std::string path)
+        : files_(files), alias_(std::move(alias)), path_(std::move(path))
+    {
+    }
+
+    bool Exists(const char* path) const override { return files_.OpenForReading(Real(path)) != nullptr; }
+    char getOsSeparator() const override { return '/'; }
+    Assimp::IOStream* Open(const char* path, const char* mode) override
+    {
+        if (std::strchr(mode, 'w') != nullptr || std::strchr(mode, 'a') != nullptr) return nullptr;
+        const auto file = files_.OpenForReading(Real(path));
+        if (!file) return nullptr;
+        std::vector<uint8_t> bytes;
+        constexpr size_t kBlock = 1 << 20;
+        for (;;) {
+            const size_t had = bytes.size();
+            bytes.resize(had + kBlock);
+            const long long got = file->Read(bytes.data() + had, kBlock);
+            if (got < 0) return nullptr;
+            bytes.resize(had + static_cast<size_t>(got));
+            if (got == 0) break;
+        }
+        // A PLY or ASCII STL file cut short would be read as if whole: it
+        // does not open.
+        if (!ModelFileIsWhole(bytes.data(), bytes.size())) return nullptr;
+        return new WholeFileStream(std::move(bytes));
+    }
+    void Close(Assimp::IOStream* stream) override { delete stream; }
+
+private:
+    std::string Real(const char* path) const { return path == alias_ ? path_ : std::string(path); }
+
+    FileOpener& files_;
+    std::string alias_;
+    std::string path_;
+};
+
+const char* ExtensionOf(ModelFormat format)
+{
+    switch (format) {
+    case ModelFormat::Stl: return "stl";
+    case ModelFormat::Obj: return "obj";
+    case ModelFormat::Ply: return "ply";
+    case ModelFormat::Gltf: return "gltf";
+    case ModelFormat::Glb: return "glb";
+    }
+    return "";
+}
+
+// Every mesh of the scene where its nodes put it, as one list of
+// triangles: a polygon of n corners becomes a fan of n - 2 triangles from
+// its first corner (assimp's own triangulation is not asked for: it stops
+// the program on some damaged files instead of refusing them).
+Status GatherTriangles(const aiScene& model, scene::Mesh& mesh)
+{
+    struct Visit {
+        const aiNode* node;
+        aiMatrix4x4 transform;
+    };
+    std::vector<Visit> pending;
+    if (model.mRootNode != nullptr) pending.push_back({model.mRootNode, model.mRootNode->mTransformation});
+    while (!pending.empty()) {
+        const Visit visit = pending.back();
+        pending.pop_back();
+        const aiNode& node = *visit.node;
+        for (unsigned i = 0; i < node.mNumMeshes; ++i) {
+            if (node.mMeshes[i] >= model.mNumMeshes || model.mMeshes[node.mMeshes[i]] == nullptr)
+                return Refusal(FailureKind::Malformed, messages::kReadingModel);
+            const aiMesh& part = *model.mMeshes[node.mMeshes[i]];
+            if ((part.mVertices == nullptr && part.mNumVertices > 0) || (part.mFaces == nullptr && part.mNumFaces > 0))
+                return Refusal(FailureKind::Malformed, messages::kReadingModel);
+            size_t triangles = 0;
+            for (unsigned f = 0; f < part.mNumFaces; ++f)
+                if (part.mFaces[f].mNumIndices >= 3) triangles += part.mFaces[f].mNumIndices - 2;
+            if (mesh.triangles.size() + triangles > kMaxModelTriangles)
+                return Refusal(FailureKind::TooLarge, messages::kModelTooLarge);
+            if (triangles == 0) continue;
+            const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
+            for (unsigned v = 0; v < part.mNumVertices; ++v) {
+                const aiVector3D p = visit.transform * part.mVertices[v];
+                mesh.vertices.push_back({p.x, p.y, p.z});
+            }
+            for (unsigned f = 0; f < part.mNumFaces; ++f) {
+                const aiFace& face = part.mFaces[f];
+                if (face.mNumIndices < 3) continue;
+                if (face.mIndices == nullptr) return Refusal(FailureKind::Malformed, messages::kReadingModel);
+                for (unsigned k = 0; k < face.mNumIndices; ++k)
+                    if (face.mIndices[k] >= part.mNumVertices)
+                        return Refusal(FailureKind::Malformed, messages::kModelIndexPastVertices);
+                for (unsigned k = 1; k + 1 < face.mNumIndices; ++k)
+                    mesh.triangles.push_back({first + face.mIndices[0], first + face.mIndices[k], first + face.mIndices[k + 1]});
+            }
+        }
+        for (unsigned c = 0; c < node.mNumChildren; ++c) {
+            const aiNode* child = node.mChildren[c];
+            if (child != nullptr) pending.push_back({child, visit.transform * child->mTransformation});
+        }
+    }
+    if (mesh.triangles.empty()) return Refusal(FailureKind::Malformed, messages::kModelWithoutTriangles);
+    return Status::Ok();
+}
+
+}  // namespace
+
+std::optional<ModelFormat> ModelFormatOf(const std::string& path, const uint8_t* start, size_t size)
+{
+    if (size >= 4 && std::memcmp(start, "ply", 3) == 0 && (start[3] == '\n' || start[3] == '\r')) return ModelFormat::Ply;
+    if (size >= 4 && std::memcmp(start, "glTF", 4) == 0) return ModelFormat::Glb;
+    const std::string extension = LowerExtensionOf(path);
+    if (extension == "stl") return ModelFormat::Stl;
+    if (extension == "obj") return ModelFormat::Obj;
+    if (extension == "ply") return ModelFormat::Ply;
+    if (extension == "gltf") return ModelFormat::Gltf;
+    if (extension == "glb") return ModelFormat::Glb;
+    return std::nullopt;
+}
+
+Status ReadModel(FileOpener& files, const std::string& path, scene::Mesh& mesh)
+{
+    mesh = scene::Mesh{};
+    const auto file = files.OpenForReading(path);
+    if (!file) return Refusal(FailureKind::IoFailed, messages::kCannotOpenSource);
+    uint8_t start[16] = {};
+    const long long got = file->Read(start, sizeof start);
+    const auto format = ModelFormatOf(path, start, got > 0 ? static_cast<size_t>(got) : 0);
+    std::string alias = path;
+    if (format && LowerExtensionOf(path) != ExtensionOf(*format)) alias = path + "." + ExtensionOf(*format);
+    try {
+        Assimp::Importer importer;
+        importer.SetIOHandler(new OpenerIOSystem(files, alias, path));  // the importer owns it
+        // No post-processing: depth needs the faces as they are. Normals,
+        // materials, textures and animation are not asked for. assimp logs
+        // nothing unless a logger is made, and none is.
+        const aiScene* model = importer.ReadFile(alias, 0);
+        if (model == nullptr || (model->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0)
+            return Refusal(FailureKind::Malformed, messages::kReadingModel);
+        const Status gathered = GatherTriangles(*model, mesh);
+        if (!gathered) mesh = scene::Mesh{};
+        return gathered;
+    } catch (const std::bad_alloc&) {
+        mesh = scene::Mesh{};
+        return Refusal(FailureKind::OutOfMemory, messages::kModelTooLarge);
+    } catch (...) {
+        mesh = scene::Mesh{};
+        return Refusal(FailureKind::Malformed, messages::kReadingModel);
+    }
+}
+
+}  // namespace miragedots
