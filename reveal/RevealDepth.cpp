@@ -9,6 +9,7 @@
 #include "reveal/RepeatEstimate.h"
 #include "reveal/SeparationCounts.h"
 #include "reveal/SeparationLevels.h"
+#include "reveal/TolerantReveal.h"
 #include "engine/MessageTexts.h"
 
 namespace miragedots {
@@ -117,6 +118,15 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
         if (!weighed) return weighed;
         if (!evidence.ShowsARepeat()) return WriteNoPattern(picture, levels, summary);
     } else {
+        // Without a threshold of the user's, a picture whose dots do not
+        // repeat exactly (blended, compressed, scaled, textured) is matched
+        // tolerantly; our own pictures' are, and are revealed as ever.
+        if (request.threshold == 0) {
+            RepeatProfile::Finding repeat;
+            Status profiled = ProfilePicture(picture, repeat);
+            if (!profiled) return profiled;
+            if (!repeat.exact) return RevealTolerantly(picture, request, repeat, levels, summary);
+        }
         Status estimated = EstimateRange(picture, request.threshold, options.range);
         if (!estimated) return estimated;
         std::vector<SeparationCounts> tallies(static_cast<size_t>(SearchThreadsFor(request.threads)));

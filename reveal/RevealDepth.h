@@ -67,7 +67,10 @@ struct RevealSummary {
 };
 
 // Reveals the depth of the picture into `levels`, keeping only a window of
-// rows in memory. Without settings the picture is read three times (the
+// rows in memory. Without settings or a threshold the picture's repeat is
+// first measured on a sample of its lines (RepeatProfile): a picture whose
+// dots do not repeat exactly is revealed tolerantly (TolerantReveal), read
+// twice more. Otherwise, without settings the picture is read three times (the
 // first columns' repeat; the separation range and whether the picture
 // repeats at all, on a sample of the lines of a tall picture; the levels,
 // searched for over that range only), with them twice (whether the picture

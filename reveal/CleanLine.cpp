@@ -1,0 +1,66 @@
+#include "reveal/CleanLine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace miragedots {
+
+void MedianOfFloats(std::vector<float>& values, int length)
+{
+    const int width = static_cast<int>(values.size());
+    const int half = std::max(length, 1) / 2;
+    if (half == 0 || width == 0) return;
+    const std::vector<float> copy = values;
+    std::vector<float> window;
+    for (int x = 0; x < width; ++x) {
+        const int first = std::max(x - half, 0), last = std::min(x + half, width - 1);
+        window.assign(copy.begin() + first, copy.begin() + last + 1);
+        std::nth_element(window.begin(), window.begin() + window.size() / 2, window.end());
+        values[static_cast<size_t>(x)] = window[window.size() / 2];
+    }
+}
+
+void CyclopeanSeparations(const LineMatches& matches, int width, int medianLength, float fallback,
+                          std::vector<float>& separations)
+{
+    // Where several matches meet at one position the nearer one (the
+    // smaller separation) is what both eyes see.
+    constexpr float kNone = 1e30f;
+    separations.assign(static_cast<size_t>(width), kNone);
+    for (int x = 0; x < width; ++x) {
+        if (!matches.trusted[static_cast<size_t>(x)]) continue;
+        const float s = matches.separation[static_cast<size_t>(x)];
+        const double middle = matches.rightward[static_cast<size_t>(x)] ? x + s / 2.0 : x - s / 2.0;
+        const int u = static_cast<int>(std::lround(middle));
+        if (u < 0 || u >= width) continue;
+        float& place = separations[static_cast<size_t>(u)];
+        place = std::min(place, s);
+    }
+    // Gaps take the farther of their two sides.
+    int x = 0;
+    while (x < width) {
+        if (separations[static_cast<size_t>(x)] != kNone) { ++x; continue; }
+        int end = x;
+        while (end < width && separations[static_cast<size_t>(end)] == kNone) ++end;
+        const float left = x > 0 ? separations[static_cast<size_t>(x - 1)] : kNone;
+        const float right = end < width ? separations[static_cast<size_t>(end)] : kNone;
+        float fill = fallback;
+        if (left != kNone && right != kNone) fill = std::max(left, right);
+        else if (left != kNone) fill = left;
+        else if (right != kNone) fill = right;
+        std::fill(separations.begin() + x, separations.begin() + end, fill);
+        x = end;
+    }
+    MedianOfFloats(separations, medianLength);
+}
+
+void LevelsOf(const std::vector<float>& separations, const CleanRecipe& recipe, uint8_t* levels)
+{
+    const double span = std::max(recipe.farthest - recipe.nearest, 1e-6);
+    for (size_t x = 0; x < separations.size(); ++x) {
+        const double level = 255.0 * (recipe.farthest - separations[x]) / span;
+        levels[x] = static_cast<uint8_t>(std::clamp(std::lround(level), 0L, 255L));
+    }
+}
+
+}  // namespace miragedots

@@ -1,0 +1,162 @@
+#include "reveal/RepeatProfile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "engine/GenerationSettings.h"
+#include "reveal/TolerantMatch.h"
+
+namespace miragedots {
+
+namespace {
+
+// Marks the pixels from which kExactRun pixels repeat exactly at shift s.
+void MarkExact(const uint8_t* rgb, int width, int s, std::vector<uint8_t>& marks)
+{
+    int run = 0;
+    for (int x = width - 1; x >= s; --x) {
+        const bool same = rgb[3 * x] == rgb[3 * (x - s)] && rgb[3 * x + 1] == rgb[3 * (x - s) + 1] &&
+                          rgb[3 * x + 2] == rgb[3 * (x - s) + 2];
+        run = same ? run + 1 : 0;
+        if (run >= kExactRun) marks[static_cast<size_t>(x)] = 1;
+    }
+}
+
+bool RepeatsExactly(const std::vector<std::vector<uint8_t>>& lines, int width, int repeat)
+{
+    // Any separation up to twice the repeat: the far plane need not be
+    // the commonest depth.
+    const SearchRange range{kLeastTolerantShift, std::min(2 * repeat, width / 2)};
+    long long off = 0, elsewhere = 0, all = 0;
+    std::vector<uint8_t> atRepeat(static_cast<size_t>(width)), atOther(static_cast<size_t>(width));
+    for (const std::vector<uint8_t>& line : lines) {
+        std::fill(atRepeat.begin(), atRepeat.end(), 0);
+        std::fill(atOther.begin(), atOther.end(), 0);
+        MarkExact(line.data(), width, repeat, atRepeat);
+        for (int s = range.smallest; s <= std::min(range.largest, width - 1); ++s)
+            if (s != repeat) MarkExact(line.data(), width, s, atOther);
+        for (int x = range.largest; x < width; ++x) {
+            ++all;
+            if (atRepeat[static_cast<size_t>(x)]) continue;
+            ++off;
+            elsewhere += atOther[static_cast<size_t>(x)];
+        }
+    }
+    // Nearly all at the one separation: a flat depth, exact either way.
+    if (off * 20 < all) return true;
+    return elsewhere * 4 >= off;
+}
+
+}  // namespace
+
+SearchRange TolerantRangeFor(int repeat)
+{
+    return SearchRange{std::max(kLeastTolerantShift, repeat / 2 + 1), repeat + repeat / 12 + 1};
+}
+
+RepeatProfile::RepeatProfile(int width)
+    : width_(std::max(width, 0)),
+      largest_(std::min(width_ / 2, kLargestProfiledShift)),
+      repeats_(static_cast<size_t>(std::max(largest_ + 1, 0)), 0)
+{
+}
+
+void RepeatProfile::Differences(const uint8_t* const* rows, int rowCount, int centre, int shift, std::vector<long long>& prefix) const
+{
+    prefix[0] = 0;
+    for (int x = 0; x < width_; ++x) {
+        long long d = 0;
+        if (x >= shift) {
+            for (int r = 0; r < rowCount; ++r) {
+                const uint8_t* row = rows[r];
+                const int weight = 2 - std::min(std::abs(r - centre), 1);
+                for (int c = 0; c < 3; ++c) d += weight * std::abs(row[3 * x + c] - row[3 * (x - shift) + c]);
+            }
+        }
+        prefix[static_cast<size_t>(x) + 1] = prefix[static_cast<size_t>(x)] + d;
+    }
+}
+
+void RepeatProfile::AddLine(const uint8_t* const* rows, int rowCount, int centre)
+{
+    ++lines_;
+    lines_kept_.emplace_back(rows[centre], rows[centre] + 3 * static_cast<size_t>(width_));
+    if (largest_ < kLeastTolerantShift) return;
+    // Each pixel's window differences at every shift are weighed against
+    // the largest at any smaller shift (a smooth picture differs little at
+    // small shifts). The pixel's repeat is the smallest shift within a
+    // little of its lowest, since a repeat holds at its multiples too; it
+    // counts when it beats its rivals, the other shifts below twice it, by
+    // a clear margin: in noise the best is only the luckiest of many.
+    const int h = kProfileHalfWindow;
+    const size_t w = static_cast<size_t>(width_);
+    std::vector<long long> prefix(w + 1);
+    std::vector<double> highest(w), lowest(w, 2.0);
+    const auto sweep = [&](const auto& visit) {
+        std::fill(highest.begin(), highest.end(), 0.0);
+        for (int s = kLeastTolerantShift; s <= largest_; ++s) {
+            Differences(rows, rowCount, centre, s, prefix);
+            for (int x = largest_ + h; x + h < width_; ++x) {
+                const double sum = static_cast<double>(prefix[static_cast<size_t>(x + h) + 1] - prefix[static_cast<size_t>(x - h)]);
+                double& high = highest[static_cast<size_t>(x)];
+                high = std::max(high, sum);
+                visit(x, s, high > 0 ? sum / high : 2.0);
+            }
+        }
+    };
+    sweep([&](int x, int, double value) { lowest[static_cast<size_t>(x)] = std::min(lowest[static_cast<size_t>(x)], value); });
+    std::vector<int> repeat(w, 0);
+    std::vector<double> best(w, 2.0), rival(w, 2.0), before(w, 2.0);
+    std::vector<std::array<double, 3>> recent(w, {2.0, 2.0, 2.0});  // the last three shifts' values
+    sweep([&](int x, int s, double value) {
+        const size_t i = static_cast<size_t>(x);
+        if (repeat[i] == 0) {
+            if (value <= 1.25 * lowest[i] + 0.02) {
+                repeat[i] = s, best[i] = value, rival[i] = before[i];
+            } else {
+                // Shifts more than two below the repeat are its rivals.
+                before[i] = std::min(before[i], recent[i][0]);
+                recent[i] = {recent[i][1], recent[i][2], value};
+            }
+        } else if (s > repeat[i] + 2 && s < 2 * repeat[i]) {
+            rival[i] = std::min(rival[i], value);
+        }
+    });
+    for (int x = largest_ + h; x + h < width_; ++x) {
+        const size_t i = static_cast<size_t>(x);
+        ++weighedPixels_;
+        // A repeat needs rivals enough to beat: shifts of at least
+        // kLeastProfiledRepeat.
+        if (repeat[i] < kLeastProfiledRepeat || best[i] > kMostRepeatDepth || !(2 * best[i] < rival[i])) continue;
+        ++repeats_[static_cast<size_t>(repeat[i])];
+        ++repeating_;
+    }
+}
+
+RepeatProfile::Finding RepeatProfile::Find() const
+{
+    Finding finding;
+    if (repeating_ == 0 || repeating_ * 10 < weighedPixels_) return finding;
+    // The commonest repeat, then the far plane's: the largest repeat up to
+    // 1.5 times the commonest (beyond lie its multiples) that many pixels
+    // share, a twentieth as many as the commonest.
+    int common = kLeastTolerantShift;
+    for (int s = kLeastTolerantShift; s <= largest_; ++s)
+        if (repeats_[static_cast<size_t>(s)] > repeats_[static_cast<size_t>(common)]) common = s;
+    int best = common;
+    for (int s = std::min(largest_, common * 3 / 2); s > common; --s) {
+        if (repeats_[static_cast<size_t>(s)] * 20 >= repeats_[static_cast<size_t>(common)]) { best = s; break; }
+    }
+    // Noise spreads its chance repeats over every shift; a stereogram's
+    // crowd around its separations.
+    const double mean = static_cast<double>(repeating_) / (largest_ - kLeastTolerantShift + 1);
+    if (static_cast<double>(repeats_[static_cast<size_t>(common)]) < kLeastRepeatPeak * mean) return finding;
+    finding.repeats = true;
+    finding.separation = best;
+    finding.depth = 1.0 - static_cast<double>(repeating_) / static_cast<double>(weighedPixels_);
+    finding.exact = RepeatsExactly(lines_kept_, width_, best);
+    return finding;
+}
+
+}  // namespace miragedots

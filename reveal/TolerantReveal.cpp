@@ -1,0 +1,250 @@
+#include "reveal/TolerantReveal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "reveal/CleanLine.h"
+#include "reveal/PictureSearch.h"
+#include "reveal/RepeatProfile.h"
+#include "reveal/TolerantMatch.h"
+
+namespace miragedots {
+
+namespace {
+
+constexpr int kProfiledLines = 24;  // lines the repeat is measured on, at most
+constexpr int kSampledLines = 96;   // lines the stretch is measured on, at most
+constexpr double kStretchShare = 0.005;  // left out at either end of the stretch
+constexpr int kBlockLines = 16;     // lines a thread takes at a time
+constexpr double kLeastStretch = 1.0;  // pixels of separation
+constexpr double kPlaneOutliers = 0.02;
+constexpr long long kLeastTrustedPercent = 20;  // of a sample's pixels, for a pattern
+
+int StepFor(int height, int lines) { return std::max(1, height / lines); }
+
+// The picture's rows streamed past a ring of a band's height; a line's band
+// (the rows around it that exist) copied out once its last row is in.
+class RowStream {
+public:
+    RowStream(PictureRows& picture, int halfHeight)
+        : picture_(picture), halfHeight_(halfHeight),
+          ring_(static_cast<size_t>(2 * halfHeight + 1), std::vector<uint8_t>(3 * static_cast<size_t>(picture.width())))
+    {
+    }
+    // Reads on until line y's band is in, then copies it into `band`;
+    // `centre` tells which of its rows is y. Lines must come in order.
+    Status BandOf(int y, std::vector<std::vector<uint8_t>>& band, int& centre)
+    {
+        const int needed = std::min(picture_.height() - 1, y + halfHeight_);
+        while (loaded_ <= needed) {
+            Status read = picture_.ReadRow(Slot(loaded_));
+            if (!read) return read;
+            ++loaded_;
+        }
+        band.clear();
+        for (int r = std::max(0, y - halfHeight_); r <= needed; ++r) {
+            if (r == y) centre = static_cast<int>(band.size());
+            band.push_back(ring_[static_cast<size_t>(r) % ring_.size()]);
+        }
+        return Status::Ok();
+    }
+
+private:
+    uint8_t* Slot(int row) { return ring_[static_cast<size_t>(row) % ring_.size()].data(); }
+    PictureRows& picture_;
+    int halfHeight_;
+    std::vector<std::vector<uint8_t>> ring_;
+    int loaded_ = 0;
+};
+
+struct Plan {
+    SearchRange range;
+    TolerantWindow window;
+    int medianLength = 9;
+};
+
+Plan PlanFor(int separation)
+{
+    Plan plan;
+    // Down to a little over half the repeat: a separation's double then
+    // lies beyond the range (save a sliver the search weighs itself).
+    plan.range = TolerantRangeFor(separation);
+    plan.window.halfLength = std::clamp(separation / 20, 2, 8);
+    plan.medianLength = std::clamp(separation / 6, 1, kLongestMedian) | 1;
+    return plan;
+}
+
+// The matcher and scratch of one thread.
+struct Worker {
+    Worker(int width, const Plan& plan) : match(width, plan.range, plan.window) {}
+    TolerantMatch match;
+    LineMatches matches;
+    std::vector<float> separations;
+    std::vector<const uint8_t*> rows;
+    long long trusted = 0;
+};
+
+// One pass: the lines of every `step` (the middle of each group) matched and
+// cleaned, handed to `use` in order with their separations.
+template <typename Use>
+Status Pass(PictureRows& picture, const Plan& plan, int threads, int step, float fallback, Use use,
+            std::vector<Worker>& workers)
+{
+    Status restart = picture.Restart();
+    if (!restart) return restart;
+    const int width = picture.width();
+    const int height = picture.height();
+    std::vector<int> lines;
+    for (int y = step / 2; y < height; y += step) lines.push_back(y);
+    const int threadCount = static_cast<int>(workers.size());
+    const int blockLines = threadCount * kBlockLines;
+    RowStream stream(picture, plan.window.halfHeight);
+    std::vector<std::vector<std::vector<uint8_t>>> bands(static_cast<size_t>(blockLines));
+    std::vector<int> centres(static_cast<size_t>(blockLines));
+    std::vector<std::vector<float>> results(static_cast<size_t>(blockLines));
+    for (size_t first = 0; first < lines.size(); first += static_cast<size_t>(blockLines)) {
+        const size_t last = std::min(lines.size(), first + static_cast<size_t>(blockLines));
+        for (size_t i = first; i < last; ++i) {
+            Status read = stream.BandOf(lines[i], bands[i - first], centres[i - first]);
+            if (!read) return read;
+        }
+        const auto work = [&](int t) {
+            Worker& worker = workers[static_cast<size_t>(t)];
+            for (size_t i = first + static_cast<size_t>(t); i < last; i += static_cast<size_t>(threadCount)) {
+                worker.rows.clear();
+                for (const std::vector<uint8_t>& row : bands[i - first]) worker.rows.push_back(row.data());
+                const int centre = centres[i - first];
+                worker.match.MatchLine(worker.rows.data(), static_cast<int>(worker.rows.size()), centre, worker.matches);
+                for (uint8_t t2 : worker.matches.trusted) worker.trusted += t2;
+                CyclopeanSeparations(worker.matches, width, plan.medianLength, fallback, results[i - first]);
+            }
+        };
+        std::vector<std::thread> running;
+        for (int t = 1; t < threadCount; ++t) running.emplace_back(work, t);
+        work(0);
+        for (std::thread& thread : running) thread.join();
+        for (size_t i = first; i < last; ++i) {
+            Status used = use(results[i - first]);
+            if (!used) return used;
+        }
+    }
+    (void)threads;
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status ProfilePicture(PictureRows& picture, RepeatProfile::Finding& repeat)
+{
+    const int height = picture.height();
+    RepeatProfile profile(picture.width());
+    Status restart = picture.Restart();
+    if (!restart) return restart;
+    const int step = StepFor(height, kProfiledLines);
+    RowStream stream(picture, 1);
+    std::vector<std::vector<uint8_t>> band;
+    std::vector<const uint8_t*> rows;
+    for (int y = step / 2; y < height; y += step) {
+        int centre = 0;
+        Status read = stream.BandOf(y, band, centre);
+        if (!read) return read;
+        rows.clear();
+        for (const std::vector<uint8_t>& row : band) rows.push_back(row.data());
+        profile.AddLine(rows.data(), static_cast<int>(rows.size()), centre);
+    }
+    repeat = profile.Find();
+    return Status::Ok();
+}
+
+Status RevealTolerantly(PictureRows& picture, const RevealRequest& request, const RepeatProfile::Finding& found,
+                        LevelRows& levels, RevealSummary& summary)
+{
+    const int width = picture.width();
+    const int height = picture.height();
+    summary.patternFound = found.repeats;
+    const std::vector<uint8_t> flat(static_cast<size_t>(width), 0);
+    if (!found.repeats) {
+        for (int y = 0; y < height; ++y) {
+            Status written = levels.WriteRow(flat.data());
+            if (!written) return written;
+        }
+        return Status::Ok();
+    }
+    const Plan plan = PlanFor(found.separation);
+    const int threads = SearchThreadsFor(request.threads);
+    std::vector<Worker> workers(static_cast<size_t>(threads), Worker(width, plan));
+    const float far = static_cast<float>(found.separation);
+
+    // The stretch, on a sample of the lines.
+    std::vector<float> sample;
+    Status sampled = Pass(picture, plan, threads, StepFor(height, kSampledLines), far,
+                          [&](const std::vector<float>& separations) {
+                              sample.insert(sample.end(), separations.begin(), separations.end());
+                              return Status::Ok();
+                          },
+                          workers);
+    if (!sampled) return sampled;
+    // A picture that only seemed to repeat (a smooth texture matching
+    // itself here and there by chance) has few trusted matches.
+    long long trustedSample = 0;
+    for (const Worker& worker : workers) trustedSample += worker.trusted;
+    if (sample.empty() || trustedSample * 100 < static_cast<long long>(sample.size()) * kLeastTrustedPercent) {
+        summary.patternFound = false;
+        for (int y = 0; y < height; ++y) {
+            Status written = levels.WriteRow(flat.data());
+            if (!written) return written;
+        }
+        return Status::Ok();
+    }
+    const auto percentile = [&](double share) {
+        const size_t at = static_cast<size_t>(share * static_cast<double>(sample.size() - 1));
+        std::nth_element(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(at), sample.end());
+        return static_cast<double>(sample[at]);
+    };
+    CleanRecipe recipe;
+    recipe.nearest = percentile(kStretchShare);
+    recipe.farthest = percentile(1.0 - kStretchShare);
+    for (Worker& worker : workers) worker.trusted = 0;
+    // A single plane (all but kPlaneOutliers of its separations within a
+    // pixel) is flat, the far plane: there is no depth to stretch, and a
+    // few patches that repeat a little better at another separation are
+    // chance, not shapes.
+    if (percentile(1.0 - kPlaneOutliers) - percentile(kPlaneOutliers) < kLeastStretch) recipe.nearest = recipe.farthest - 1e6;
+    const CleanRecipe stretch = recipe;
+    if (recipe.farthest - recipe.nearest < kLeastStretch) recipe.nearest = recipe.farthest - 1e6;
+
+    // Each line's separations are then the median of it and the lines
+    // above and below (the picture's edge lines repeated): a mismatch one
+    // line high goes.
+    std::vector<uint8_t> row(static_cast<size_t>(width));
+    std::vector<std::vector<float>> recent;  // the last two lines, oldest first
+    std::vector<float> middle(static_cast<size_t>(width));
+    const auto writeMedian = [&](const std::vector<float>& above, const std::vector<float>& line, const std::vector<float>& below) {
+        for (size_t x = 0; x < middle.size(); ++x) {
+            const float a = above[x], b = line[x], c = below[x];
+            middle[x] = std::max(std::min(a, b), std::min(std::max(a, b), c));
+        }
+        LevelsOf(middle, recipe, row.data());
+        return levels.WriteRow(row.data());
+    };
+    Status revealed = Pass(picture, plan, threads, 1, far,
+                           [&](const std::vector<float>& separations) {
+                               recent.push_back(separations);
+                               if (recent.size() == 2) return writeMedian(recent[0], recent[0], recent[1]);
+                               if (recent.size() < 3) return Status::Ok();
+                               Status written = writeMedian(recent[0], recent[1], recent[2]);
+                               recent.erase(recent.begin());
+                               return written;
+                           },
+                           workers);
+    if (revealed && recent.size() == 1) revealed = writeMedian(recent[0], recent[0], recent[0]);
+    if (revealed && recent.size() == 2) revealed = writeMedian(recent[0], recent[1], recent[1]);
+    for (const Worker& worker : workers) summary.unambiguous += worker.trusted;
+    summary.smallestSeparation = static_cast<int>(std::lround(stretch.nearest));
+    summary.largestSeparation = static_cast<int>(std::lround(stretch.farthest));
+    return revealed;
+}
+
+}  // namespace miragedots

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/Status.h"
+#include "reveal/RepeatProfile.h"
+#include "reveal/RevealDepth.h"
+
+namespace miragedots {
+
+// The reveal of a picture whose dots do not repeat exactly, without
+// settings: the repeat found in a sample of its lines sets the separations
+// searched (down to a little over half of it, so that no separation's
+// double lies in the range, and a little beyond it), each pixel takes the
+// separation whose window differs least (to a fraction of a pixel), placed
+// halfway between the pixel and its partner, strips seen by one eye filled
+// from their far side, a median along the line; the separations are
+// stretched to levels between the 1st and 99th percentiles of a sample's.
+// Reads the picture twice more, a band of rows at a time.
+Status RevealTolerantly(PictureRows& picture, const RevealRequest& request, const RepeatProfile::Finding& repeat,
+                        LevelRows& levels, RevealSummary& summary);
+
+// The picture's repeat, measured on a sample of its lines in one pass.
+Status ProfilePicture(PictureRows& picture, RepeatProfile::Finding& repeat);
+
+}  // namespace miragedots

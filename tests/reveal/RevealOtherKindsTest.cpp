@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "testkit/LossyCopies.h"
+#include "testkit/StereogramSets.h"
+#include "tests/support/RevealFixtures.h"
+
+// Other programs' kinds of stereogram revealed without options: the
+// classic generator's dots of four kinds and their lossy copies, and the
+// published study's textured pictures. The truth is the depth each
+// generator was given; the floors are those the reveal holds today, well
+// above what a reveal that failed to match (a flat map, terraces, a map
+// shifted by half a pattern) scores.
+
+namespace miragedots::testing {
+namespace {
+
+using examples::ClassicKind;
+using examples::DepthImage;
+using examples::RgbImage;
+
+RgbPicture AsPicture(const RgbImage& image) { return RgbPicture{image.width, image.height, image.rgb}; }
+
+enum class Copy { None, Jpeg85, Webp85 };
+
+struct ClassicCase {
+    const char* name;
+    ClassicKind kind;
+    Copy copy;
+    double floor;  // correlation with the true depth
+};
+
+class ClassicKinds : public ::testing::TestWithParam<ClassicCase> {};
+
+TEST_P(ClassicKinds, CorrelateWithTheTrueDepth)
+{
+    const ClassicCase& c = GetParam();
+    const DepthImage depth = examples::SmoothHill(320, 160);
+    examples::ClassicOptions options;
+    options.kind = c.kind;
+    RgbImage picture = examples::ClassicLinking(depth, options);
+    if (c.copy == Copy::Jpeg85) picture = examples::JpegCopy(picture, 85);
+    if (c.copy == Copy::Webp85) picture = examples::WebpCopy(picture, 85);
+    RevealSummary summary;
+    const LevelPicture revealed = Reveal(AsPicture(picture), RevealRequest{}, &summary);
+    ASSERT_TRUE(summary.patternFound);
+    const double r = examples::DepthCorrelation(depth, revealed.levels, options.farWidth);
+    std::printf("[ figures  ] classic %-22s Pearson %.3f\n", c.name, r);
+    EXPECT_GE(r, c.floor);
+}
+
+// The kinds that repeat exactly (black-and-white, coloured, textured as
+// drawn) are revealed exactly, as our own are, each separation left at the
+// right-hand pixel of its pair; this generator reads the depth halfway
+// between them, so those maps lie half a separation to the right of the
+// truth and correlate less. The others are matched tolerantly.
+INSTANTIATE_TEST_SUITE_P(
+    SmoothHill, ClassicKinds,
+    ::testing::Values(ClassicCase{"BlackWhite", ClassicKind::BlackWhite, Copy::None, 0.35},
+                      ClassicCase{"AntiAliased", ClassicKind::AntiAliased, Copy::None, 0.92},
+                      ClassicCase{"Coloured", ClassicKind::Coloured, Copy::None, 0.5},
+                      ClassicCase{"Textured", ClassicKind::Textured, Copy::None, 0.5},
+                      ClassicCase{"BlackWhiteJpeg", ClassicKind::BlackWhite, Copy::Jpeg85, 0.92},
+                      ClassicCase{"ColouredJpeg", ClassicKind::Coloured, Copy::Jpeg85, 0.92},
+                      ClassicCase{"AntiAliasedJpeg", ClassicKind::AntiAliased, Copy::Jpeg85, 0.92},
+                      ClassicCase{"TexturedJpeg", ClassicKind::Textured, Copy::Jpeg85, 0.9},
+                      ClassicCase{"ColouredWebp", ClassicKind::Coloured, Copy::Webp85, 0.92}),
+    [](const ::testing::TestParamInfo<ClassicCase>& info) { return std::string(info.param.name); });
+
+struct StudyCase {
+    const char* name;
+    examples::TextureKind texture;
+    examples::SceneObject object;
+    bool jpeg;
+    double floor;  // dB, after the affine fit
+};
+
+class StudyPictures : public ::testing::TestWithParam<StudyCase> {};
+
+TEST_P(StudyPictures, HoldTheirPsnr)
+{
+    const StudyCase& c = GetParam();
+    examples::StudyPicture study = examples::StudyStereogram(c.object, c.texture, 7);
+    if (c.jpeg) study.picture = examples::JpegCopy(study.picture, 90);
+    const LevelPicture revealed = Reveal(AsPicture(study.picture), RevealRequest{});
+    const double fitted = examples::FittedPsnr(study.truth, revealed.levels);
+    std::printf("[ figures  ] study %-20s PSNR %.2f dB fitted, %.2f dB raw\n", c.name, fitted,
+                examples::RawPsnr(study.truth, revealed.levels));
+    EXPECT_GE(fitted, c.floor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Textures, StudyPictures,
+    ::testing::Values(StudyCase{"NoiseSphere", examples::TextureKind::Noise, examples::SceneObject::Sphere, false, 22},
+                      StudyCase{"MultiScaleTorus", examples::TextureKind::MultiScale, examples::SceneObject::Torus, false, 16},
+                      StudyCase{"NoiseSphereJpeg", examples::TextureKind::Noise, examples::SceneObject::Sphere, true, 19}),
+    [](const ::testing::TestParamInfo<StudyCase>& info) { return std::string(info.param.name); });
+
+// Matching between whole pixels leaves a smooth slope as a few terraces,
+// one level per separation; the parabola through the costs gives the
+// levels between them.
+TEST(TolerantReveal, SmoothSlopeComesBackInManyLevels)
+{
+    DepthImage ramp{320, 60, {}};
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 320; ++x) ramp.depth.push_back(static_cast<float>(x) / 320.0f);
+    examples::ClassicOptions options;
+    options.kind = ClassicKind::AntiAliased;
+    const LevelPicture revealed = Reveal(AsPicture(examples::ClassicLinking(ramp, options)), RevealRequest{});
+    std::set<int> levels;
+    for (int x = 100; x < 300; ++x) levels.insert(revealed.At(x, 30));
+    // The ramp spans 0.3 * 70 = 21 separations.
+    EXPECT_GT(levels.size(), 40u);
+}
+
+// Noise and a flat colour repeat nowhere: tolerant matching must not find
+// a pattern in them either.
+TEST(TolerantReveal, NoiseAndFlatColourStayFlat)
+{
+    RgbImage noise = examples::ProceduralTexture(examples::TextureKind::Noise, 300, 80, 3);
+    RgbImage blurred = examples::ProceduralTexture(examples::TextureKind::BlurredNoise, 300, 80, 3);
+    RgbImage flat{300, 80, std::vector<uint8_t>(300 * 80 * 3, 117)};
+    for (const RgbImage* image : {&noise, &blurred, &flat}) {
+        for (const RgbImage& picture : {*image, examples::JpegCopy(*image, 80)}) {
+            RevealSummary summary;
+            const LevelPicture revealed = Reveal(AsPicture(picture), RevealRequest{}, &summary);
+            EXPECT_FALSE(summary.patternFound);
+            EXPECT_EQ(*std::max_element(revealed.levels.begin(), revealed.levels.end()), 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace miragedots::testing
