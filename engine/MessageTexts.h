@@ -39,7 +39,7 @@ inline constexpr char kTypeAsBackground[] =
 inline constexpr char kTypeAsSource[] =
     "Destination file must be same type as Source.\n"
     "A BMP source makes BMP, PNG or WebP files, a Targa source Targa, PNG or WebP files, "
-    "a PNG, PGM, PPM or PFM source PNG, WebP or Targa files.";
+    "a PNG, PGM, PPM, PFM or JPEG source PNG, WebP or Targa files.";
 inline constexpr char kImageFileNameMissing[] = "Image File Name missing";
 inline constexpr char kAlreadyRunning[] = "MIRAGEDOTS is already running";
 // After the file's path, under the chooser's title as caption.
@@ -114,6 +114,9 @@ inline constexpr char kNoMemoryForInterlaced[] = "Not enough memory for an inter
 inline constexpr char kReadingPnmHeader[] = "Unable to read source PGM/PPM header";
 inline constexpr char kPnmMaxval[] = "PGM/PPM Source maxval must be 1 to 65535";
 inline constexpr char kReadingPfmHeader[] = "Unable to read source PFM header";
+inline constexpr char kReadingJpegHeader[] = "Unable to read source JPEG header";
+// A turned JPEG, or a progressive one, held whole beyond the memory allowed.
+inline constexpr char kNoMemoryForSourcePixels[] = "Not enough memory for the source image's pixels";
 inline constexpr char kFrameSizeDiffers[] = "Source file must be the same size as the first frame";
 // A PNG picture (and a GIF frame) holds at least one pixel. A BMP or Targa
 // stereogram of a BMP or Targa depth map without pixels holds its header
@@ -249,7 +252,8 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kStereogramBmpHeaderShort, kStereogramSize, kStereogramTargaHeaderShort, kStereogramNoPixels,
     kReadingStereogramPalette, kReadingStereogram, kStereogramNoMoreRows, kReadingStereogramRow, kWritingDepthMap,
     kStereogramPngHeader, kStereogramPnmHeader, kNoMemoryForInterlacedStereogram, kNothingToVerify,
-    kStereogramJpegHeader, kStereogramJpegData, kNoMemoryForStereogramPixels,
+    kStereogramJpegHeader, kStereogramJpegData, kNoMemoryForStereogramPixels, kReadingJpegHeader,
+    kNoMemoryForSourcePixels,
     kReadingModel, kModelWithoutTriangles, kModelIndexPastVertices, kModelTooLarge, kWritingDepthOut,
 });
 

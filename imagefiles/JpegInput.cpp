@@ -213,8 +213,12 @@ struct JpegInput::Decoder {
         headerRead = true;
         input.width_ = static_cast<int>(cinfo.image_width);
         input.height_ = static_cast<int>(cinfo.image_height);
-        if (input.width_ > limits.largestWidth || input.height_ > limits.largestHeight) return JpegResult::TooLarge;
         input.orientation_ = Orientation();
+        // The limits hold for the picture as it is shown.
+        const bool swapped = SwapsSides(input.orientation_);
+        const int shownWidth = swapped ? input.height_ : input.width_;
+        const int shownHeight = swapped ? input.width_ : input.height_;
+        if (shownWidth > limits.largestWidth || shownHeight > limits.largestHeight) return JpegResult::TooLarge;
         if (cinfo.jpeg_color_space == JCS_GRAYSCALE) {
             cinfo.out_color_space = JCS_GRAYSCALE;
             input.channels_ = 1;

@@ -15,7 +15,8 @@ namespace miragedots {
 // than it may have.
 enum class JpegResult { Ok, ReadFailed, DamagedHeader, DamagedData, TooLarge, CutShort, NoMemory };
 
-// What a JPEG may ask for. `largestBuffer` bounds what libjpeg may hold at
+// What a JPEG may ask for: the largest picture as shown (turned as its
+// Exif orientation says), and what it may hold. `largestBuffer` bounds what libjpeg may hold at
 // once (a progressive or multi-scan picture keeps all of its coefficients,
 // two bytes a sample) and what a turned picture holds of its pixels.
 struct JpegLimits {

@@ -49,6 +49,7 @@ std::unique_ptr<SourceReader> MakeSourceReader(ByteFile& file, const SourceReadO
     case SourceKind::Png:
     case SourceKind::Pnm:
     case SourceKind::Pfm:
+    case SourceKind::Jpeg:
         return std::make_unique<DepthImageSourceReader>(file, options, lineBytes, info);
     }
     return nullptr;

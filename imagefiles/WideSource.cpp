@@ -1,5 +1,6 @@
 #include "WideSource.h"
 
+#include "imagefiles/JpegReader.h"
 #include "imagefiles/PfmReader.h"
 #include "imagefiles/PngReader.h"
 #include "imagefiles/PnmReader.h"
@@ -11,12 +12,13 @@ SourceKind WideSourceKindOf(const uint8_t* start, size_t size)
     if (PngReader::Recognizes(start, size)) return SourceKind::Png;
     if (PnmReader::Recognizes(start, size)) return SourceKind::Pnm;
     if (PfmReader::Recognizes(start, size)) return SourceKind::Pfm;
+    if (JpegReader::Recognizes(start, size)) return SourceKind::Jpeg;
     return SourceKind::Bmp;
 }
 
 bool IsWideSource(SourceKind kind)
 {
-    return kind == SourceKind::Png || kind == SourceKind::Pnm || kind == SourceKind::Pfm;
+    return kind == SourceKind::Png || kind == SourceKind::Pnm || kind == SourceKind::Pfm || kind == SourceKind::Jpeg;
 }
 
 std::unique_ptr<WideSourceReader> MakeWideSourceReader(SourceKind kind)
@@ -28,6 +30,8 @@ std::unique_ptr<WideSourceReader> MakeWideSourceReader(SourceKind kind)
         return std::make_unique<PnmReader>();
     case SourceKind::Pfm:
         return std::make_unique<PfmReader>();
+    case SourceKind::Jpeg:
+        return std::make_unique<JpegReader>();
     default:
         return nullptr;
     }

@@ -18,7 +18,7 @@ std::vector<FileFilter> ImageFilters()
 std::vector<FileFilter> SourceFilters()
 {
     std::vector<FileFilter> filters = ImageFilters();
-    filters.push_back({"Depth maps (*.png *.pgm *.ppm *.pfm)", "*.png;*.pgm;*.ppm;*.pfm"});
+    filters.push_back({"Depth maps (*.png *.pgm *.ppm *.pfm *.jpg *.jpeg)", "*.png;*.pgm;*.ppm;*.pfm;*.jpg;*.jpeg"});
     return filters;
 }
 

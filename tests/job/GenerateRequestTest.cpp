@@ -14,7 +14,7 @@ const Message kMustDiffer{"MIRAGEDOTS", "Source, Destination, and Background fil
 const Message kLikeSource{"MIRAGEDOTS",
                           "Destination file must be same type as Source.\n"
                           "A BMP source makes BMP, PNG or WebP files, a Targa source Targa, PNG or WebP files, "
-                          "a PNG, PGM, PPM or PFM source PNG, WebP or Targa files."};
+                          "a PNG, PGM, PPM, PFM or JPEG source PNG, WebP or Targa files."};
 const Message kLikeBackground{"MIRAGEDOTS",
                               "Destination file must be same type as Background.\n"
                               "A BMP background goes with BMP, PNG or WebP files, a Targa background with Targa, "
@@ -65,6 +65,9 @@ TEST(GenerateRequestTest, NamesAndKindsAreChecked)
         {Paths("/d/a.png", "/d/b.bmp"), kLikeSource},
         {Paths("/d/a.pfm", "/d/b.bmp"), kLikeSource},
         {Paths("/d/a.png.bmp", "/d/b.tga"), kLikeSource},
+        {Paths("/d/a.jpg", "/d/b.tga"), std::nullopt},
+        {Paths("/d/a.JPEG", "/d/b.png"), std::nullopt},
+        {Paths("/d/a.jpeg", "/d/b.bmp"), kLikeSource},
         // A PNG background goes with a PNG destination only; BMP and Targa
         // backgrounds as ever, or with a PNG destination.
         {Paths("/d/a.png", "/d/b.png", "/d/c.png", OutputStyle::DualImageStereogram), std::nullopt},

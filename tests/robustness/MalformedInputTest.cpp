@@ -294,17 +294,21 @@ std::vector<BadInput> BadInputs()
          {AboutFile("Background File Error", "Unable to open background file", "background.bmp", kIsAFolder),
           {"Error Message", "Error trying to read Background File header"}}},
         // Recognised by content whatever the name: a PNG cut short after its
-        // header goes to the PNG reader, which refuses it; a JPEG goes to the
-        // Targa reader, whose checks it fails. A PNG makes no BMP stereogram,
-        // whatever its name.
+        // header goes to the PNG reader, which refuses it, and a JPEG of no
+        // picture (a JFIF segment, then its end) to the JPEG reader. Neither
+        // makes a BMP stereogram, whatever its name.
         {"PngNamedBmp", "picture.bmp", Made::File(PngStart()), {}, {}, {}, false,
          {{"MIRAGEDOTS", "Destination file must be same type as Source.\nA BMP source makes BMP, PNG or WebP files, a "
-                         "Targa source Targa, PNG or WebP files, a PNG, PGM, PPM or PFM source PNG, WebP or "
-                         "Targa files."}}},
+                         "Targa source Targa, PNG or WebP files, a PNG, PGM, PPM, PFM or JPEG source PNG, "
+                         "WebP or Targa files."}}},
         {"PngNamedTga", "picture.tga", Made::File(PngStart()), {}, {}, {}, false,
          HeaderRefused("Unable to read source PNG header")},
-        {"JpegNamedBmp", "photo.bmp", Made::File(JpegStart()), {}, {}, {}, false, NotAPicture("photo.bmp")},
-        {"JpegNamedTga", "photo.tga", Made::File(JpegStart()), {}, {}, {}, false, NotAPicture("photo.tga")},
+        {"JpegNamedBmp", "photo.bmp", Made::File(JpegStart()), {}, {}, {}, false,
+         {{"MIRAGEDOTS", "Destination file must be same type as Source.\nA BMP source makes BMP, PNG or WebP files, a "
+                         "Targa source Targa, PNG or WebP files, a PNG, PGM, PPM, PFM or JPEG source PNG, "
+                         "WebP or Targa files."}}},
+        {"JpegNamedTga", "photo.tga", Made::File(JpegStart()), {}, {}, {}, false,
+         HeaderRefused("Unable to read source JPEG header")},
         {"RunLengthTarga", "depth.tga",
          Made::File(GreyWith([](TargaFixture& f) { f.imageType = 10; f.pixelDepth = 24; })), {}, {}, {}, false,
          NotAPicture("depth.tga")},
