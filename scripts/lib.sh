@@ -9,6 +9,9 @@ MIRAGEDOTS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # unless another font is named.
 MIRAGEDOTS_PACKAGES=(cmake make g++ pkg-config libgtest-dev libspng-dev libgif-dev libjpeg62-turbo-dev libwebp-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libassimp-dev)
+# GNU parallel: a test splits a moving stereogram into slices run as
+# parallel jobs, as the README shows.
+MIRAGEDOTS_PACKAGES+=(parallel)
 # The window (Qt 6 Widgets) and the font its panel is laid out in.
 # qt6-base-dev brings the platform plugins, among them the offscreen one the
 # window's tests run on, so they need no display server.
