@@ -30,6 +30,8 @@ struct DepthRange {
     static DepthRange Full() { return DepthRange{}; }
     static DepthRange Auto() { return DepthRange{Kind::Auto, 0, 0}; }
     static DepthRange Between(double low, double high) { return DepthRange{Kind::Explicit, low, high}; }
+
+    bool operator==(const DepthRange&) const = default;
 };
 
 // Accepted range of a numeric setting; the shell's entry fields and the
@@ -85,6 +87,10 @@ struct GenerationSettings {
     // Each line is made N times as wide and blended back: sub-pixel
     // separations. 1 is the plain whole-pixel stereogram.
     int oversample = 1;
+
+    // Every field, so that a field added above takes part (the window's
+    // preview is remade when any of them changes).
+    bool operator==(const GenerationSettings&) const = default;
 };
 
 // A source that the window and the command line treat as a Targa source

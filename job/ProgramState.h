@@ -21,4 +21,13 @@ struct ProgramState {
     bool backgroundChoiceActive = false;
 };
 
+// Whether two states make the same next run: the same settings, the
+// generator where the other's is, the same colour tables and background
+// choice.
+inline bool SameNextRun(const ProgramState& a, const ProgramState& b)
+{
+    return a.settings == b.settings && a.random.state() == b.random.state() && a.colorTables == b.colorTables &&
+           a.backgroundChoice == b.backgroundChoice && a.backgroundChoiceActive == b.backgroundChoiceActive;
+}
+
 }  // namespace miragedots

@@ -13,6 +13,7 @@ enum class CommandId : int {
     ViewDestination = 2048,
     ViewBackground = 2304,
     RevealDepth = 11008,
+    Preview = 11776,
     Browse = 2560,
     Preferences = 2816,
     Diverging = 3072,

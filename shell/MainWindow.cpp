@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,8 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
 
 #include "io/FileNames.h"
 #include "io/PosixFile.h"
@@ -26,6 +29,8 @@
 #include "shell/PanelKeyboard.h"
 #include "shell/PathText.h"
 #include "shell/PreferencesDialog.h"
+#include "shell/PreviewWindow.h"
+#include "shell/SettingsChanges.h"
 #include "shell/StyleIcons.h"
 #include "engine/MessageTexts.h"
 
@@ -76,7 +81,9 @@ std::vector<Menu> MenuBarLayout()
           {CommandId::ViewBackground, "&Background File...", false},
           {CommandId::Browse, "B&rowse...", false},
           kSeparator,
-          {CommandId::RevealDepth, "R&eveal Depth...", false}}},
+          {CommandId::RevealDepth, "R&eveal Depth...", false},
+          kSeparator,
+          {CommandId::Preview, "&Preview", true}}},
         {"&Help",
          {{CommandId::HelpContents, "&Contents...", false},
           {CommandId::HelpSearch, "&Search...", false},
@@ -100,26 +107,6 @@ constexpr std::array<FactorItem, 6> kOversampleItems{{
     {CommandId::Oversample6, "&6\u00d7", 6},
     {CommandId::Oversample8, "&8\u00d7", 8},
 }};
-
-// A number field: the values it accepts and the setting it fills.
-struct FieldBinding {
-    CommandId id;
-    SettingRange range;
-    int GenerationSettings::*value;
-};
-constexpr std::array<FieldBinding, 4> kFieldBindings{{
-    {CommandId::PatternWidthField, kPatternWidthRange, &GenerationSettings::patternWidth},
-    {CommandId::PixelDensityField, kPixelDensityRange, &GenerationSettings::pixelDensity},
-    {CommandId::DepthFactorField, kDepthFactorRange, &GenerationSettings::depthFactor},
-    {CommandId::DotsPerInchField, kDotsPerInchRange, &GenerationSettings::dotsPerInch},
-}};
-
-const FieldBinding* BindingOf(CommandId id)
-{
-    for (const FieldBinding& binding : kFieldBindings)
-        if (binding.id == id) return &binding;
-    return nullptr;
-}
 
 // Hands the run's messages to the window's stop boxes.
 class WindowMessages : public MessageReporter {
@@ -157,8 +144,46 @@ MainWindow::MainWindow(Platform& platform, const SettingsLocation& location, QWi
                                   [this](CommandId id) { runCommand(id); }, this);
     setFixedSize(kPanelWidth, kWindowHeight);
 
+    createPreview();
     applyOutputStyle(OutputStyle::BlackWhiteRds);
     giveFocus(CommandId::ExitButton);
+}
+
+// The preview follows the state watch; it comes back open when it was open
+// as the program last ended.
+void MainWindow::createPreview()
+{
+    stateWatch_ = new StateWatch(state_, this);
+    preview_ = new PreviewWindow(this);
+    preview_->addAction(actions_.at(CommandId::Preview));  // F5 from the preview too
+    preview_->follow(state_);
+    connect(stateWatch_, &StateWatch::changed, preview_, &PreviewWindow::follow);
+    connect(preview_, &PreviewWindow::closedByUser, this, [this] {
+        SavePreviewShown(shell_.location, false);
+        actions_.at(CommandId::Preview)->setChecked(false);  // still visible while it closes
+    });
+    if (LoadPreviewShown(shell_.location)) QTimer::singleShot(0, this, [this] { showPreview(true); });
+}
+
+// Opens the preview beside the window the first time, or hides it; the
+// choice is kept in the settings file.
+void MainWindow::showPreview(bool shown)
+{
+    if (shown && !preview_->isVisible()) {
+        if (!previewPlaced_) {
+            // To the right of the window, within the screen where it fits.
+            const QRect screen = this->screen()->availableGeometry();
+            const int left = std::min(frameGeometry().right() + 8, screen.right() - 400);
+            preview_->resize(std::min(800, screen.right() - left), std::min(600, screen.height()));
+            preview_->move(left, frameGeometry().top());
+            previewPlaced_ = true;
+        }
+        preview_->show();
+    } else if (!shown && preview_->isVisible()) {
+        preview_->hide();
+    }
+    SavePreviewShown(shell_.location, shown);
+    updateActions();
 }
 
 MainWindow::~MainWindow()
@@ -197,6 +222,7 @@ void MainWindow::createActions()
             actions_[id] = action;
         }
     }
+    actions_.at(CommandId::Preview)->setShortcut(QKeySequence(Qt::Key_F5));
     auto* factors = new QActionGroup(this);
     factors->setExclusive(true);
     for (const FactorItem& item : kOversampleItems) {
@@ -243,6 +269,7 @@ void MainWindow::updateActions()
     check(CommandId::UseGreen, s.depthChannel == DepthChannel::Green);
     check(CommandId::UseBlue, s.depthChannel == DepthChannel::Blue);
     for (const FactorItem& item : kOversampleItems) check(item.id, s.oversample == item.factor);
+    check(CommandId::Preview, preview_ != nullptr && preview_->isVisible());
 
     // A view item is enabled once its file has been chosen; a cancelled
     // choice never empties a path, so "chosen" is "has a path".
@@ -263,9 +290,21 @@ void MainWindow::updateActions()
     panel_->field(CommandId::DotsPerInchField)->setActive(shell_.dotsPerInchActive);
 }
 
+// Every command ends at the state watch, which tells the preview when the
+// state a Generate would start from changed.
 void MainWindow::runCommand(CommandId id)
 {
+    dispatchCommand(id);
+    stateWatch_->noteChanges();
+}
+
+void MainWindow::dispatchCommand(CommandId id)
+{
     GenerationSettings& s = state_.settings;
+    if (ApplyOptionCommand(id, s)) {
+        updateActions();  // the Options items
+        return;
+    }
     switch (id) {
     case CommandId::Exit: exitProgram(); return;
     case CommandId::About: openAboutBox(); return;
@@ -277,24 +316,6 @@ void MainWindow::runCommand(CommandId id)
     case CommandId::Browse: browseImage(); return;
     case CommandId::RevealDepth: revealDestination(); return;
     case CommandId::Preferences: openPreferences(); return;
-    case CommandId::Diverging: s.viewingMode = ViewingMode::Diverging; break;
-    case CommandId::Converging: s.viewingMode = ViewingMode::Converging; break;
-    case CommandId::EnableFilter: s.filterEnabled = true; break;
-    case CommandId::DisableFilter: s.filterEnabled = false; break;
-    case CommandId::MaximizeQuality: s.depthMapping = DepthMapping::MaximizeQuality; break;
-    case CommandId::MaximizeDepth: s.depthMapping = DepthMapping::MaximizeDepth; break;
-    case CommandId::MaximizeLevels: s.depthMapping = DepthMapping::MaximizeLevels; break;
-    case CommandId::AddGuideDots: s.guideDots = true; break;
-    case CommandId::NoGuideDots: s.guideDots = false; break;
-    case CommandId::UseRed: s.depthChannel = DepthChannel::Red; break;
-    case CommandId::UseGreen: s.depthChannel = DepthChannel::Green; break;
-    case CommandId::UseBlue: s.depthChannel = DepthChannel::Blue; break;
-    case CommandId::Oversample1: s.oversample = 1; break;
-    case CommandId::Oversample2: s.oversample = 2; break;
-    case CommandId::Oversample3: s.oversample = 3; break;
-    case CommandId::Oversample4: s.oversample = 4; break;
-    case CommandId::Oversample6: s.oversample = 6; break;
-    case CommandId::Oversample8: s.oversample = 8; break;
     case CommandId::ExitButton:
         panelPrologue(Hint::Exit);
         exitProgram();
@@ -313,8 +334,9 @@ void MainWindow::runCommand(CommandId id)
     case CommandId::RandomColorButton: chooseStyle(Hint::RandomColor, OutputStyle::RandomColorRds); return;
     case CommandId::CustomColorButton: chooseStyle(Hint::CustomColor, OutputStyle::CustomColorRds); return;
     case CommandId::DualImageButton: chooseStyle(Hint::DualImage, OutputStyle::DualImageStereogram); return;
+    case CommandId::Preview: showPreview(!preview_->isVisible()); return;
+    default: return;
     }
-    updateActions();  // the Options items
 }
 
 void MainWindow::menuPrologue()
@@ -505,6 +527,7 @@ void MainWindow::openSourceFile(const QString& path)
         reportError(FileNotFoundMessage(SourceChooser(), path));
     }
     finishSourceChoice();
+    stateWatch_->noteChanges();
 }
 
 void MainWindow::finishSourceChoice()
@@ -605,6 +628,7 @@ void MainWindow::leaveField(CommandId id)
     if (!commit.accepted) platform_.Beep();
     value = commit.value;
     field->setText(QString::number(value));
+    stateWatch_->noteChanges();
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -652,6 +676,9 @@ void MainWindow::bringToFront()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     platform_.CloseHelp();
+    // The preview goes with the window; its being open stays in the file.
+    disconnect(preview_, &PreviewWindow::closedByUser, this, nullptr);
+    preview_->hide();
     QMainWindow::closeEvent(event);
 }
 

@@ -20,6 +20,8 @@ namespace miragedots::shell {
 
 class MainPanel;
 class PanelKeyboard;
+class PreviewWindow;
+class StateWatch;
 
 // The program's only top-level window: the menus, the panel, and every
 // command they send. It owns the generation settings (inside the program
@@ -37,6 +39,11 @@ public:
     MainPanel* panel() const { return panel_; }
     PanelKeyboard* keyboard() const { return keyboard_; }
     QAction* action(CommandId id) const;  // a menu item; null for a panel command
+    // The live preview (View > Preview), hidden until shown; others may show
+    // a picture of their own in it (PreviewWindow::showPicture).
+    PreviewWindow* preview() const { return preview_; }
+    // Where every change of the program state is told (the preview follows it).
+    StateWatch* stateWatch() const { return stateWatch_; }
 
     // Makes a style current on the panel: its button checked, its icon
     // shown, the file buttons, boxes and parameters that apply to it.
@@ -70,7 +77,10 @@ private slots:
 private:
     void createActions();
     void createMenus();
+    void createPreview();
     void updateActions();
+    void dispatchCommand(CommandId id);
+    void showPreview(bool shown);
 
     void menuPrologue();
     void panelPrologue(Hint hint);
@@ -110,6 +120,9 @@ private:
     PanelKeyboard* keyboard_ = nullptr;
     std::map<CommandId, QAction*> actions_;
     RevealedDepthMaps revealedMaps_;
+    StateWatch* stateWatch_ = nullptr;
+    PreviewWindow* preview_ = nullptr;
+    bool previewPlaced_ = false;
 };
 
 }  // namespace miragedots::shell

@@ -17,6 +17,7 @@ namespace {
 
 constexpr char kSettingsName[] = "MIRAGE.INI";
 constexpr char kFilesSection[] = "files";
+constexpr char kWindowSection[] = "window";
 constexpr char kDirectoriesSection[] = "directories";
 
 bool IsSet(const char* variable) { return variable != nullptr && variable[0] != '\0'; }
@@ -134,6 +135,28 @@ bool SaveSettings(const SettingsLocation& location, const ShellSettings& setting
     file.Set(kDirectoriesSection, "background", settings.backgroundDirectory);
     file.Set(kDirectoriesSection, "color", settings.colorDirectory);
     return ReplaceFile(path, file.Text());
+}
+
+bool SaveProfileValue(const SettingsLocation& location, std::string_view section, std::string_view key,
+                      const std::string& value)
+{
+    if (value.find_first_of("\r\n") != std::string::npos) return false;
+    const std::string& path = location.settingsPath;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    ProfileText file = ProfileText::Parse(ReadText(path));
+    file.Set(section, key, value);
+    return ReplaceFile(path, file.Text());
+}
+
+bool LoadPreviewShown(const SettingsLocation& location)
+{
+    return ReadProfileString(location.settingsPath, kWindowSection, "preview", "0") == "1";
+}
+
+bool SavePreviewShown(const SettingsLocation& location, bool shown)
+{
+    return SaveProfileValue(location, kWindowSection, "preview", shown ? "1" : "0");
 }
 
 }  // namespace miragedots::shell

@@ -48,6 +48,17 @@ std::optional<Message> FirstInvalidDirectory(const ShellSettings& settings);
 // file cannot be written; the old file is then unchanged.
 bool SaveSettings(const SettingsLocation& location, const ShellSettings& settings);
 
+// Sets one value of the settings file, keeping the rest as it was (and
+// creating the file and its folder when missing), as SaveSettings does: the
+// window's own state that it keeps between runs ("[window]" "preview").
+bool SaveProfileValue(const SettingsLocation& location, std::string_view section, std::string_view key,
+                      const std::string& value);
+
+// Whether the preview window was open when the program last ended:
+// "[window]" "preview=1".
+bool LoadPreviewShown(const SettingsLocation& location);
+bool SavePreviewShown(const SettingsLocation& location, bool shown);
+
 // One value of a settings file in the usual "[section]" / "key=value"
 // layout. Section and key names match without regard to letter case; the
 // value loses surrounding blanks and one pair of enclosing quotes.

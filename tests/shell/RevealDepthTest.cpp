@@ -69,7 +69,7 @@ QStringList ViewMenuTexts(QMainWindow& window)
 TEST_F(RevealDepthTest, IsTheViewMenusLastItemGreyedUntilThereIsADestination)
 {
     EXPECT_EQ(ViewMenuTexts(window()), (QStringList{"&Source File...", "&Destination File...", "&Background File...",
-                                                    "B&rowse...", "-", "R&eveal Depth..."}));
+                                                    "B&rowse...", "-", "R&eveal Depth...", "-", "&Preview"}));
     EXPECT_EQ(window().action(CommandId::RevealDepth)->text(), "R&eveal Depth...");
     EXPECT_FALSE(ItemEnabled(CommandId::RevealDepth));
     ChooseFile(CommandId::DestinationFileButton, directory_.Path("out.bmp"));

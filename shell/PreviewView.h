@@ -1,0 +1,82 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+namespace miragedots::shell {
+
+// The preview's picture through a scroll area: bands of rows as they are
+// made, drawn at a zoom (smoothly below 100 %, as squares from 100 % up),
+// only where the paint event asks; scroll bars and dragging move it. In
+// place of the picture it may show a message, greyed. It makes nothing
+// itself: it says which rows it lacks (rowsWanted) and takes the bands
+// given to it.
+class PreviewView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    // The zooms offered, in percent; 0 is Fit (the whole picture in view).
+    static const std::vector<int>& Zooms();
+    static constexpr int kFit = 0;
+
+    explicit PreviewView(QWidget* parent = nullptr);
+
+    // A picture of this size, no rows yet; `toTopLeft` scrolls to its top-left corner.
+    void startPicture(int width, int height, bool toTopLeft);
+    // Forgets the rows made (the settings or the view changed), keeping the size and place.
+    void dropRows();
+    void addBand(int firstRow, const QImage& rows);
+    // A whole picture given at once (another picture than the settings').
+    void showPicture(const QImage& picture);
+    void showMessage(const QString& text);
+
+    int pictureWidth() const { return width_; }
+    int pictureHeight() const { return height_; }
+    const QString& message() const { return message_; }
+    // The percent shown, or kFit.
+    int zoom() const { return zoom_; }
+    void setZoom(int percent);
+    // The scale now drawn: 1 for 100 %.
+    double scale() const;
+    // The rows in view and a margin of half a view above and below, within the picture.
+    std::pair<int, int> rowsWanted() const;
+    // The picture pixel under a point of the viewport, when there is one.
+    std::optional<QPoint> pictureAt(QPoint viewportPoint) const;
+
+signals:
+    // The view moved or changed size: rowsWanted() may hold rows not made.
+    void viewMoved();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void updateScrollBars();
+    const QImage& ScaledBand(int firstRow, const QImage& band);
+
+    int width_ = 0;
+    int height_ = 0;
+    int zoom_ = 100;
+    QString message_;
+    // Bands by their first row; for zooms below 100 % also smoothly scaled
+    // copies, made once for the scale they were made at.
+    std::map<int, QImage> bands_;
+    std::map<int, QImage> scaledBands_;
+    double scaledAt_ = 0;
+    bool dragging_ = false;
+    QPoint dragFrom_;
+};
+
+}  // namespace miragedots::shell
