@@ -56,45 +56,54 @@ TEST(CliOptionsTest, MappingDefaultFollowsTheSourceName)
               DepthMapping::MaximizeLevels);
 }
 
+// Each message whole: what was wrong, and with a value, the range or the
+// choices and the value given.
 TEST(CliOptionsTest, BadCommandLinesAreUsageErrors)
 {
     struct Case {
         std::vector<std::string> arguments;
-        const char* mentions;
+        std::string message;
     };
+    const auto range = [](const std::string& option, const std::string& from, const std::string& to,
+                          const std::string& value) {
+        return option + " must be a whole number from " + from + " to " + to + ", not '" + value + "'";
+    };
+    const std::string oversample = "--oversample must be 1, 2, 3, 4, 6 or 8, not '";
     const Case cases[] = {
-        {{"in.bmp"}, "missing operand"},
-        {{}, "missing operand"},
-        {{"a", "b", "c"}, "too many operands"},
+        {{"in.bmp"}, "missing operand: SOURCE and DESTINATION are needed"},
+        {{}, "missing operand: SOURCE and DESTINATION are needed"},
+        {{"a", "b", "c"},
+         "too many operands: 'b' (several frames need a DESTINATION holding a frame number, as out%04d.png, or "
+         "ending in .gif or .webp)"},
         {{"--bogus", "a", "b"}, "unknown option '--bogus'"},
         {{"-x", "a", "b"}, "unknown option '-x'"},
-        {{"--pattern-width", "9", "a", "b"}, "from 10 to 3000"},
-        {{"--pattern-width", "3001", "a", "b"}, "from 10 to 3000"},
-        {{"--pattern-width", "abc", "a", "b"}, "from 10 to 3000"},
-        {{"--density", "0", "a", "b"}, "from 1 to 99"},
-        {{"--density", "100", "a", "b"}, "from 1 to 99"},
-        {{"--depth-factor", "101", "a", "b"}, "from 1 to 100"},
-        {{"--dpi", "9", "a", "b"}, "from 10 to 4000"},
-        {{"--dpi", "", "a", "b"}, "from 10 to 4000"},
-        {{"--seed", "65536", "a", "b"}, "from 0 to 65535"},
-        {{"--seed", "-1", "a", "b"}, "from 0 to 65535"},
-        {{"--style", "sepia", "a", "b"}, "--style"},
-        {{"--oversample", "5", "a", "b"}, "--oversample must be 1, 2, 3, 4, 6 or 8, not '5'"},
-        {{"--oversample", "0", "a", "b"}, "1, 2, 3, 4, 6 or 8"},
-        {{"--oversample", "16", "a", "b"}, "1, 2, 3, 4, 6 or 8"},
-        {{"--oversample", "4x", "a", "b"}, "1, 2, 3, 4, 6 or 8"},
-        {{"--mapping", "best", "a", "b"}, "--mapping"},
-        {{"--channel", "alpha", "a", "b"}, "--channel"},
-        {{"--favour", "Purple", "a", "b"}, "--favour"},
-        {{"--style", "custom", "a", "b"}, "--color-file"},
-        {{"--style", "dual", "a", "b"}, "--background"},
+        {{"--pattern-width", "9", "a", "b"}, range("--pattern-width", "10", "3000", "9")},
+        {{"--pattern-width", "3001", "a", "b"}, range("--pattern-width", "10", "3000", "3001")},
+        {{"--pattern-width", "abc", "a", "b"}, range("--pattern-width", "10", "3000", "abc")},
+        {{"--density", "0", "a", "b"}, range("--density", "1", "99", "0")},
+        {{"--density", "100", "a", "b"}, range("--density", "1", "99", "100")},
+        {{"--depth-factor", "101", "a", "b"}, range("--depth-factor", "1", "100", "101")},
+        {{"--dpi", "9", "a", "b"}, range("--dpi", "10", "4000", "9")},
+        {{"--dpi", "", "a", "b"}, range("--dpi", "10", "4000", "")},
+        {{"--seed", "65536", "a", "b"}, range("--seed", "0", "65535", "65536")},
+        {{"--seed", "-1", "a", "b"}, range("--seed", "0", "65535", "-1")},
+        {{"--style", "sepia", "a", "b"}, "--style must be bw, random, custom or dual, not 'sepia'"},
+        {{"--oversample", "5", "a", "b"}, oversample + "5'"},
+        {{"--oversample", "0", "a", "b"}, oversample + "0'"},
+        {{"--oversample", "16", "a", "b"}, oversample + "16'"},
+        {{"--oversample", "4x", "a", "b"}, oversample + "4x'"},
+        {{"--mapping", "best", "a", "b"}, "--mapping must be levels, quality or depth, not 'best'"},
+        {{"--channel", "alpha", "a", "b"}, "--channel must be red, green or blue, not 'alpha'"},
+        {{"--favour", "Purple", "a", "b"},
+         "--favour must name one of the 16 base colours (Black, LtRed, ... LtGrey), not 'Purple'"},
+        {{"--style", "custom", "a", "b"}, "--style custom needs --color-file PATH"},
+        {{"--style", "dual", "a", "b"}, "--style dual needs --background PATH"},
         {{"a", "b", "--dpi"}, "--dpi needs a value"},
     };
     for (const Case& c : cases) {
         const CliRequest request = Parse(c.arguments);
-        EXPECT_EQ(request.action, CliRequest::Action::UsageError) << c.mentions;
-        EXPECT_NE(request.usageError.find(c.mentions), std::string::npos) << request.usageError;
-        EXPECT_EQ(request.usageError.find('\n'), std::string::npos) << request.usageError;
+        EXPECT_EQ(request.action, CliRequest::Action::UsageError) << c.message;
+        EXPECT_EQ(request.usageError, c.message);
     }
 }
 
@@ -154,26 +163,27 @@ TEST(RevealArgumentsTest, BadCommandLinesAreUsageErrors)
 {
     struct Case {
         std::vector<std::string> arguments;
-        const char* mentions;
+        std::string message;
     };
     const Case cases[] = {
         {{"--reveal", "st.bmp"}, "--reveal needs STEREOGRAM and DEPTHMAP"},
         {{"--reveal"}, "--reveal needs STEREOGRAM and DEPTHMAP"},
         {{"--reveal", "--pattern-width", "80", "st.bmp"}, "--reveal needs STEREOGRAM and DEPTHMAP"},
-        {{"--reveal", "a", "b", "c"}, "too many operands: 'c'"},
+        {{"--reveal", "a", "b", "c"}, "too many operands: 'c' (--reveal takes STEREOGRAM and DEPTHMAP)"},
         {{"--reveal", "a", "b", "--verify"}, "--verify needs SOURCE"},
         {{"--reveal", "a", "b", "--verify="}, "--verify needs SOURCE"},
         {{"--reveal", "a", "b", "--threshold", "256"}, "--threshold must be a number from 0 to 255, not '256'"},
-        {{"--threshold=x", "--reveal", "a", "b"}, "not 'x'"},
+        {{"--threshold=x", "--reveal", "a", "b"}, "--threshold must be a number from 0 to 255, not 'x'"},
         {{"a", "b", "--reveal", "--threshold"}, "--threshold needs a value"},
         {{"a", "b", "--reveal", "--pattern-width"}, "--pattern-width needs a value"},
-        {{"a", "--pattern-width", "9", "b", "--reveal"}, "from 10 to 3000"},
+        {{"a", "--pattern-width", "9", "b", "--reveal"},
+         "--pattern-width must be a whole number from 10 to 3000, not '9'"},
         {{"--reveal", "--bogus", "a", "b"}, "unknown option '--bogus'"},
     };
     for (const Case& c : cases) {
         const RevealArguments parsed = ParseRevealArguments(c.arguments);
-        EXPECT_EQ(parsed.action, RevealArguments::Action::UsageError) << c.mentions;
-        EXPECT_NE(parsed.usageError.find(c.mentions), std::string::npos) << parsed.usageError;
+        EXPECT_EQ(parsed.action, RevealArguments::Action::UsageError) << c.message;
+        EXPECT_EQ(parsed.usageError, c.message);
     }
     EXPECT_EQ(ParseRevealArguments({"--reveal", "--help"}).action, RevealArguments::Action::Help);
 }

@@ -191,7 +191,13 @@ TEST_F(FrameSequenceCliTest, AFailingFrameEndsTheRunAndKeepsTheFramesBefore)
     WriteBmpFrame("f1.bmp", 1);
     WriteBmpFrame("f2.bmp", 2, 96);
     const std::string stopped = "Error Message: The frame sequence stopped at frame ";
-    const std::string strayPercent = "that is neither the frame number (%d or %04d) nor a percent sign (%%)";
+    // The whole line of a command line not understood.
+    const auto usage = [](const std::string& text) {
+        return "miragedots-cli: " + text + " (see miragedots-cli --help)\n";
+    };
+    const auto strayPercent = [&](const std::string& name) {
+        return usage("'" + name + "' holds a '%' that is neither the frame number (%d or %04d) nor a percent sign (%%)");
+    };
     struct Case {
         const char* arguments;
         int exitCode;
@@ -217,30 +223,31 @@ TEST_F(FrameSequenceCliTest, AFailingFrameEndsTheRunAndKeepsTheFramesBefore)
          "Source File Error: Unable to open source file\n  f1.bmp.gone: No such file or directory\n"
          "Error Message: Error opening Source File\n" + stopped + "2 (f1.bmp.gone)\n",
          {}, {"a0.bmp"}},
-        {"f0.bmp f1.bmp x.bmp", 2, "", {}, {"x.bmp"}},
-        {"f%d%s.bmp o%d.bmp", 2, "", {}, {}},
-        {"f%d.bmp o%d%d.bmp", 2, "", {}, {}},
-        {"f%5d.bmp o%d.bmp", 2, "", {}, {}},
+        {"f0.bmp f1.bmp x.bmp", 2,
+         usage("too many operands: 'f1.bmp' (several frames need a DESTINATION holding a frame number, as "
+               "out%04d.png, or ending in .gif or .webp)"),
+         {}, {"x.bmp"}},
+        {"f%d%s.bmp o%d.bmp", 2, strayPercent("f%d%s.bmp"), {}, {}},
+        {"f%d.bmp o%d%d.bmp", 2, usage("'o%d%d.bmp' holds more than one frame number"), {}, {}},
+        {"f%5d.bmp o%d.bmp", 2, usage("'f%5d.bmp' writes its frame number as %d or %0Nd (%04d), not otherwise"), {},
+         {}},
         // printf's other conversions and a "%" at the end are patterns
         // mistyped, told as such, not names of files to open.
-        {"f%s.bmp o%d.bmp", 2, strayPercent, {}, {}},
-        {"f%n.bmp o%d.bmp", 2, strayPercent, {}, {}},
-        {"f0.bmp f1.bmp o%", 2, strayPercent, {}, {"o"}},
-        {"f0.bmp o%s.bmp", 2, strayPercent, {}, {"o%s.bmp"}},
-        {"--fps 10 f%d.bmp o%d.bmp", 2, "", {}, {}},
-        {"--first 1 f0.bmp f1.bmp o%d.bmp", 2, "", {}, {"o1.bmp"}},
+        {"f%s.bmp o%d.bmp", 2, strayPercent("f%s.bmp"), {}, {}},
+        {"f%n.bmp o%d.bmp", 2, strayPercent("f%n.bmp"), {}, {}},
+        {"f0.bmp f1.bmp o%", 2, strayPercent("o%"), {}, {"o"}},
+        {"f0.bmp o%s.bmp", 2, strayPercent("o%s.bmp"), {}, {"o%s.bmp"}},
+        {"--fps 10 f%d.bmp o%d.bmp", 2,
+         usage("--fps needs several frames and a DESTINATION ending in .gif or .webp"), {}, {}},
+        {"--first 1 f0.bmp f1.bmp o%d.bmp", 2,
+         usage("--first needs a SOURCE holding a frame number (depth%04d.png)"), {}, {"o1.bmp"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         for (const char* old : {"o0.bmp", "o1.bmp", "o2.bmp", "u0.bmp", "u1.bmp"}) std::filesystem::remove(Path(old));
         const auto run = Cli(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.standardError;
-        if (c.exitCode == 2) {
-            EXPECT_EQ(run.standardError.rfind("miragedots-cli: ", 0), 0u) << run.standardError;
-            EXPECT_NE(run.standardError.find(c.standardError), std::string::npos) << run.standardError;
-        } else {
-            EXPECT_EQ(run.standardError, c.standardError);
-        }
+        EXPECT_EQ(run.standardError, c.standardError);
         for (const std::string& name : c.kept) EXPECT_TRUE(Exists(name)) << name;
         for (const std::string& name : c.absent) EXPECT_FALSE(Exists(name)) << name;
     }

@@ -6,6 +6,8 @@
 
 #include "tests/support/PngDecoding.h"
 #include "tests/support/Pictures.h"
+#include "testkit/LiteralOversampledModel.h"
+#include "testkit/LiteralPatternModel.h"
 #include "testkit/TargaFixtures.h"
 #include "tests/support/TestFiles.h"
 #include "testkit/WideFixtures.h"
@@ -206,6 +208,68 @@ TEST(WideSourceJobTest, SixteenBitRampDiffersFromItsEightBitCopyOnlyWhereBitsAre
     ASSERT_EQ(full.outcome, JobOutcome::Completed);
     EXPECT_EQ(sixteen.destination, eight.destination);
     EXPECT_NE(full.destination, eight.destination);
+}
+
+// The literal pattern model through a separation table of its own, whatever
+// table the run hands it.
+class OwnTableSynthesis : public LineSynthesis {
+public:
+    explicit OwnTableSynthesis(const SeparationTable& table) : table_(table) {}
+    uint32_t SynthesizeValues(const uint8_t* depth, int width, const SeparationTable&, const DotRule& rule,
+                              RandomGenerator& random, uint8_t* values) override
+    {
+        return literal_.SynthesizeValues(depth, width, table_, rule, random, values);
+    }
+
+private:
+    SeparationTable table_;
+    testing::LiteralLineSynthesis literal_;
+};
+
+// Each level of a 16-bit source takes the separation the published formula
+// gives its real depth (level / 257 on the byte scale): the file is the one
+// the literal pattern model makes of the levels' separations, worked out
+// here, for an 8-bit picture of the levels' numbers. Levels between byte
+// levels whose separation the byte below them would not give show a 16-bit
+// source read as 8 bits, or a formula of byte levels, at once.
+TEST(WideSourceJobTest, SixteenBitLevelsTakeTheSeparationsOfTheirRealDepth)
+{
+    constexpr int kLevels = 40, width = 240, height = 12;
+    GenerationSettings settings;
+    settings.depthMapping = DepthMapping::MaximizeDepth;
+    // Whole pixels truncate the shift from the pattern width.
+    const auto separation = [&](double d) {
+        const double shift = settings.patternWidth - testing::LiteralRealSeparation(settings, d);
+        return settings.patternWidth - static_cast<int>(shift);
+    };
+    // Levels of both kinds: those whose separation their byte level would
+    // not give (just past a whole shift), and byte levels.
+    std::vector<int> levels;
+    for (int level = 0; level < 65536 && levels.size() < kLevels / 2; level += 1)
+        if (separation(level / 257.0) != separation(level / 257)) {
+            levels.push_back(level);
+            level += 1500;
+        }
+    ASSERT_EQ(levels.size(), size_t(kLevels / 2));
+    for (int v = 3; levels.size() < kLevels; v += 12) levels.push_back(257 * v);
+    SeparationTable formula;
+    for (size_t k = 0; k < levels.size(); ++k) formula.entries[k] = int16_t(separation(levels[k] / 257.0));
+    const auto index = [&](int x, int y) { return (x / 6 + y * 3) % kLevels; };
+    const Bytes wide = testing::MakePng(width, height, 16, 0, [&](int x, int y, int) { return levels[size_t(index(x, y))]; }).Build();
+    const Bytes numbers = testing::MakePng(width, height, 8, 0, [&](int x, int y, int) { return index(x, y); }).Build();
+
+    const Made made = RunFresh("depth.png", wide, "out.png", settings);
+    ASSERT_EQ(made.outcome, JobOutcome::Completed);
+    MemoryFileSystem files;
+    files.Put("numbers.png", numbers);
+    ProgramState state;
+    state.settings = settings;
+    state.settings.sourcePath = "numbers.png";
+    state.settings.destinationPath = "model.png";
+    state.settings.destinationIsPng = true;
+    OwnTableSynthesis model(formula);
+    ASSERT_EQ(testing::RunInMemory(state, files, nullptr, &model).outcome, JobOutcome::Completed);
+    EXPECT_EQ(made.destination, files.Get("model.png"));
 }
 
 std::vector<Rgb> PixelsOfPng(const Bytes& bytes)
