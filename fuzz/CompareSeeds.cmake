@@ -1,9 +1,10 @@
-# Writes the seeds afresh with make-fuzz-seeds and make-wide-fuzz-seeds into
+# Writes the seeds afresh with make-fuzz-seeds, make-wide-fuzz-seeds and
+# make-model-fuzz-seeds into
 # OUT and compares them, file by file, with the committed corpus in CORPUS.
 # After a change to a seed maker, `scripts/fuzz --seeds` brings the corpus
 # up to date.
 file(REMOVE_RECURSE ${OUT})
-foreach(maker IN ITEMS ${MAKE_SEEDS} ${MAKE_WIDE_SEEDS})
+foreach(maker IN ITEMS ${MAKE_SEEDS} ${MAKE_WIDE_SEEDS} ${MAKE_MODEL_SEEDS})
   execute_process(COMMAND ${maker} ${OUT} RESULT_VARIABLE made)
   if(NOT made EQUAL 0)
     message(FATAL_ERROR "${maker} failed: ${made}")

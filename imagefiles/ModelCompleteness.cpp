@@ -101,30 +101,37 @@ bool AsciiHolds(const std::vector<Element>& elements, const uint8_t* data, size_
 
 bool PlyHoldsItsElements(const uint8_t* bytes, size_t size)
 {
+    if (size < 4 || std::memcmp(bytes, "ply", 3) != 0 || (bytes[3] != '\n' && bytes[3] != '\r')) return true;
+    // From here on the file claims to be PLY: a header that is not one is
+    // refused here (assimp's reader can loop for ever on some).
     const std::string start(reinterpret_cast<const char*>(bytes), std::min<size_t>(size, 65536));
-    if (start.compare(0, 3, "ply") != 0) return true;
-    const size_t end = start.find("end_header");
-    if (end == std::string::npos) return true;
-    size_t data = start.find('\n', end);
-    if (data == std::string::npos) return true;
+    const size_t end = start.find("\nend_header");
+    if (end == std::string::npos) return false;
+    size_t data = start.find('\n', end + 1);
+    if (data == std::string::npos) return false;
     ++data;
 
     std::istringstream header(start.substr(0, end));
     std::string line;
+    std::getline(header, line);  // "ply"
     std::string format;
     std::vector<Element> elements;
     while (std::getline(header, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream words(line);
         std::string word;
-        words >> word;
+        if (!(words >> word)) return false;
+        if (word == "comment" || word == "obj_info") continue;
         if (word == "format") {
-            words >> format;
+            std::string version;
+            if (!format.empty() || !(words >> format >> version)) return false;
         } else if (word == "element") {
             Element element;
             std::string name;
-            if (!(words >> name >> element.count)) return true;
+            if (!(words >> name >> element.count)) return false;
             elements.push_back(element);
-        } else if (word == "property" && !elements.empty()) {
+        } else if (word == "property") {
+            if (elements.empty()) return false;
             Property p;
             std::string type;
             words >> type;
@@ -134,18 +141,22 @@ bool PlyHoldsItsElements(const uint8_t* bytes, size_t size)
                 p.list = true;
                 p.countSize = SizeOf(countType);
                 p.size = SizeOf(itemType);
-                if (p.countSize == 0 || p.size == 0) return true;
+                if (p.countSize == 0 || p.size == 0) return false;
             } else {
                 p.size = SizeOf(type);
-                if (p.size == 0) return true;
+                if (p.size == 0) return false;
             }
+            std::string name;
+            if (!(words >> name)) return false;
             elements.back().properties.push_back(p);
+        } else {
+            return false;
         }
     }
     if (format == "ascii") return AsciiHolds(elements, bytes + data, size - data);
     if (format == "binary_little_endian") return BinaryHolds(elements, bytes + data, size - data, true);
     if (format == "binary_big_endian") return BinaryHolds(elements, bytes + data, size - data, false);
-    return true;
+    return false;
 }
 
 bool AsciiStlIsWhole(const uint8_t* bytes, size_t size)

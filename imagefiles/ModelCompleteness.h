@@ -5,9 +5,10 @@
 
 namespace miragedots {
 
-// Whether a PLY file holds every element its header declares. assimp reads
-// a PLY file that ends early as if it were whole (repeating its last face),
-// so the model reader holds the file to its header first.
+// Whether a PLY file has a header of the format's own lines and holds
+// every element it declares. assimp reads a PLY file that ends early as if
+// it were whole (repeating its last face), and loops for ever on some
+// malformed headers, so the model reader holds the file to both first.
 //
 //   "ply", "format ascii|binary_little_endian|binary_big_endian 1.0",
 //   "element NAME COUNT" lines each followed by its "property TYPE NAME"
@@ -16,7 +17,7 @@ namespace miragedots {
 //   one number a scalar, a list its count then its items; in binary the
 //   types' sizes (char/uchar/int8/uint8 1, short/ushort/int16/uint16 2,
 //   int/uint/float/int32/uint32/float32 4, double/float64 8).
-// Any file that is not such a PLY file is left to assimp: true.
+// A file that does not begin with the "ply" line is left to assimp: true.
 bool PlyHoldsItsElements(const uint8_t* bytes, size_t size);
 
 // Whether an ASCII STL file ends as the format ends: "solid NAME", the

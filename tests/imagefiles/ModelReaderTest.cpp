@@ -141,6 +141,12 @@ TEST(ModelReader, DamagedModelsAreRefused)
          Text("ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
               "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 7\n"),
          messages::kModelIndexPastVertices},
+        // assimp's reader loops for ever on some headers that are no PLY headers.
+        {"PLY header without its end", "h.ply", Text("ply\nformat ascii 1.0\nelement vertex 3\nply\nformat ascipro"),
+         messages::kReadingModel},
+        {"PLY header with a line of no PLY", "h.ply",
+         Text("ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nsurprise\nend_header\n1\n"),
+         messages::kReadingModel},
         {"text that is no model", "t.obj", Text("hello, world\n"), messages::kReadingModel},
         {"binary noise named .stl", "n.stl", Bytes(50, 0xA7), messages::kReadingModel},
     };
