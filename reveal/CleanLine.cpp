@@ -28,7 +28,7 @@ void CyclopeanSeparations(const LineMatches& matches, int width, int medianLengt
     constexpr float kNone = 1e30f;
     separations.assign(static_cast<size_t>(width), kNone);
     for (int x = 0; x < width; ++x) {
-        if (!matches.trusted[static_cast<size_t>(x)]) continue;
+        if (!matches.usable[static_cast<size_t>(x)]) continue;
         const float s = matches.separation[static_cast<size_t>(x)];
         const double middle = matches.rightward[static_cast<size_t>(x)] ? x + s / 2.0 : x - s / 2.0;
         const int u = static_cast<int>(std::lround(middle));
@@ -44,14 +44,49 @@ void CyclopeanSeparations(const LineMatches& matches, int width, int medianLengt
         while (end < width && separations[static_cast<size_t>(end)] == kNone) ++end;
         const float left = x > 0 ? separations[static_cast<size_t>(x - 1)] : kNone;
         const float right = end < width ? separations[static_cast<size_t>(end)] : kNone;
-        float fill = fallback;
-        if (left != kNone && right != kNone) fill = std::max(left, right);
-        else if (left != kNone) fill = left;
-        else if (right != kNone) fill = right;
+        // The line's ends, which no pair's middle reaches, are taken for the
+        // far plane as well.
+        const float fill = left != kNone && right != kNone ? std::max(left, right) : fallback;
         std::fill(separations.begin() + x, separations.begin() + end, fill);
         x = end;
     }
     MedianOfFloats(separations, medianLength);
+}
+
+Status VerticalMedian::EmitMiddle(const std::vector<float>* above, const std::vector<float>& line,
+                                  const std::vector<float>* below, const Emit& emit)
+{
+    if (above == nullptr) above = &line;
+    if (below == nullptr) below = &line;
+    middle_.resize(line.size());
+    for (size_t x = 0; x < line.size(); ++x) {
+        const float a = (*above)[x], b = line[x], c = (*below)[x];
+        middle_[x] = std::max(std::min(a, b), std::min(std::max(a, b), c));
+    }
+    return emit(middle_);
+}
+
+Status VerticalMedian::Add(int row, const std::vector<float>& separations, const Emit& emit)
+{
+    // The newer line is complete now: its row below has come, or will not.
+    if (newerRow_ >= 0 && wanted_(newerRow_)) {
+        Status emitted = EmitMiddle(olderRow_ == newerRow_ - 1 ? &older_ : nullptr, newer_,
+                                    row == newerRow_ + 1 ? &separations : nullptr, emit);
+        if (!emitted) return emitted;
+    }
+    older_.swap(newer_);
+    olderRow_ = newerRow_;
+    newer_ = separations;
+    newerRow_ = row;
+    return Status::Ok();
+}
+
+Status VerticalMedian::Finish(const Emit& emit)
+{
+    if (newerRow_ < 0 || !wanted_(newerRow_)) return Status::Ok();
+    Status emitted = EmitMiddle(olderRow_ == newerRow_ - 1 ? &older_ : nullptr, newer_, nullptr, emit);
+    newerRow_ = -2;
+    return emitted;
 }
 
 void LevelsOf(const std::vector<float>& separations, const CleanRecipe& recipe, uint8_t* levels)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+#include "engine/Status.h"
 
 #include "reveal/TolerantMatch.h"
 
@@ -18,13 +21,36 @@ struct CleanRecipe {
 };
 
 // Each pixel's separation put where the two eyes' rays meet, halfway
-// between the pixel and its partner; positions no trusted match reaches
+// between the pixel and its partner; positions no usable match reaches
 // (strips seen by one eye only, mismatches) take the farther of the
 // separations either side of them, since what hides them is the nearer
 // surface; then a median along the line. Writes `width` separations.
-// A line without a trusted match at all is `fallback` throughout.
+// The line's ends (within half a separation of its sides, which no pair's
+// middle reaches) take `fallback`, the far plane's separation.
 void CyclopeanSeparations(const LineMatches& matches, int width, int medianLength, float fallback,
                           std::vector<float>& separations);
+
+// Each line's separations replaced by the median of it and the lines above
+// and below (those of the picture's edge, or missing, taken as the line
+// itself): a mismatch one line high goes. Lines come in order, each with
+// its row; only those `wanted` are given out, to `emit`, once the next row
+// is in (or at Finish).
+class VerticalMedian {
+public:
+    explicit VerticalMedian(std::function<bool(int row)> wanted) : wanted_(std::move(wanted)) {}
+    using Emit = std::function<Status(const std::vector<float>&)>;
+    Status Add(int row, const std::vector<float>& separations, const Emit& emit);
+    Status Finish(const Emit& emit);
+
+private:
+    Status EmitMiddle(const std::vector<float>* above, const std::vector<float>& line, const std::vector<float>* below,
+                      const Emit& emit);
+    std::function<bool(int)> wanted_;
+    // The last two lines received and their rows (-2 for none).
+    std::vector<float> older_, newer_;
+    int olderRow_ = -2, newerRow_ = -2;
+    std::vector<float> middle_;
+};
 
 // The median of `length` values around each (fewer at the ends).
 void MedianOfFloats(std::vector<float>& values, int length);

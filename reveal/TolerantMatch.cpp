@@ -17,6 +17,8 @@ constexpr int kTrustedPercent = 60;
 // a picture that matches itself about as well at two separations says
 // nothing about its depth there.
 constexpr int kClearPercent = 80;
+// A match is no use at all beyond this share of the contrast.
+constexpr int kUsablePercent = 100;
 
 // Sums `values` over [x - h, x + h] (clipped to the line) into `sums`.
 void BoxAlong(const int32_t* values, int32_t* sums, int width, int h, std::vector<int32_t>& prefix)
@@ -80,6 +82,7 @@ void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int cent
 {
     matches.separation.assign(static_cast<size_t>(width_), 0.0f);
     matches.trusted.assign(static_cast<size_t>(width_), 0);
+    matches.usable.assign(static_cast<size_t>(width_), 0);
     matches.rightward.assign(static_cast<size_t>(width_), 0);
     if (width_ <= range_.smallest) return;
     SplitPlanes(rows, rowCount, centre);
@@ -127,6 +130,7 @@ void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int cent
         matches.separation[static_cast<size_t>(x)] = static_cast<float>(shift + offset);
         matches.rightward[static_cast<size_t>(x)] = x < shift;
         const long long contrast = contrast_[static_cast<size_t>(x)];
+        matches.usable[static_cast<size_t>(x)] = contrast > 0 && 100LL * bestCost < kUsablePercent * contrast;
         matches.trusted[static_cast<size_t>(x)] = contrast > 0 && 100LL * bestCost < kTrustedPercent * contrast &&
                                                   100LL * bestCost < kClearPercent * static_cast<long long>(runnerUp);
     }

@@ -19,14 +19,18 @@ struct TolerantWindow {
     int halfHeight = 1;  // lines above and below, weighted 1, 2, 1
 };
 
-// A line's matches: each pixel's separation to a fraction of a pixel, and
+// A line's matches: each pixel's separation to a fraction of a pixel,
 // whether its best match is good enough to trust (its differences well
-// below the window's own contrast). A pixel within a separation of the
-// line's left end is matched with the pixel to its right (`rightward`),
-// the rest with the pixel to their left.
+// below the window's own contrast, and clearly below those of every shift
+// more than two pixels away) and whether it is good enough to use at all
+// (its differences below the window's contrast: a pixel seen by one eye
+// only matches nothing). A pixel within a separation of the line's left
+// end is matched with the pixel to its right (`rightward`), the rest with
+// the pixel to their left.
 struct LineMatches {
     std::vector<float> separation;
     std::vector<uint8_t> trusted;
+    std::vector<uint8_t> usable;
     std::vector<uint8_t> rightward;
 };
 

@@ -86,8 +86,9 @@ struct Worker {
     long long trusted = 0;
 };
 
-// One pass: the lines of every `step` (the middle of each group) matched and
-// cleaned, handed to `use` in order with their separations.
+// One pass: the lines of every `step` (the middle of each group, and the
+// lines either side of it when step is above 1) matched and cleaned, handed
+// to `use` in order with their row and their separations.
 template <typename Use>
 Status Pass(PictureRows& picture, const Plan& plan, int threads, int step, float fallback, Use use,
             std::vector<Worker>& workers)
@@ -97,7 +98,11 @@ Status Pass(PictureRows& picture, const Plan& plan, int threads, int step, float
     const int width = picture.width();
     const int height = picture.height();
     std::vector<int> lines;
-    for (int y = step / 2; y < height; y += step) lines.push_back(y);
+    for (int y = step / 2; y < height; y += step) {
+        if (step > 1 && y > 0) lines.push_back(y - 1);
+        lines.push_back(y);
+        if (step > 2 && y + 1 < height) lines.push_back(y + 1);
+    }
     const int threadCount = static_cast<int>(workers.size());
     const int blockLines = threadCount * kBlockLines;
     RowStream stream(picture, plan.window.halfHeight);
@@ -126,7 +131,7 @@ Status Pass(PictureRows& picture, const Plan& plan, int threads, int step, float
         work(0);
         for (std::thread& thread : running) thread.join();
         for (size_t i = first; i < last; ++i) {
-            Status used = use(results[i - first]);
+            Status used = use(lines[i], results[i - first]);
             if (!used) return used;
         }
     }
@@ -179,12 +184,16 @@ Status RevealTolerantly(PictureRows& picture, const RevealRequest& request, cons
 
     // The stretch, on a sample of the lines.
     std::vector<float> sample;
-    Status sampled = Pass(picture, plan, threads, StepFor(height, kSampledLines), far,
-                          [&](const std::vector<float>& separations) {
-                              sample.insert(sample.end(), separations.begin(), separations.end());
-                              return Status::Ok();
-                          },
+    const int sampleStep = StepFor(height, kSampledLines);
+    VerticalMedian sampleMedians([&](int y) { return sampleStep == 1 || y % sampleStep == sampleStep / 2; });
+    const auto keep = [&](const std::vector<float>& separations) {
+        sample.insert(sample.end(), separations.begin(), separations.end());
+        return Status::Ok();
+    };
+    Status sampled = Pass(picture, plan, threads, sampleStep, far,
+                          [&](int y, const std::vector<float>& separations) { return sampleMedians.Add(y, separations, keep); },
                           workers);
+    if (sampled) sampled = sampleMedians.Finish(keep);
     if (!sampled) return sampled;
     // A picture that only seemed to repeat (a smooth texture matching
     // itself here and there by chance) has few trusted matches.
@@ -215,32 +224,16 @@ Status RevealTolerantly(PictureRows& picture, const RevealRequest& request, cons
     const CleanRecipe stretch = recipe;
     if (recipe.farthest - recipe.nearest < kLeastStretch) recipe.nearest = recipe.farthest - 1e6;
 
-    // Each line's separations are then the median of it and the lines
-    // above and below (the picture's edge lines repeated): a mismatch one
-    // line high goes.
     std::vector<uint8_t> row(static_cast<size_t>(width));
-    std::vector<std::vector<float>> recent;  // the last two lines, oldest first
-    std::vector<float> middle(static_cast<size_t>(width));
-    const auto writeMedian = [&](const std::vector<float>& above, const std::vector<float>& line, const std::vector<float>& below) {
-        for (size_t x = 0; x < middle.size(); ++x) {
-            const float a = above[x], b = line[x], c = below[x];
-            middle[x] = std::max(std::min(a, b), std::min(std::max(a, b), c));
-        }
-        LevelsOf(middle, recipe, row.data());
+    VerticalMedian medians([](int) { return true; });
+    const auto write = [&](const std::vector<float>& separations) {
+        LevelsOf(separations, recipe, row.data());
         return levels.WriteRow(row.data());
     };
     Status revealed = Pass(picture, plan, threads, 1, far,
-                           [&](const std::vector<float>& separations) {
-                               recent.push_back(separations);
-                               if (recent.size() == 2) return writeMedian(recent[0], recent[0], recent[1]);
-                               if (recent.size() < 3) return Status::Ok();
-                               Status written = writeMedian(recent[0], recent[1], recent[2]);
-                               recent.erase(recent.begin());
-                               return written;
-                           },
+                           [&](int y, const std::vector<float>& separations) { return medians.Add(y, separations, write); },
                            workers);
-    if (revealed && recent.size() == 1) revealed = writeMedian(recent[0], recent[0], recent[0]);
-    if (revealed && recent.size() == 2) revealed = writeMedian(recent[0], recent[1], recent[1]);
+    if (revealed) revealed = medians.Finish(write);
     for (const Worker& worker : workers) summary.unambiguous += worker.trusted;
     summary.smallestSeparation = static_cast<int>(std::lround(stretch.nearest));
     summary.largestSeparation = static_cast<int>(std::lround(stretch.farthest));

@@ -386,7 +386,7 @@ StudyPicture StudyStereogram(SceneObject object, TextureKind texture, unsigned s
     }
     RgbImage full{width, height, std::vector<uint8_t>(canvas.size())};
     for (size_t i = 0; i < canvas.size(); ++i) full.rgb[i] = static_cast<uint8_t>(std::clamp(std::lround(canvas[i]), 0L, 255L));
-    return StudyPicture{ResizeLinear(full, size, size), ResizeLinear(depth, size, size)};
+    return StudyPicture{ResizeLinear(full, size, size), ResizeLinear(depth, size, size), tileWidth * double(size) / width};
 }
 
 double DepthCorrelation(const DepthImage& truth, const std::vector<uint8_t>& revealed, int firstColumn)

@@ -78,6 +78,7 @@ RgbImage ProceduralTexture(TextureKind kind, int width, int height, unsigned see
 struct StudyPicture {
     RgbImage picture;
     DepthImage truth;
+    double tileWidth = 0;  // in the resized picture's pixels
 };
 StudyPicture StudyStereogram(SceneObject object, TextureKind texture, unsigned seed, int size = 256);
 

@@ -62,14 +62,14 @@ TEST_P(ClassicKinds, CorrelateWithTheTrueDepth)
 INSTANTIATE_TEST_SUITE_P(
     SmoothHill, ClassicKinds,
     ::testing::Values(ClassicCase{"BlackWhite", ClassicKind::BlackWhite, Copy::None, 0.35},
-                      ClassicCase{"AntiAliased", ClassicKind::AntiAliased, Copy::None, 0.92},
+                      ClassicCase{"AntiAliased", ClassicKind::AntiAliased, Copy::None, 0.95},
                       ClassicCase{"Coloured", ClassicKind::Coloured, Copy::None, 0.5},
                       ClassicCase{"Textured", ClassicKind::Textured, Copy::None, 0.5},
-                      ClassicCase{"BlackWhiteJpeg", ClassicKind::BlackWhite, Copy::Jpeg85, 0.92},
-                      ClassicCase{"ColouredJpeg", ClassicKind::Coloured, Copy::Jpeg85, 0.92},
-                      ClassicCase{"AntiAliasedJpeg", ClassicKind::AntiAliased, Copy::Jpeg85, 0.92},
-                      ClassicCase{"TexturedJpeg", ClassicKind::Textured, Copy::Jpeg85, 0.9},
-                      ClassicCase{"ColouredWebp", ClassicKind::Coloured, Copy::Webp85, 0.92}),
+                      ClassicCase{"BlackWhiteJpeg", ClassicKind::BlackWhite, Copy::Jpeg85, 0.95},
+                      ClassicCase{"ColouredJpeg", ClassicKind::Coloured, Copy::Jpeg85, 0.95},
+                      ClassicCase{"AntiAliasedJpeg", ClassicKind::AntiAliased, Copy::Jpeg85, 0.95},
+                      ClassicCase{"TexturedJpeg", ClassicKind::Textured, Copy::Jpeg85, 0.95},
+                      ClassicCase{"ColouredWebp", ClassicKind::Coloured, Copy::Webp85, 0.95}),
     [](const ::testing::TestParamInfo<ClassicCase>& info) { return std::string(info.param.name); });
 
 struct StudyCase {
@@ -96,9 +96,9 @@ TEST_P(StudyPictures, HoldTheirPsnr)
 
 INSTANTIATE_TEST_SUITE_P(
     Textures, StudyPictures,
-    ::testing::Values(StudyCase{"NoiseSphere", examples::TextureKind::Noise, examples::SceneObject::Sphere, false, 22},
-                      StudyCase{"MultiScaleTorus", examples::TextureKind::MultiScale, examples::SceneObject::Torus, false, 16},
-                      StudyCase{"NoiseSphereJpeg", examples::TextureKind::Noise, examples::SceneObject::Sphere, true, 19}),
+    ::testing::Values(StudyCase{"NoiseSphere", examples::TextureKind::Noise, examples::SceneObject::Sphere, false, 24},
+                      StudyCase{"MultiScaleTorus", examples::TextureKind::MultiScale, examples::SceneObject::Torus, false, 20},
+                      StudyCase{"NoiseSphereJpeg", examples::TextureKind::Noise, examples::SceneObject::Sphere, true, 24}),
     [](const ::testing::TestParamInfo<StudyCase>& info) { return std::string(info.param.name); });
 
 // Matching between whole pixels leaves a smooth slope as a few terraces,
