@@ -631,14 +631,32 @@ Moving stereograms (frame sequences):
   %% for a percent sign), make one stereogram a frame. FRAMES is a name
   holding a frame number (out%04d.png: frame n goes to out000n.png, any
   destination kind the sources allow; listed sources are frames 0, 1, ...)
-  or a name ending in ".gif": one animated GIF, looping forever. Frame k
-  (counted from 0) takes its dots from seed + k, and frames are made on
-  every core. --depth-range auto spans every frame's values alike.
+  or a name ending in ".gif": one animated GIF, looping forever, or in
+  ".webp": one animated lossless WebP, looping forever, in full colour (the
+  numbered PNG frames' pixels). Frame k (counted from 0) takes its dots from
+  seed + k, and frames are made on every core. --depth-range auto spans
+  every frame's values alike.
   --first N            number of a pattern SOURCE's first frame (default 0);
                        frames follow while their files exist
   --same-dots          every frame from the same seed: unchanged areas keep
                        their dots
-  --fps N              frames a second of a GIF, 1..50 (default 10)
+  --shimmer N          N frames (1..1000000) of the one SOURCE, frame k's
+                       dots from seed + k: the depth stays, the dots change
+  --frames A-B         make only frames A to B (counted from 0 whatever
+                       --first says; A- to the end) into numbered files, each
+                       the file the whole run makes: many machines can share
+                       a long sequence. With --depth-range auto every frame's
+                       source is read first, as for the whole run; a range
+                       given as MIN:MAX needs no such pass
+  --fps N              frames a second of a GIF or WebP, 1..50 (default 10):
+                       a WebP frame k starts at 1000 k / N ms, rounded
+
+Joining numbered frames made apart:
+  miragedots-cli --join [--first N] [--fps N] FRAMES DESTINATION
+                       puts numbered PNG frames (out%04d.png, from --first on
+                       while they exist) into one animated WebP or GIF
+                       (DESTINATION ends in .webp or .gif): the file a whole
+                       run makes of the same frames
 
 3-D models:
   A SOURCE that is an STL (binary or ASCII), OBJ, PLY or glTF 2.0 model
