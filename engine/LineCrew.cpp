@@ -69,7 +69,12 @@ void LineCrew::TakeLines(int worker)
         const uint32_t created = work_.Count(worker, i);
         const uint32_t start = StartOf(i);
         ends_[static_cast<size_t>(i)] = RandomJump::Of(created).Apply(start);
-        started_[static_cast<size_t>(i)].store(batch_.load(std::memory_order_relaxed), std::memory_order_release);
+        // Sequentially consistent, as every store before a notify here: the
+        // notify of libstdc++ 12 skips the wake when it reads no waiter, and
+        // that read may pass a release store on x86, so a waiter that looked
+        // just before the store would sleep through it (seen: one run in a
+        // hundred hung with two threads each waiting for a line made).
+        started_[static_cast<size_t>(i)].store(batch_.load(std::memory_order_relaxed), std::memory_order_seq_cst);
         started_[static_cast<size_t>(i)].notify_all();
         work_.MakeCounted(worker, i, start);
     }
@@ -98,7 +103,7 @@ void LineCrew::HelperLoop()
         seen = batch_.load(std::memory_order_acquire);
         if (stopping_) return;
         TakeLines(1);
-        helperDone_.store(seen, std::memory_order_release);
+        helperDone_.store(seen, std::memory_order_seq_cst);
         helperDone_.notify_one();
     }
 }
