@@ -148,7 +148,7 @@ bool Parser::IsValueOption(const std::string& option) const { return TakesValue(
 bool Parser::IsFlag(const std::string& option) const
 {
     return option == "--converging" || option == "--filter" || option == "--guide-dots" || option == "--quiet" ||
-           option == "--same-dots" || option == "--join";
+           option == "--same-dots" || option == "--join" || option == "--hidden-surface" || option == "--stats";
 }
 
 bool Parser::Number(const std::string& option, const std::string& value, SettingRange range, int& field)
@@ -291,6 +291,8 @@ bool Parser::ApplyFlag(const std::string& option)
     if (option == "--quiet") request_.quiet = true;
     if (option == "--same-dots") request_.frames.sameDots = true;
     if (option == "--join") request_.join.active = true;
+    if (option == "--hidden-surface") s.hiddenSurface = true;
+    if (option == "--stats") request_.stats = true;
     return true;
 }
 
@@ -605,6 +607,15 @@ Options:
   --oversample N       1, 2, 3, 4, 6 or 8 (default 1): make each line N times
                        as wide and blend it back, for depth steps finer than
                        a pixel; gives 8-bit grey (bw) or 24-bit colour
+  --hidden-surface     link each dot symmetrically about the point it shows
+                       and leave out points one eye cannot see (Thimbleby,
+                       Inglis and Witten, 1994): clean edges beside near
+                       objects; --mapping does not apply, the depth is
+                       level / largest level and the depth factor sets the
+                       depth of field (depth factor / 150)
+  --stats              after the run, write its echo score to standard
+                       output: the pixels tied to a partner across a depth
+                       step that hides their point from one eye
   --channel C          colour component of a colour Targa, PNG, PPM or PFM
                        source that carries the depth: red, green or blue
                        (default red); grey sources use their grey value

@@ -21,6 +21,7 @@ struct CliRequest {
     bool backgroundChoiceActive = false;
     uint16_t seed = kStartSeed;
     bool quiet = false;
+    bool stats = false;  // the echo score on standard output
     bool mappingGiven = false;
     // The value options given, by name ("--favour"), for the warnings about
     // those the chosen style does not use.

@@ -13,6 +13,18 @@ void StderrMessages::ReportError(const Message& message)
     ++count;
 }
 
+std::string EchoScoreLine(const EchoTally& echoes, const GenerationSettings& settings)
+{
+    const char* mode = settings.hiddenSurface ? "on" : "off";
+    if (!echoes.counted) return std::string("echo score: not counted for oversampled runs, hidden-surface removal ") + mode + "\n";
+    const double percent = echoes.pixels == 0 ? 0.0 : 100.0 * static_cast<double>(echoes.echoes) / static_cast<double>(echoes.pixels);
+    char line[200];
+    std::snprintf(line, sizeof line, "echo score: %llu of %llu pixels (%.3f %%), hidden-surface removal %s\n",
+                  static_cast<unsigned long long>(echoes.echoes), static_cast<unsigned long long>(echoes.pixels),
+                  percent, mode);
+    return line;
+}
+
 std::string FileReasonLine(const std::string& path, int error) { return FileReasonLine(path, std::strerror(error)); }
 
 std::string FileReasonLine(const std::string& path, const std::string& reason) { return "  " + path + ": " + reason; }

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/GenerationSettings.h"
 #include "job/FrameSequence.h"
+#include "job/GenerateStereogram.h"
 #include "job/JobReporting.h"
 
 namespace miragedots::cli {
@@ -18,6 +20,10 @@ public:
     void ReportWarning(const std::string& text) override;
     int count = 0;
 };
+
+// What --stats writes to standard output after a run, one line:
+// "echo score: 1234 of 786432 pixels (0.157 %), hidden-surface removal off".
+std::string EchoScoreLine(const EchoTally& echoes, const GenerationSettings& settings);
 
 // The line under a file's error that names the file and the system's
 // reason (errno's), or another: "  PATH: REASON".

@@ -68,8 +68,11 @@ int Run(const cli::CliRequest& request)
         }
     }
     cli::TerminalProgress progress(!request.quiet && ::isatty(STDERR_FILENO));
-    const JobEnvironment environment{files, messages, progress};
+    JobEnvironment environment{files, messages, progress};
+    EchoTally echoes;
+    if (request.stats) environment.echoes = &echoes;
     if (GenerateStereogram(state, environment) != JobOutcome::Completed) return kExitFailed;
+    if (request.stats) std::fputs(cli::EchoScoreLine(echoes, request.settings).c_str(), stdout);
     return WriteDepthOutFor(request, files, state.settings, messages);
 }
 

@@ -88,6 +88,11 @@ struct GenerationSettings {
     // separations. 1 is the plain whole-pixel stereogram.
     int oversample = 1;
 
+    // Lines by the symmetric linking with a visibility test (Thimbleby,
+    // Inglis and Witten, 1994) instead of the pattern walk; the depth
+    // mapping does not apply.
+    bool hiddenSurface = false;
+
     // Every field, so that a field added above takes part (the window's
     // preview is remade when any of them changes).
     bool operator==(const GenerationSettings&) const = default;
@@ -109,9 +114,11 @@ inline bool DestinationIsPngOrWebp(const GenerationSettings& settings)
 }
 
 // The left margin of a depth line: half the pattern width, except in the
-// dual-image style, whose depth lines have none.
+// dual-image style and for hidden-surface lines, whose depth lines have
+// none (output pixel x shows source pixel x).
 inline int DepthMarginOf(const GenerationSettings& settings)
 {
+    if (settings.hiddenSurface) return 0;
     return settings.outputStyle == OutputStyle::DualImageStereogram ? 0 : settings.patternWidth / 2;
 }
 

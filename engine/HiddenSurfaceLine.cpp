@@ -129,6 +129,20 @@ bool HiddenSurfaceSynthesizer::VisibleByLoop(const Level* depth, int width, int 
     return visible;
 }
 
+// Whether the point at x is visible to both eyes, the line bounded.
+template <class Level>
+inline bool HiddenSurfaceSynthesizer::Visible(const Level* depth, int width, int x,
+                                              const HiddenSurfaceGeometry& geometry)
+{
+    const int level = depth[x];
+    if (highest_[static_cast<size_t>(x)] < geometry.LowestHidingLevel(level) ||
+        steepest_[static_cast<size_t>(x)] <= geometry.SteadySlope(level)) {
+        return true;  // nothing within reach rises to the sight lines
+    }
+    ++looped_;
+    return VisibleByLoop(depth, width, x, geometry);
+}
+
 template <class Level, bool kBounded>
 uint32_t HiddenSurfaceSynthesizer::LinkLine(const Level* depth, int width, const HiddenSurfaceGeometry& geometry)
 {
@@ -145,9 +159,8 @@ uint32_t HiddenSurfaceSynthesizer::LinkLine(const Level* depth, int width, const
         const int right = left + s;
         if (left < 0 || right >= width) continue;
         bool visible = false;
-        if (kBounded && (highest_[static_cast<size_t>(x)] < geometry.LowestHidingLevel(level) ||
-                         steepest_[static_cast<size_t>(x)] <= geometry.SteadySlope(level))) {
-            visible = true;  // nothing within reach rises to the sight lines
+        if constexpr (kBounded) {
+            visible = Visible(depth, width, x, geometry);
         } else {
             ++looped_;
             visible = VisibleByLoop(depth, width, x, geometry);
@@ -171,6 +184,37 @@ uint32_t HiddenSurfaceSynthesizer::LinkPlainly(const Level* depth, int width, co
     return LinkLine<Level, false>(depth, width, geometry);
 }
 
+template <class Level>
+uint32_t HiddenSurfaceSynthesizer::CountEchoes(const Level* depth, int width, const HiddenSurfaceGeometry& geometry,
+                                               const int32_t* partner)
+{
+    if (width <= 0) return 0;
+    Bound(depth, width, geometry.longestReach());
+    looped_ = 0;
+    uint32_t echoes = 0;
+    for (int x = 0; x < width; ++x) {
+        const int p = partner[x];
+        if (p == x) continue;
+        echoes += !Visible(depth, width, x + (p - x) / 2, geometry);
+    }
+    return echoes;
+}
+
+void HiddenSurfaceSynthesizer::PartnersOfIndices(const uint32_t* indices, int width, std::vector<int32_t>& partner)
+{
+    partner.resize(static_cast<size_t>(std::max(width, 0)));
+    uint32_t highest = 0;
+    for (int x = 0; x < width; ++x) highest = std::max(highest, indices[x]);
+    std::vector<int32_t> latest(static_cast<size_t>(highest) + 1, -1);  // the leftmost pixel seen so far, by index
+    for (int x = width - 1; x >= 0; --x) {
+        int32_t& seen = latest[indices[x]];
+        partner[static_cast<size_t>(x)] = seen < 0 ? x : seen;
+        seen = x;
+    }
+}
+
+template uint32_t HiddenSurfaceSynthesizer::CountEchoes(const uint8_t*, int, const HiddenSurfaceGeometry&, const int32_t*);
+template uint32_t HiddenSurfaceSynthesizer::CountEchoes(const uint16_t*, int, const HiddenSurfaceGeometry&, const int32_t*);
 template uint32_t HiddenSurfaceSynthesizer::Link(const uint8_t*, int, const HiddenSurfaceGeometry&);
 template uint32_t HiddenSurfaceSynthesizer::Link(const uint16_t*, int, const HiddenSurfaceGeometry&);
 template uint32_t HiddenSurfaceSynthesizer::LinkPlainly(const uint8_t*, int, const HiddenSurfaceGeometry&);

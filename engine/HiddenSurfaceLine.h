@@ -93,6 +93,17 @@ public:
     int width() const { return width_; }
     // How many points of the last line ran the visibility loop.
     int pointsLooped() const { return looped_; }
+    // The echo score of a line whose dots tie each pixel x to partner[x]
+    // (the nearest pixel to its right with the same dot, or x itself):
+    // the ties whose point, the surface midway between the two pixels,
+    // the paper's visibility test finds hidden from one eye. `depth`: the
+    // line as the picture shows it, without margin. Any linked line's
+    // links are lost.
+    template <class Level>
+    uint32_t CountEchoes(const Level* depth, int width, const HiddenSurfaceGeometry& geometry, const int32_t* partner);
+    // Partners from the pattern index of every pixel.
+    static void PartnersOfIndices(const uint32_t* indices, int width, std::vector<int32_t>& partner);
+
     // Links made with the plain loop at every point, for tests and timing.
     template <class Level>
     uint32_t LinkPlainly(const Level* depth, int width, const HiddenSurfaceGeometry& geometry);
@@ -103,6 +114,8 @@ private:
     void RunningMaximum(const uint16_t* in, int n, int radius, uint16_t* out);
     template <class Level>
     void Bound(const Level* depth, int width, int radius);
+    template <class Level>
+    bool Visible(const Level* depth, int width, int x, const HiddenSurfaceGeometry& geometry);
     template <class Level>
     bool VisibleByLoop(const Level* depth, int width, int x, const HiddenSurfaceGeometry& geometry) const;
     void Join(int left, int right);
@@ -122,5 +135,9 @@ extern template uint32_t HiddenSurfaceSynthesizer::Link(const uint8_t*, int, con
 extern template uint32_t HiddenSurfaceSynthesizer::Link(const uint16_t*, int, const HiddenSurfaceGeometry&);
 extern template uint32_t HiddenSurfaceSynthesizer::LinkPlainly(const uint8_t*, int, const HiddenSurfaceGeometry&);
 extern template uint32_t HiddenSurfaceSynthesizer::LinkPlainly(const uint16_t*, int, const HiddenSurfaceGeometry&);
+extern template uint32_t HiddenSurfaceSynthesizer::CountEchoes(const uint8_t*, int, const HiddenSurfaceGeometry&,
+                                                               const int32_t*);
+extern template uint32_t HiddenSurfaceSynthesizer::CountEchoes(const uint16_t*, int, const HiddenSurfaceGeometry&,
+                                                               const int32_t*);
 
 }  // namespace miragedots

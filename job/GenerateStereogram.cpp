@@ -17,7 +17,10 @@ bool Run::Prepare()
                         .AboutFile(settings_.sourcePath),
                     messages::kOpeningSource);
     }
-    return AllocateBuffers() && PrepareTables() && ReadHeaders() && PrepareColorTables() && PrepareDestination();
+    if (!AllocateBuffers() || !PrepareTables() || !ReadHeaders() || !PrepareColorTables() || !PrepareDestination())
+        return false;
+    PrepareGeometry();
+    return true;
 }
 
 JobOutcome Run::Execute()

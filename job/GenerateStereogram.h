@@ -24,6 +24,15 @@ enum class JobOutcome { Completed, Failed };
 // go line by line whatever is asked.
 enum class LineScheduling { Automatic, LineByLine, Batches };
 
+// A run's echo score: the pixels tied to a partner across a depth step
+// that hides their point from one eye (HiddenSurfaceSynthesizer::
+// CountEchoes), out of all its pixels. Oversampled runs are not counted.
+struct EchoTally {
+    bool counted = false;
+    uint64_t echoes = 0;
+    uint64_t pixels = 0;
+};
+
 // The services a run talks to.
 struct JobEnvironment {
     FileOpener& files;
@@ -52,6 +61,9 @@ struct JobEnvironment {
     // the caller to put in place (a sequence's frames go in their order);
     // null: the run commits it, and a failed commit fails the run.
     std::unique_ptr<DestinationFile>* uncommittedDestination = nullptr;
+    // Where the run adds up its echo score; null: not counted. Counting
+    // takes the lines one by one.
+    EchoTally* echoes = nullptr;
 };
 
 // Turns the depth map at settings.sourcePath into a stereogram at

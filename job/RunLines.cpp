@@ -13,7 +13,7 @@ namespace miragedots::stereogram_run {
 // no room for the batches.
 bool Run::worthBatches() const
 {
-    if (dual() || env_.synthesis != nullptr) return false;
+    if (dual() || env_.synthesis != nullptr || countingEchoes()) return false;
     switch (env_.scheduling) {
     case LineScheduling::LineByLine: return false;
     case LineScheduling::Batches: return true;
@@ -31,7 +31,8 @@ void Run::SayScheduling(LineScheduling taken) const
 bool Run::ProcessLines()
 {
     if (LinesGoFromTheTop()) return ProcessLinesFromTheTop();
-    if (oversampled()) return ProcessOversampledLines();
+    if (oversampled()) return settings_.hiddenSurface ? ProcessHiddenSurfaceOversampled() : ProcessOversampledLines();
+    if (settings_.hiddenSurface) return ProcessHiddenSurfaceLines();
     if (worthBatches()) {
         const int margin = DepthMarginOf(settings_);
         std::array<LineBatch, 2> batches;
@@ -51,11 +52,18 @@ bool Run::ProcessLines()
         if (!read) return Fail(read, nullptr);
         DotRule rule = DotRule::For(settings_, lineIndex, info().height);
         if (dual() && !ReadBackgroundFor(lineIndex, rule)) return false;
-        if (sixteenBit_ != nullptr)
+        if (sixteenBit_ != nullptr) {
+            uint32_t* indices = countingEchoes() ? indices_.data() : nullptr;
             ownSynthesizer.SynthesizeWide(wideDepth_.get(), info().width, wideTable_, rule, state_.random,
-                                          outputLine_.get());
-        else
+                                          outputLine_.get(), indices);
+            if (indices != nullptr) TallyWalkEchoes(wideDepth_.get());
+        } else if (countingEchoes() && env_.synthesis == nullptr) {
+            ownSynthesizer.Synthesize(depthLine_.get(), info().width, table_, rule, state_.random, outputLine_.get(),
+                                      indices_.data());
+            TallyWalkEchoes(depthLine_.get());
+        } else {
             synthesis.SynthesizeValues(depthLine_.get(), info().width, table_, rule, state_.random, outputLine_.get());
+        }
         if (!WriteLine(lineIndex, outputLine_.get())) return false;
     }
     return true;
@@ -88,7 +96,9 @@ bool Run::CountLineSteps(uint32_t* startStates)
         }
         DotRule rule = DotRule::For(settings_, lineIndex, info().height);
         rule.halfWidth = info().halfWidth;
-        const uint32_t steps = LineSynthesizer::CreatedIndexCount(depthLine_.get(), info().width, table_, rule);
+        const uint32_t steps = settings_.hiddenSurface
+                                   ? hiddenSurface_.Link(depthLine_.get(), info().width, geometry_)
+                                   : LineSynthesizer::CreatedIndexCount(depthLine_.get(), info().width, table_, rule);
         state = RandomJump::Of(steps).Apply(state);
     }
     startStates[info().height] = state;
@@ -122,7 +132,15 @@ bool Run::ProcessLinesFromTheTop()
         if (!read) return Fail(read, nullptr);
         DotRule rule = DotRule::For(settings_, lineIndex, height);
         if (dual() && !ReadBackgroundFor(lineIndex, rule)) return false;
-        synthesis.SynthesizeValues(depthLine_.get(), info().width, table_, rule, state_.random, outputLine_.get());
+        if (settings_.hiddenSurface) {
+            MakeHiddenSurfaceLine(depthLine_.get(), rule, outputLine_.get());
+        } else if (countingEchoes() && env_.synthesis == nullptr) {
+            ownSynthesizer.Synthesize(depthLine_.get(), info().width, table_, rule, state_.random, outputLine_.get(),
+                                      indices_.data());
+            TallyWalkEchoes(depthLine_.get());
+        } else {
+            synthesis.SynthesizeValues(depthLine_.get(), info().width, table_, rule, state_.random, outputLine_.get());
+        }
         if (!WriteLine(lineIndex, outputLine_.get(), done)) return false;
     }
     state_.random.set_state(startStates[static_cast<size_t>(height)]);
@@ -181,7 +199,12 @@ bool Run::ProcessLinesInBatches(std::array<LineBatch, 2>& batches)
         crewOf.emplace(wideTable_, helper);
     else
         crewOf.emplace(table_, helper);
-    SynthesisCrew& crew = *crewOf;
+    return MakeBatches(*crewOf, batches);
+}
+
+template <class Crew>
+bool Run::MakeBatches(Crew& crew, std::array<LineBatch, 2>& batches)
+{
     LineBatch* current = &batches[0];
     LineBatch* next = &batches[1];
     uint32_t state = state_.random.state();
@@ -252,5 +275,8 @@ bool Run::ProcessOversampledLines()
     SayScheduling(LineScheduling::LineByLine);
     return lines.OneByOne(state_.random, wideDepth_.get(), outputLine_.get());
 }
+
+template bool Run::MakeBatches(SynthesisCrew&, std::array<LineBatch, 2>&);
+template bool Run::MakeBatches(HiddenSurfaceCrew&, std::array<LineBatch, 2>&);
 
 }  // namespace miragedots::stereogram_run

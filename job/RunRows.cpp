@@ -71,6 +71,15 @@ bool Run::CountLine(int lineIndex, uint32_t& steps)
         if (!WideDepthReady()) return false;
         const Status read = ReadLevels(wideDepth_.get());
         if (!read) return Fail(read, nullptr);
+        if (settings_.hiddenSurface) {
+            // Its dots follow from its links: the line is made once to count them.
+            if (!hiddenOversampler_) hiddenOversampler_ = std::make_unique<HiddenSurfaceOversampler>();
+            if (dual() && !ReadBackgroundFor(lineIndex, rule)) return false;
+            RandomGenerator scratch;
+            steps = hiddenOversampler_->Synthesize(wideDepth_.get(), info().width, settings_.oversample, geometry_,
+                                                   rule, oversampleColors_, scratch, outputLine_.get());
+            return true;
+        }
         if (!oversampledSynthesizer_) oversampledSynthesizer_ = std::make_unique<OversampledSynthesizer>();
         steps = oversampledSynthesizer_->Count(wideDepth_.get(), info().width, oversampleTable_, rule);
         return true;
@@ -78,13 +87,18 @@ bool Run::CountLine(int lineIndex, uint32_t& steps)
     if (sixteenBit_ != nullptr) {
         const Status read = ReadWideDepthLine(wideDepth_.get());
         if (!read) return Fail(read, nullptr);
+        if (settings_.hiddenSurface) {
+            steps = hiddenSurface_.Link(wideDepth_.get(), info().width, geometry_);
+            return true;
+        }
         if (!synthesizer_) synthesizer_ = std::make_unique<LineSynthesizer>();
         steps = synthesizer_->CountWide(wideDepth_.get(), info().width, wideTable_, rule);
         return true;
     }
     const Status read = ReadDepthLine(depthLine_.get());
     if (!read) return Fail(read, nullptr);
-    steps = LineSynthesizer::CreatedIndexCount(depthLine_.get(), info().width, table_, rule);
+    steps = settings_.hiddenSurface ? hiddenSurface_.Link(depthLine_.get(), info().width, geometry_)
+                                    : LineSynthesizer::CreatedIndexCount(depthLine_.get(), info().width, table_, rule);
     return true;
 }
 
@@ -100,6 +114,12 @@ bool Run::MakeLine(int lineIndex, uint32_t startState, uint32_t& steps)
         const Status read = ReadLevels(wideDepth_.get());
         if (!read) return Fail(read, nullptr);
         if (dual() && !ReadBackgroundFor(lineIndex, rule)) return false;
+        if (settings_.hiddenSurface) {
+            if (!hiddenOversampler_) hiddenOversampler_ = std::make_unique<HiddenSurfaceOversampler>();
+            steps = hiddenOversampler_->Synthesize(wideDepth_.get(), info().width, settings_.oversample, geometry_,
+                                                   rule, oversampleColors_, random, outputLine_.get());
+            return WriteLine(lineIndex, outputLine_.get());
+        }
         if (!oversampledSynthesizer_) oversampledSynthesizer_ = std::make_unique<OversampledSynthesizer>();
         steps = oversampledSynthesizer_->Synthesize(wideDepth_.get(), info().width, oversampleTable_, rule,
                                                     oversampleColors_, random, outputLine_.get());
@@ -108,6 +128,12 @@ bool Run::MakeLine(int lineIndex, uint32_t startState, uint32_t& steps)
     const Status read = sixteenBit_ != nullptr ? ReadWideDepthLine(wideDepth_.get()) : ReadDepthLine(depthLine_.get());
     if (!read) return Fail(read, nullptr);
     if (dual() && !ReadBackgroundFor(lineIndex, rule)) return false;
+    if (settings_.hiddenSurface) {
+        steps = sixteenBit_ != nullptr
+                    ? hiddenSurface_.Synthesize(wideDepth_.get(), info().width, geometry_, rule, random, outputLine_.get())
+                    : hiddenSurface_.Synthesize(depthLine_.get(), info().width, geometry_, rule, random, outputLine_.get());
+        return WriteLine(lineIndex, outputLine_.get());
+    }
     if (!synthesizer_) synthesizer_ = std::make_unique<LineSynthesizer>();
     if (sixteenBit_ != nullptr)
         steps = synthesizer_->SynthesizeWide(wideDepth_.get(), info().width, wideTable_, rule, random,
@@ -131,7 +157,7 @@ bool Run::MakeDepthLine(int lineIndex, uint8_t* grey)
     }
     const Status read = ReadDepthLine(depthLine_.get());
     if (!read) return Fail(read, nullptr);
-    const int largest = DepthMaximumOf(settings_.depthMapping);
+    const int largest = DepthMaximumOf(ConditioningMapping());
     for (int x = 0; x < width; ++x) grey[x] = static_cast<uint8_t>(depthLine_[margin + x] * 255 / largest);
     return true;
 }

@@ -7,7 +7,10 @@ namespace miragedots::stereogram_run {
 
 SourceReadOptions Run::ReadOptions() const
 {
-    SourceReadOptions options(settings_.depthMapping, settings_.depthChannel, DepthMarginOf(settings_));
+    // Hidden-surface lines take a BMP source's 16 colours as levels 0 to
+    // 15; no other reader looks at the mapping.
+    const DepthMapping mapping = settings_.hiddenSurface ? DepthMapping::MaximizeLevels : settings_.depthMapping;
+    SourceReadOptions options(mapping, settings_.depthChannel, DepthMarginOf(settings_));
     options.depthRange = settings_.depthRange;
     options.depthRangeGiven = settings_.depthRangeGiven;
     options.nearIsDark = settings_.nearIsDark;
@@ -63,7 +66,7 @@ bool Run::ReadHeaders()
     if (auto* deep = dynamic_cast<DepthImageSourceReader*>(reader_.get()); deep != nullptr && deep->sixteenBit()) {
         sixteenBit_ = deep;
         wideTable_ = BuildWideSeparationTable(settings_);
-        if (!wideTable_.inRange) {
+        if (!wideTable_.inRange && !settings_.hiddenSurface) {
             return Fail(messages::kSeparationOutOfRange);
         }
         wideDepth_.reset(new (std::nothrow) uint16_t[kDepthLineEntries]());
@@ -112,6 +115,15 @@ bool Run::ReadBackgroundFor(int lineIndex, DotRule& rule)
     return true;
 }
 
+// The mapping converging viewing turns the depth about: the settings', or
+// for hidden-surface lines the largest level of the source's kind (15 for
+// a BMP source's colours, else 255 or 65535).
+DepthMapping Run::ConditioningMapping() const
+{
+    if (!settings_.hiddenSurface) return settings_.depthMapping;
+    return info().kind == SourceKind::Bmp ? DepthMapping::MaximizeLevels : DepthMapping::MaximizeQuality;
+}
+
 // The next source line into `depth`, smoothed and turned for converging
 // viewing as the settings ask.
 Status Run::ReadDepthLine(uint8_t* depth)
@@ -120,7 +132,7 @@ Status Run::ReadDepthLine(uint8_t* depth)
     if (!read) return read;
     const int filled = DepthMarginOf(settings_) + info().width;
     if (smoothDepth_) SmoothDepthLine(depth, filled);
-    if (settings_.viewingMode == ViewingMode::Converging) InvertDepthLine(depth, filled, settings_.depthMapping);
+    if (settings_.viewingMode == ViewingMode::Converging) InvertDepthLine(depth, filled, ConditioningMapping());
     return Status::Ok();
 }
 
@@ -132,7 +144,7 @@ Status Run::ReadWideDepthLine(uint16_t* depth)
     if (!read) return read;
     const int filled = DepthMarginOf(settings_) + info().width;
     if (smoothDepth_) SmoothDepthLine(depth, filled);
-    if (settings_.viewingMode == ViewingMode::Converging) InvertDepthLine(depth, filled, settings_.depthMapping);
+    if (settings_.viewingMode == ViewingMode::Converging) InvertDepthLine(depth, filled, ConditioningMapping());
     return Status::Ok();
 }
 

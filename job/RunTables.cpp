@@ -8,7 +8,9 @@ namespace miragedots::stereogram_run {
 bool Run::PrepareTables()
 {
     table_ = BuildSeparationTable(settings_);
-    if (!table_.inRange) {
+    // Hidden-surface lines take their separations from their own geometry,
+    // which every accepted setting keeps within the pattern width.
+    if (!table_.inRange && !settings_.hiddenSurface) {
         // The depth factor applies to Targa sources (and those treated as
         // one) only; a BMP source's advice names what the user can change
         // for it.
@@ -24,7 +26,7 @@ bool Run::PrepareOversampling()
 {
     if (!oversampled()) return true;
     oversampleTable_ = BuildOversampleTable(settings_, settings_.oversample);
-    if (!oversampleTable_.inRange)
+    if (!oversampleTable_.inRange && !settings_.hiddenSurface)
         return Fail(TreatedAsTarga(settings_) ? messages::kSeparationOutOfRange : messages::kSeparationOutOfRangeBmp);
     return true;
 }

@@ -17,6 +17,9 @@
 #include "colorfiles/ColorTableLoader.h"
 #include "engine/ColorTables.h"
 #include "engine/DepthConditioning.h"
+#include "engine/HiddenSurfaceCrew.h"
+#include "engine/HiddenSurfaceLine.h"
+#include "engine/HiddenSurfaceOversampled.h"
 #include "engine/LineSynthesizer.h"
 #include "engine/OversampleTable.h"
 #include "engine/OversampledLine.h"
@@ -146,6 +149,20 @@ private:
     bool ProcessLinesInBatches(std::array<LineBatch, 2>& batches);
     void ReadBatch(LineBatch& batch, int firstLine);
     bool WriteBatch(const LineBatch& batch);
+    DepthMapping ConditioningMapping() const;
+    // Hidden-surface lines (RunHiddenSurface.cpp), and the echo score.
+    void PrepareGeometry();
+    bool ProcessHiddenSurfaceLines();
+    bool ProcessHiddenSurfaceOversampled();
+    template <class Crew>
+    bool MakeBatches(Crew& crew, std::array<LineBatch, 2>& batches);
+    template <class Level>
+    uint32_t MakeHiddenSurfaceLine(const Level* depth, const DotRule& rule, uint8_t* values);
+    template <class Level>
+    void TallyEchoes(const Level* depth, const int32_t* partner);
+    template <class Level>
+    void TallyWalkEchoes(const Level* depth);
+    bool countingEchoes() const { return env_.echoes != nullptr && !oversampled(); }
     Status ReadDepthLine(uint8_t* depth);
     Status ReadWideDepthLine(uint16_t* depth);
     bool WriteLine(int lineIndex, uint8_t* values, int linesBefore = -1);
@@ -199,6 +216,12 @@ private:
     int nextLine_ = 0;
     std::unique_ptr<LineSynthesizer> synthesizer_;
     std::unique_ptr<OversampledSynthesizer> oversampledSynthesizer_;
+    // Hidden-surface runs, and the echo score of either kind of run.
+    HiddenSurfaceGeometry geometry_;
+    HiddenSurfaceSynthesizer hiddenSurface_;
+    std::unique_ptr<HiddenSurfaceOversampler> hiddenOversampler_;
+    std::vector<uint32_t> indices_;   // a walked line's pattern indices, for its echoes
+    std::vector<int32_t> partners_;
 };
 
 }  // namespace miragedots::stereogram_run

@@ -25,7 +25,8 @@ TEST(CliOptionsTest, EveryOptionSetsItsSetting)
     const CliRequest request =
         Parse({"--style", "random", "--pattern-width=3000", "--density", "1", "--depth-factor", "100", "--dpi",
                "4000", "--converging", "--filter", "--mapping", "quality", "--guide-dots", "--channel", "blue",
-               "--favour", "ltblue", "--seed", "65535", "--quiet", "--oversample", "6", "in.TGA", "out.tga"});
+               "--favour", "ltblue", "--seed", "65535", "--quiet", "--oversample", "6", "--hidden-surface", "--stats",
+               "in.TGA", "out.tga"});
     ASSERT_EQ(request.action, CliRequest::Action::Run) << request.usageError;
     const GenerationSettings& s = request.settings;
     EXPECT_EQ(s.outputStyle, OutputStyle::RandomColorRds);
@@ -43,6 +44,8 @@ TEST(CliOptionsTest, EveryOptionSetsItsSetting)
     EXPECT_EQ(request.seed, 65535);
     EXPECT_TRUE(request.quiet);
     EXPECT_EQ(s.oversample, 6);
+    EXPECT_TRUE(s.hiddenSurface);
+    EXPECT_TRUE(request.stats);
     EXPECT_TRUE(s.sourceIsTarga);
     EXPECT_TRUE(s.destinationIsTarga);
 }

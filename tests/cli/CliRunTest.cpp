@@ -58,6 +58,34 @@ TEST_F(CliRunTest, WritesTheStereogramAndEqualArgumentsGiveEqualBytes)
     EXPECT_NE(c, a);
 }
 
+// --hidden-surface makes another picture of the same size; --stats writes
+// one echo-score line to standard output, in either mode, and nothing
+// else changes.
+TEST_F(CliRunTest, HiddenSurfaceAndItsEchoScore)
+{
+    ASSERT_EQ(Cli({Path("depth.bmp"), Path("walk.bmp")}).exitCode, 0);
+    const auto hidden = Cli({"--hidden-surface", Path("depth.bmp"), Path("hidden.bmp")});
+    ASSERT_EQ(hidden.exitCode, 0) << hidden.standardError;
+    EXPECT_EQ(hidden.standardOutput, "");
+    const auto walk = ReadWholeFile(Path("walk.bmp"));
+    const auto made = ReadWholeFile(Path("hidden.bmp"));
+    EXPECT_EQ(made.size(), walk.size());
+    EXPECT_NE(made, walk);
+
+    const auto walkStats = Cli({"--stats", Path("depth.bmp"), Path("walk2.bmp")});
+    ASSERT_EQ(walkStats.exitCode, 0) << walkStats.standardError;
+    EXPECT_EQ(walkStats.standardError, "");
+    EXPECT_TRUE(walkStats.standardOutput.starts_with("echo score: ")) << walkStats.standardOutput;
+    EXPECT_NE(walkStats.standardOutput.find(" of 4500 pixels ("), std::string::npos) << walkStats.standardOutput;
+    EXPECT_NE(walkStats.standardOutput.find("hidden-surface removal off\n"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(Path("walk2.bmp")), walk);
+
+    const auto hiddenStats = Cli({"--hidden-surface", "--stats", Path("depth.bmp"), Path("hidden2.bmp")});
+    ASSERT_EQ(hiddenStats.exitCode, 0);
+    EXPECT_EQ(hiddenStats.standardOutput, "echo score: 0 of 4500 pixels (0.000 %), hidden-surface removal on\n");
+    EXPECT_EQ(ReadWholeFile(Path("hidden2.bmp")), made);
+}
+
 // An option the chosen style does not use is named in a warning; the run
 // goes on and makes the same file as without it.
 TEST_F(CliRunTest, OptionsTheStyleDoesNotUseAreWarnedAbout)

@@ -171,6 +171,60 @@ TEST(HiddenSurfaceLineTest, LinksOnlyARunWithoutTheTestMakesAreAbsent)
     }
 }
 
+// The paper's visibility test at column x, written out again.
+bool PaperSeesBoth(const std::vector<float>& Z, int x, int E, double mu)
+{
+    const int width = static_cast<int>(Z.size());
+    bool visible = true;
+    int t = 1;
+    float zt = 0;
+    do {
+        zt = Z[static_cast<size_t>(x)] + 2 * (2 - mu * Z[static_cast<size_t>(x)]) * t / (mu * E);
+        const float l = x - t < 0 ? 0.0f : Z[static_cast<size_t>(x - t)];
+        const float r = x + t >= width ? 0.0f : Z[static_cast<size_t>(x + t)];
+        visible = l < zt && r < zt;
+        ++t;
+    } while (visible && zt < 1);
+    return visible;
+}
+
+// The echo score counts the ties whose midpoint the paper's test finds
+// hidden: many in the rows of a run without the test, by the same count
+// as a plain count over the ties.
+TEST(HiddenSurfaceLineTest, EchoesAreTiesWhosePointOneEyeCannotSee)
+{
+    const int width = 360;
+    const HiddenSurfaceGeometry geometry(255, 50, 60);
+    uint32_t withoutTotal = 0;
+    for (const Row& row : RowsOf(width, 255)) {
+        SCOPED_TRACE(row.name);
+        const std::vector<float> Z = DepthsOfLevels(row.levels, 255);
+        const std::vector<uint8_t> depth = LevelsAs<uint8_t>(row.levels);
+        for (const bool test : {false, true}) {
+            const std::vector<int> same = LiteralHiddenSurfaceLinks(Z, geometry.eyeSeparation(), geometry.mu(), test);
+            uint32_t expected = 0;
+            for (int x = 0; x < width; ++x) {
+                const int p = same[static_cast<size_t>(x)];
+                if (p != x) expected += !PaperSeesBoth(Z, x + (p - x) / 2, geometry.eyeSeparation(), geometry.mu());
+            }
+            const std::vector<int32_t> partners(same.begin(), same.end());
+            HiddenSurfaceSynthesizer synthesizer;
+            EXPECT_EQ(synthesizer.CountEchoes(depth.data(), width, geometry, partners.data()), expected);
+            if (!test) withoutTotal += expected;
+        }
+    }
+    EXPECT_GT(withoutTotal, 100u);
+}
+
+// Partners from pattern indices: the next pixel to the right with the same index.
+TEST(HiddenSurfaceLineTest, PartnersOfIndicesAreTheNextPixelsWithTheirIndex)
+{
+    const std::vector<uint32_t> indices = {0, 1, 2, 0, 1, 3, 2, 0, 4};
+    std::vector<int32_t> partners;
+    HiddenSurfaceSynthesizer::PartnersOfIndices(indices.data(), static_cast<int>(indices.size()), partners);
+    EXPECT_EQ(partners, (std::vector<int32_t>{3, 4, 6, 7, 4, 5, 6, 7, 8}));
+}
+
 // On a flat map the far plane repeats at the pattern width in both modes:
 // the hidden-surface links tie exactly the pixels the pattern walk ties.
 TEST(HiddenSurfaceLineTest, AFlatMapTiesThePixelsThePatternWalkTies)

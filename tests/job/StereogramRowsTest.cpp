@@ -72,6 +72,7 @@ struct Case {
     OutputStyle style;
     int oversample;
     bool conditioned;  // filter, converging, Maximize Depth
+    bool hiddenSurface = false;
 };
 
 ProgramState StateFor(const Source& source, const Case& c, const std::string& destination)
@@ -93,6 +94,7 @@ ProgramState StateFor(const Source& source, const Case& c, const std::string& de
     s.patternWidth = 44;
     s.guideDots = true;
     s.depthMapping = DefaultDepthMappingFor(s);
+    s.hiddenSurface = c.hiddenSurface;
     if (c.conditioned) {
         s.filterEnabled = true;
         s.viewingMode = ViewingMode::Converging;
@@ -136,6 +138,9 @@ TEST(StereogramRowsTest, RowsMadeInMemoryAreThoseOfTheFileRun)
         {OutputStyle::CustomColorRds, 1, false}, {OutputStyle::DualImageStereogram, 1, false},
         {OutputStyle::BlackWhiteRds, 1, true},   {OutputStyle::BlackWhiteRds, 3, false},
         {OutputStyle::RandomColorRds, 2, true},  {OutputStyle::DualImageStereogram, 2, false},
+        {OutputStyle::BlackWhiteRds, 1, false, true},       {OutputStyle::CustomColorRds, 1, true, true},
+        {OutputStyle::DualImageStereogram, 1, false, true}, {OutputStyle::RandomColorRds, 3, false, true},
+        {OutputStyle::DualImageStereogram, 2, true, true},
     };
     // Bands from the top, from the middle and to the bottom, in an order
     // that makes the reader go back.
@@ -150,7 +155,8 @@ TEST(StereogramRowsTest, RowsMadeInMemoryAreThoseOfTheFileRun)
             for (const Case& c : cases) {
                 const std::string what = source.name + " to " + destination + ", style " +
                                          std::to_string(int(c.style)) + ", oversample " +
-                                         std::to_string(c.oversample) + (c.conditioned ? ", conditioned" : "");
+                                         std::to_string(c.oversample) + (c.conditioned ? ", conditioned" : "") +
+                                         (c.hiddenSurface ? ", hidden-surface" : "");
                 MemoryFileSystem files;
                 PutFiles(files, source);
                 ProgramState fileState = StateFor(source, c, destination);

@@ -21,6 +21,7 @@ inline void ExpectFreshWindowDefaults(const GenerationSettings& s)
     EXPECT_FALSE(s.guideDots);
     EXPECT_EQ(s.depthChannel, DepthChannel::Red);
     EXPECT_EQ(s.oversample, 1);
+    EXPECT_FALSE(s.hiddenSurface);
 }
 
 }  // namespace miragedots::testing
