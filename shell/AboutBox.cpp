@@ -18,7 +18,7 @@ namespace miragedots::shell {
 namespace {
 
 // The template "AboutDialogBox", in dialog units.
-constexpr QSize kClientSize = DialogClientSize(148, 114);
+constexpr DialogExtent kClientSize{148, 114};
 constexpr DialogPlace kIconPlace{19, 9, 16, 16};
 constexpr DialogPlace kVersionPlace{49, 15, 89, 8};
 constexpr DialogPlace kPanelPlace{6, 38, 136, 50};
@@ -36,11 +36,11 @@ constexpr int kLineWidth = 136 + 6 - 11 - 2;
 
 AboutBox::AboutBox(const int& currentIcon, QWidget* parent) : QDialog(parent), currentIcon_(currentIcon)
 {
-    SetUpFixedDialog(*this, QStringLiteral("About MIRAGEDOTS"), kClientSize);
+    SetUpFixedDialog(*this, QStringLiteral("About MIRAGEDOTS"), kClientSize.pixels());
     // Our face runs wider than the template's; the version line may run on
     // to the right margin.
     QLabel* version = AddLabel(*this, QStringLiteral("MIRAGEDOTS Version 2.1"), kVersionPlace);
-    version->resize(kClientSize.width() - version->x() - 4, version->height());
+    version->resize(kClientSize.pixels().width() - version->x() - 4, version->height());
     for (int i = 0; i < static_cast<int>(kPanelLines.size()); ++i)
         AddLabel(*this, QString::fromLatin1(kPanelLines[i]),
                  DialogPlace{kLineX, kFirstLineY + i * kLineHeight, kLineWidth, kLineHeight});

@@ -22,7 +22,7 @@ namespace miragedots::shell {
 namespace {
 
 // The template "CreateColorDlgBox", in dialog units.
-constexpr QSize kClientSize = DialogClientSize(190, 164);
+constexpr DialogExtent kClientSize{190, 164};
 constexpr DialogPlace kCancelPlace{128, 24, 42, 16};
 constexpr DialogPlace kForegroundFramePlace{6, 6, 101, 150};
 constexpr DialogPlace kListPlace{52, 21, 47, 112};
@@ -81,7 +81,7 @@ CreateColorDialog::CreateColorDialog(Platform& platform, std::string colorDirect
     : QDialog(parent), platform_(platform), colorDirectory_(std::move(colorDirectory)),
       backgroundChoice_(backgroundChoice)
 {
-    SetUpFixedDialog(*this, QStringLiteral("Create Color File"), kClientSize);
+    SetUpFixedDialog(*this, QStringLiteral("Create Color File"), kClientSize.pixels());
     // Created in the template's order, which is also the Tab order.
     cancel_ = AddPushButton(*this, QStringLiteral("Cancel"), kCancelPlace);
     for (const SwatchPlace& place : kSwatchPlaces) {

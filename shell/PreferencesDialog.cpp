@@ -20,7 +20,7 @@ namespace miragedots::shell {
 namespace {
 
 // The template "ConfigureDialogBox", in dialog units.
-constexpr QSize kClientSize = DialogClientSize(240, 159);
+constexpr DialogExtent kClientSize{240, 159};
 constexpr DialogPlace kCancelPlace{133, 135, 42, 18};
 constexpr DialogPlace kViewerButtonPlace{8, 15, 64, 14};
 constexpr DialogPlace kViewerLabelPlace{80, 17, 153, 10};
@@ -59,7 +59,7 @@ QLineEdit* AddDirectoryField(QWidget& parent, const DialogPlace& place)
 PreferencesDialog::PreferencesDialog(Platform& platform, SettingsLocation location, QWidget* parent)
     : QDialog(parent), platform_(platform), location_(std::move(location)), settings_(LoadSettings(location_))
 {
-    SetUpFixedDialog(*this, QStringLiteral("Preferences"), kClientSize);
+    SetUpFixedDialog(*this, QStringLiteral("Preferences"), kClientSize.pixels());
     // Created in the template's order, which is also the Tab order.
     cancel_ = AddPushButton(*this, QStringLiteral("Cancel"), kCancelPlace);
     viewer_ = AddPushButton(*this, QStringLiteral("Viewer..."), kViewerButtonPlace);

@@ -18,7 +18,7 @@ namespace {
 
 // The dialog's places, in dialog units: a label column at the left, the
 // fields beside it, the two buttons under them.
-constexpr QSize kClientSize = DialogClientSize(224, 132);
+constexpr DialogExtent kClientSize{224, 132};
 constexpr DialogPlace kTextLabelPlace{8, 9, 36, 8};
 constexpr DialogPlace kTextPlace{48, 7, 168, 36};
 constexpr DialogPlace kFontLabelPlace{8, 51, 36, 8};
@@ -57,7 +57,7 @@ QSpinBox* AddNumberField(QWidget& parent, const DialogPlace& place, int minimum,
 TextSourceDialog::TextSourceDialog(Platform& platform, const TextSourceValues& values, QWidget* parent)
     : QDialog(parent), platform_(platform), values_(values)
 {
-    SetUpFixedDialog(*this, QStringLiteral("Text as Source"), kClientSize);
+    SetUpFixedDialog(*this, QStringLiteral("Text as Source"), kClientSize.pixels());
     text_ = new QPlainTextEdit(this);
     text_->setTabChangesFocus(true);
     text_->setGeometry(kTextPlace.pixels());

@@ -14,8 +14,9 @@ namespace {
 using shell::AboutBox;
 using shell::CommandId;
 
-// The icon's place: (19, 9) dialog units, 6 x 13 pixels to 4 x 8 units.
-constexpr QPoint kIconAt{28, 14};
+// The icon's place: (19, 9) dialog units, the dialog face's 7 x 13 pixels
+// (DejaVu Sans at 11 pixels) to 4 x 8 units.
+constexpr QPoint kIconAt{33, 14};
 
 bool ShowsIcon(QWidget& box, int icon)
 {
@@ -34,7 +35,7 @@ TEST(AboutBoxTest, LooksAsItsTemplateSays)
     AboutBox box(icon, nullptr);
     ShowActive(box);
     EXPECT_EQ(box.windowTitle(), "About MIRAGEDOTS");
-    EXPECT_EQ(box.size(), QSize(222, 185));
+    EXPECT_EQ(box.size(), QSize(259, 185));  // 148 x 114 units
     EXPECT_FALSE(box.windowFlags() & Qt::WindowContextHelpButtonHint);
     EXPECT_EQ(box.minimumSize(), box.maximumSize());
     QStringList texts;
@@ -42,7 +43,7 @@ TEST(AboutBoxTest, LooksAsItsTemplateSays)
     EXPECT_EQ(texts, (QStringList{"MIRAGEDOTS Version 2.1", "Random-dot stereograms", "from depth maps.",
                                   "MIT License."}));
     EXPECT_EQ(box.okButton()->text(), "OK");
-    EXPECT_EQ(box.okButton()->geometry(), QRect(81, 152, 60, 22));
+    EXPECT_EQ(box.okButton()->geometry(), QRect(94, 152, 70, 22));  // 54, 94, 40, 14
     EXPECT_EQ(QApplication::focusWidget(), box.okButton());
     EXPECT_EQ(BoldWidgets(box), QStringList{});
 }

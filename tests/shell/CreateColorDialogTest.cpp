@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <filesystem>
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 
 #include "shell/CreateColorDialog.h"
 #include "shell/SimpleComboBox.h"
@@ -61,11 +64,11 @@ TEST_F(CreateColorDialogTest, LooksAsItsTemplateSays)
 {
     const auto dialog = Open();
     EXPECT_EQ(dialog->windowTitle(), "Create Color File");
-    EXPECT_EQ(dialog->size(), QSize(285, 266));
+    EXPECT_EQ(dialog->size(), QSize(332, 266));  // 190 x 164 units of 7 x 13 pixels
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_EQ(QApplication::focusWidget(), dialog->cancelButton());
-    EXPECT_EQ(dialog->swatch(BaseColor::Red)->geometry(), QRect(19, 32, 21, 22));
-    EXPECT_EQ(dialog->swatch(BaseColor::Black)->geometry(), QRect(43, 214, 21, 22));
+    EXPECT_EQ(dialog->swatch(BaseColor::Red)->geometry(), QRect(22, 32, 24, 22));
+    EXPECT_EQ(dialog->swatch(BaseColor::Black)->geometry(), QRect(50, 214, 24, 22));
     EXPECT_EQ(dialog->colorList()->count(), 0);
     EXPECT_EQ(dialog->backgroundBox()->selectedIndex(), static_cast<int>(BaseColor::Black));
     EXPECT_EQ(dialog->backgroundBox()->list()->count(), 16);
@@ -77,6 +80,34 @@ TEST_F(CreateColorDialogTest, LetteredInTheRegularFace)
 {
     const auto dialog = Open();
     EXPECT_EQ(BoldWidgets(*dialog), QStringList{});
+}
+
+// Every colour's name fits whole in both lists, beside their scroll bars:
+// the width an item view letters its text in, the part of its rectangle
+// the list shows less the style's text margin at either side, holds the
+// name in the list's face.
+// The dialog is as wide as its face, so its names fit as they did in the
+// face the template was drawn for.
+TEST_F(CreateColorDialogTest, EveryColourNameFitsInBothLists)
+{
+    const auto dialog = Open();
+    Add(*dialog, {BaseColor::Red,   BaseColor::Green,    BaseColor::Blue,  BaseColor::Yellow, BaseColor::Cyan,
+                  BaseColor::Magenta, BaseColor::Grey,   BaseColor::White, BaseColor::LtRed,  BaseColor::LtGreen,
+                  BaseColor::LtBlue, BaseColor::LtYellow, BaseColor::LtCyan, BaseColor::LtMagenta,
+                  BaseColor::LtGrey, BaseColor::Black});
+    for (QListWidget* list : {dialog->colorList(), dialog->backgroundBox()->list()}) {
+        ASSERT_EQ(list->count(), 16);
+        ASSERT_TRUE(list->verticalScrollBar()->isVisible()) << "16 names need the scroll bar";
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        const QFontMetrics metrics(list->font());
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem* item = list->item(row);
+            const QRect rect = list->visualItemRect(item);
+            const int shown = std::min(rect.right() + 1, list->viewport()->width()) - std::max(rect.left(), 0);
+            const int room = shown - 2 * margin;
+            EXPECT_LE(metrics.horizontalAdvance(item->text()), room) << item->text().toStdString();
+        }
+    }
 }
 
 // The button holding the focus at the start shows it, so Space acts on a

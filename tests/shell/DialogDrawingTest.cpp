@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -26,14 +27,35 @@ QImage Canvas(int width, int height)
     return image;
 }
 
+// Dialog units are quarters of the face's average letter width and eighths
+// of its height, each value truncated on its own: with the 6 x 13 base
+// units the templates were drawn for, and with a face a pixel wider.
 TEST(DialogGeometryTest, DialogUnitsToPixels)
 {
-    EXPECT_EQ(shell::DialogClientSize(240, 159), QSize(360, 258));
-    EXPECT_EQ(shell::DialogClientSize(190, 164), QSize(285, 266));
-    EXPECT_EQ(shell::DialogClientSize(148, 114), QSize(222, 185));
-    EXPECT_EQ((shell::DialogPlace{67, 104, 157, 10}.pixels()), QRect(100, 169, 235, 16));
+    const shell::DialogBaseUnits drawnFor{6, 13}, wider{7, 13};
+    EXPECT_EQ((shell::DialogExtent{240, 159}.pixels(drawnFor)), QSize(360, 258));
+    EXPECT_EQ((shell::DialogExtent{190, 164}.pixels(drawnFor)), QSize(285, 266));
+    EXPECT_EQ((shell::DialogExtent{148, 114}.pixels(drawnFor)), QSize(222, 185));
+    EXPECT_EQ((shell::DialogPlace{67, 104, 157, 10}.pixels(drawnFor)), QRect(100, 169, 235, 16));
+    EXPECT_EQ((shell::DialogExtent{190, 164}.pixels(wider)), QSize(332, 266));
+    EXPECT_EQ((shell::DialogPlace{52, 21, 47, 112}.pixels(wider)), QRect(91, 34, 82, 182));
     EXPECT_EQ(shell::CentredOnScreen(QRect(0, 0, 1024, 768), QSize(361, 259)), QPoint(331, 254));
     EXPECT_EQ(shell::CentredOnWindow(QRect(100, 50, 475, 435), QSize(285, 266)), QPoint(195, 134));
+}
+
+// The dialogs' face measured as the templates' platform measures one: its
+// letters' advances added up one by one, and its line (DejaVu Sans at 11
+// pixels: 13).
+TEST(DialogGeometryTest, BaseUnitsAreThoseOfTheDialogFace)
+{
+    const QFont face = shell::MakeDialogFont();
+    const QFontMetrics metrics(face);
+    int letters = 0;
+    for (char c = 'A'; c <= 'Z'; ++c) letters += metrics.horizontalAdvance(QChar(c)) + metrics.horizontalAdvance(QChar(c + 32));
+    const shell::DialogBaseUnits units = shell::DialogFontBaseUnits();
+    EXPECT_EQ(units.x, (letters / 26 + 1) / 2);
+    EXPECT_EQ(units.y, 13);
+    EXPECT_EQ(units, shell::BaseUnitsOf(face));
 }
 
 // A swatch of 21 x 22 pixels (14 x 14 dialog units) at (0, 0): L = 0,

@@ -65,15 +65,16 @@ TEST_F(PreferencesDialogTest, WithoutAFileShowsTheDefaults)
 {
     const auto dialog = Open();
     EXPECT_EQ(dialog->windowTitle(), "Preferences");
-    EXPECT_EQ(dialog->size(), QSize(360, 258));
+    EXPECT_EQ(dialog->size(), QSize(420, 258));  // 240 x 159 units of 7 x 13 pixels
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_EQ(dialog->viewerLabel()->text(), "xdg-open");
     for (int field = Source; field <= Color; ++field)
         EXPECT_EQ(dialog->directoryField(field)->text(), QString::fromStdString(directory_.path())) << field;
     EXPECT_EQ(QApplication::focusWidget(), dialog->cancelButton());
-    // The template's places, converted to pixels.
-    EXPECT_EQ(dialog->saveButton()->geometry(), QRect(90, 219, 63, 29));
-    EXPECT_EQ(dialog->directoryField(Color)->geometry(), QRect(100, 169, 235, 16));
+    // The template's places (60, 135, 42, 18 and 67, 104, 157, 10), converted
+    // to pixels.
+    EXPECT_EQ(dialog->saveButton()->geometry(), QRect(105, 219, 73, 29));
+    EXPECT_EQ(dialog->directoryField(Color)->geometry(), QRect(117, 169, 274, 16));
 }
 
 // Lettered in the template's regular face; the button holding the focus at

@@ -41,8 +41,8 @@ TEST_F(TextSourceDialogTest, ShowsTheValuesItIsGivenAtItsOwnSize)
     const auto dialog = Open(given);
     EXPECT_EQ(dialog->windowTitle(), "Text as Source");
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
-    // 224 x 132 dialog units of 6 x 13 base units.
-    EXPECT_EQ(dialog->size(), QSize(336, 214));
+    // 224 x 132 dialog units of the dialog face's 7 x 13 base units.
+    EXPECT_EQ(dialog->size(), QSize(392, 214));
     EXPECT_EQ(dialog->textField()->toPlainText(), "HELLO\nWorld");
     EXPECT_EQ(dialog->fontField()->text(), "DejaVu Serif");
     EXPECT_EQ(dialog->bevelField()->value(), 7);
