@@ -1,4 +1,4 @@
-// Writes the seed corpora of the PNG, PGM/PPM and PFM reader targets: small
+// Writes the seed corpora of the PNG, PGM/PPM, PFM and JPEG reader targets: small
 // valid files of every kind and malformed ones, each behind the target's
 // option bytes; the background reader's PNG seeds; and the reveal target's
 // PNG and PGM/PPM stereograms, whole and damaged.
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testkit/JpegFixtures.h"
 #include "testkit/WideFixtures.h"
 
 namespace fs = std::filesystem;
@@ -87,6 +88,56 @@ void WriteRevealSeeds(const fs::path& folder)
     Write(folder, "bad-ppm-cut-in-samples.ppm", none, pnmCut);
     const std::string noSize = "P5\n# a comment and no size\n";
     Write(folder, "bad-pgm-header.pgm", none, Bytes(noSize.begin(), noSize.end()));
+}
+
+// JPEG of every kind the readers take (grey, colour subsampled and whole,
+// CMYK, progressive, arithmetic-coded, turned by Exif), and damaged ones;
+// a few of them for the reveal too.
+void WriteJpegSeeds(const fs::path& root, const Bytes& plain, const Bytes& automatic, const Bytes& between)
+{
+    namespace t = miragedots::testing;
+    const auto jpeg = [](bool grey, const auto& change) {
+        t::JpegFixture fixture = t::MakeJpeg(17, 11, grey, [](int x, int y, int s) { return Pattern(x, y, s) * 4 % 256; });
+        change(fixture);
+        return fixture.Build();
+    };
+    const auto as = [](auto change) { return change; };
+    const Bytes grey = jpeg(true, as([](t::JpegFixture&) {}));
+    const Bytes colour = jpeg(false, as([](t::JpegFixture&) {}));
+    const Bytes progressive = jpeg(false, as([](t::JpegFixture& f) { f.progressive = true; f.orientation = 6; }));
+    const fs::path folder = root / "jpeg_reader";
+    Write(folder, "grey", plain, grey);
+    Write(folder, "colour", automatic, colour);
+    Write(folder, "colour-whole-exif3-motorola", between, jpeg(false, as([](t::JpegFixture& f) {
+        f.fullChroma = true;
+        f.orientation = 3;
+        f.exifBigEndian = true;
+    })));
+    Write(folder, "progressive-exif6", plain, progressive);
+    Write(folder, "progressive-grey-exif8", automatic, jpeg(true, as([](t::JpegFixture& f) {
+        f.progressive = true;
+        f.orientation = 8;
+    })));
+    Write(folder, "arithmetic", between, jpeg(false, as([](t::JpegFixture& f) { f.arithmetic = true; })));
+    Write(folder, "arithmetic-progressive", plain, jpeg(false, as([](t::JpegFixture& f) {
+        f.arithmetic = true;
+        f.progressive = true;
+    })));
+    t::JpegFixture cmyk = t::MakeJpeg(17, 11, false, [](int, int, int) { return 0; });
+    cmyk.cmyk = true;
+    cmyk.samples.clear();
+    for (int i = 0; i < 17 * 11 * 4; ++i) cmyk.samples.push_back(static_cast<uint8_t>(i * 7));
+    Write(folder, "cmyk", plain, cmyk.Build());
+    const auto cut = [](Bytes bytes, size_t size) {
+        bytes.resize(std::min(size, bytes.size()));
+        return bytes;
+    };
+    Write(folder, "bad-cut-in-header", plain, cut(colour, 100));
+    Write(folder, "bad-cut-in-data", plain, cut(colour, colour.size() - 20));
+    Write(folder, "bad-progressive-cut-between-scans", plain, cut(progressive, progressive.size() * 2 / 3));
+    Write(folder, "bad-read-fails", Bytes{0, 0, 0, 0, 0, 0, 243}, grey);
+    Write(root / "reveal", "jpeg-colour.jpg", {}, colour);
+    Write(root / "reveal", "jpeg-progressive-exif6.jpg", {}, progressive);
 }
 
 }  // namespace
@@ -180,6 +231,7 @@ int main(int argc, char** argv)
     background("png-palette4-backwards", 2, palette.Build());
     background("png-bad-cut-in-data", 0, cut(grey8, grey8.size() - 30));
 
+    WriteJpegSeeds(root, plain, automatic, between);
     WriteRevealSeeds(root / "reveal");
     return 0;
 }

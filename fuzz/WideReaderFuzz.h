@@ -1,6 +1,6 @@
 #pragma once
 
-// The fuzz targets of the wide readers (PNG, PGM/PPM, PFM) share one body.
+// The fuzz targets of the wide readers (PNG, PGM/PPM, PFM, JPEG) share one body.
 // Input: depth channel, range kind and bounds, near-dark and row-order
 // flags, a read to fail, then the file. Opens the reader and, within the
 // pixel budget, reads every row into a buffer exactly as wide as the
@@ -15,6 +15,9 @@
 #include "io/MemoryFile.h"
 
 namespace miragedots::fuzz {
+
+// The option bytes before the file.
+inline constexpr size_t kWideReaderOptionBytes = 7;
 
 template <class Reader>
 int FuzzWideReader(const uint8_t* data, size_t size)

@@ -9,11 +9,14 @@ namespace miragedots::testing {
 using Bytes = std::vector<uint8_t>;
 
 // A JPEG made by libjpeg from pixels given by the test: grey (one sample a
-// pixel) or colour (red, green, blue), row by row from the top. Colour is
+// pixel), colour (red, green, blue) or, with `cmyk`, four inks a pixel
+// stored as given with Adobe's APP14 segment (whose readers take them for
+// inverted inks), row by row from the top. Colour is
 // subsampled 2 x 2 as most cameras and programs store it, unless
 // `fullChroma` keeps every pixel's colour. A non-zero `orientation` (1 to
 // 8) adds an Exif APP1 segment holding that Orientation tag, written by
-// hand, in Intel ("II") or Motorola ("MM") byte order.
+// hand, in Intel ("II") or Motorola ("MM") byte order. `arithmetic` codes
+// the data with arithmetic coding instead of Huffman codes.
 struct JpegFixture {
     int width = 0;
     int height = 0;
@@ -24,6 +27,8 @@ struct JpegFixture {
     bool fullChroma = false;
     int orientation = 0;
     bool exifBigEndian = false;
+    bool cmyk = false;
+    bool arithmetic = false;
 
     Bytes Build() const;
 };
