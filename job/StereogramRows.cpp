@@ -1,6 +1,7 @@
 #include "StereogramRows.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "imagefiles/RgbLineWriter.h"
 #include "job/StereogramRun.h"
@@ -17,14 +18,26 @@ public:
     std::vector<Message> failures;
 };
 
+struct StereogramRows::OwnRun {
+    OwnRun(const ProgramState& programState, FileOpener& files)
+        : state(programState), environment{files, reporters, reporters}
+    {
+        environment.scheduling = LineScheduling::LineByLine;
+        environment.destinationWriter = &writer;
+        environment.writerShowsDestinationFile = true;
+        run = std::make_unique<stereogram_run::Run>(state, environment);
+    }
+
+    ProgramState state;  // the run's own copy, which it moves on
+    Reporters reporters;
+    RgbLineWriter writer;
+    JobEnvironment environment;
+    std::unique_ptr<stereogram_run::Run> run;
+};
+
 StereogramRows::StereogramRows(const ProgramState& state, FileOpener& files)
-    : state_(state), reporters_(std::make_unique<Reporters>()), writer_(std::make_unique<RgbLineWriter>())
+    : state_(state), files_(files), own_(std::make_unique<OwnRun>(state, files)), run_(own_->run.get())
 {
-    environment_.reset(new JobEnvironment{files, *reporters_, *reporters_});
-    environment_->scheduling = LineScheduling::LineByLine;
-    environment_->destinationWriter = writer_.get();
-    environment_->writerShowsDestinationFile = true;
-    run_ = std::make_unique<stereogram_run::Run>(state_, *environment_);
 }
 
 StereogramRows::~StereogramRows() = default;
@@ -36,7 +49,7 @@ bool StereogramRows::Open()
     return open_;
 }
 
-const std::vector<Message>& StereogramRows::failures() const { return reporters_->failures; }
+const std::vector<Message>& StereogramRows::failures() const { return own_->reporters.failures; }
 
 int StereogramRows::width() const { return open_ ? run_->width() : 0; }
 int StereogramRows::height() const { return open_ ? run_->height() : 0; }
@@ -46,10 +59,19 @@ int StereogramRows::StoredLineOf(int row) const
     return run_->firstLineOnTop() ? row : run_->height() - 1 - row;
 }
 
-// Counts the lines stored before `storedLine` not counted yet.
+// Counts the lines stored before `storedLine` not counted yet: many of
+// them side by side where the source allows, else one after another.
 bool StereogramRows::CountUpTo(int storedLine, const std::atomic<bool>* cancel, bool& cancelled)
 {
     cancelled = false;
+    if (storedLine - countedLines() >= kLinesWorthSharing) {
+        switch (CountSideBySide(countedLines(), storedLine, cancel)) {
+        case Counted::Done: return true;
+        case Counted::Cancelled: cancelled = true; return true;
+        case Counted::Failed:
+        case Counted::NotWhole: break;  // the lines again, in order, as a run reads them
+        }
+    }
     while (countedLines() < storedLine) {
         if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
             cancelled = true;
@@ -60,6 +82,65 @@ bool StereogramRows::CountUpTo(int storedLine, const std::atomic<bool>* cancel, 
         startStates_.push_back(RandomJump::Of(steps).Apply(startStates_.back()));
     }
     return true;
+}
+
+// Stored lines first .. end - 1 split among this run and its helpers, each
+// counting a stretch of them on a thread of its own. A source whose lines
+// cannot be reached on their own, or a helper that cannot open it, leaves
+// the count to this run alone; so does a file that holds fewer lines than
+// its header says, whose missing lines repeat the line read before them in
+// file order.
+StereogramRows::Counted StereogramRows::CountSideBySide(int first, int end, const std::atomic<bool>* cancel)
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t share = std::min<size_t>(cores, kMostCountingThreads);
+    if (share < 2 || helpersFailed_ || !run_->linesSeekable()) return Counted::Failed;
+    while (helpers_.size() + 1 < share) {
+        auto helper = std::make_unique<OwnRun>(state_, files_);
+        if (!helper->run->Prepare()) {
+            helpersFailed_ = true;
+            helpers_.clear();
+            return Counted::Failed;
+        }
+        helpers_.push_back(std::move(helper));
+    }
+    const size_t failuresBefore = own_->reporters.failures.size();
+    std::vector<stereogram_run::Run*> runs{run_};
+    for (const auto& helper : helpers_) runs.push_back(helper->run.get());
+    const int lines = end - first;
+    std::vector<std::vector<uint32_t>> steps(runs.size());
+    std::vector<Counted> outcome(runs.size(), Counted::Done);
+    const auto count = [&](size_t part) {
+        const int from = first + static_cast<int>(static_cast<long long>(lines) * part / runs.size());
+        const int to = first + static_cast<int>(static_cast<long long>(lines) * (part + 1) / runs.size());
+        for (int line = from; line < to; ++line) {
+            if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+                outcome[part] = Counted::Cancelled;
+                return;
+            }
+            uint32_t taken = 0;
+            if (!runs[part]->CountLine(line, taken)) {
+                outcome[part] = Counted::Failed;
+                return;
+            }
+            steps[part].push_back(taken);
+        }
+        if (runs[part]->wholeLines() < runs[part]->height()) outcome[part] = Counted::NotWhole;
+    };
+    std::vector<std::thread> threads;
+    for (size_t part = 1; part < runs.size(); ++part) threads.emplace_back(count, part);
+    count(0);
+    for (std::thread& thread : threads) thread.join();
+    for (const Counted part : outcome)
+        if (part != Counted::Done) {
+            // A failure is said again by this run, counting alone.
+            for (const auto& helper : helpers_) helper->reporters.failures.clear();
+            own_->reporters.failures.resize(failuresBefore);
+            return part;
+        }
+    for (const std::vector<uint32_t>& part : steps)
+        for (const uint32_t taken : part) startStates_.push_back(RandomJump::Of(taken).Apply(startStates_.back()));
+    return Counted::Done;
 }
 
 RowsOutcome StereogramRows::MakeRows(int firstRow, int rowCount, uint8_t* rgb, size_t stride,
@@ -78,10 +159,10 @@ RowsOutcome StereogramRows::MakeRows(int firstRow, int rowCount, uint8_t* rgb, s
     for (int line = first; line <= last; ++line) {
         if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return RowsOutcome::Cancelled;
         const int row = StoredLineOf(line);
-        writer_->SetTarget(rgb + static_cast<size_t>(row - firstRow) * stride);
+        own_->writer.SetTarget(rgb + static_cast<size_t>(row - firstRow) * stride);
         uint32_t steps = 0;
         const bool made = run_->MakeLine(line, startStates_[static_cast<size_t>(line)], steps);
-        writer_->SetTarget(nullptr);
+        own_->writer.SetTarget(nullptr);
         if (!made) return RowsOutcome::Failed;
         if (line == countedLines()) startStates_.push_back(RandomJump::Of(steps).Apply(startStates_.back()));
     }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/Status.h"
@@ -57,15 +58,27 @@ public:
     int countedLines() const { return static_cast<int>(startStates_.size()) - 1; }
 
 private:
+    // Counts of at least this many lines are shared among threads, at most
+    // this many.
+    static constexpr int kLinesWorthSharing = 1024;
+    static constexpr size_t kMostCountingThreads = 4;
+
     class Reporters;
+    // A run of its own: its reporters, writer and environment.
+    struct OwnRun;
     int StoredLineOf(int row) const;
     bool CountUpTo(int storedLine, const std::atomic<bool>* cancel, bool& cancelled);
+    enum class Counted { Done, Cancelled, Failed, NotWhole };
+    Counted CountSideBySide(int first, int end, const std::atomic<bool>* cancel);
 
-    ProgramState state_;
-    std::unique_ptr<Reporters> reporters_;
-    std::unique_ptr<RgbLineWriter> writer_;
-    std::unique_ptr<struct JobEnvironment> environment_;
-    std::unique_ptr<stereogram_run::Run> run_;
+    const ProgramState state_;
+    FileOpener& files_;
+    std::unique_ptr<OwnRun> own_;
+    stereogram_run::Run* run_ = nullptr;
+    // Runs on the same settings that count lines beside this one, each on
+    // a thread of its own, made when a count is long enough to share.
+    std::vector<std::unique_ptr<OwnRun>> helpers_;
+    bool helpersFailed_ = false;
     bool open_ = false;
     // startStates_[i]: the state stored line i starts at, for the lines
     // counted so far and the one after them.

@@ -121,6 +121,10 @@ public:
     // Stored line `lineIndex`'s depth as the engine takes it (after channel
     // choice, filter and inversion), as grey: the largest level white.
     bool MakeDepthLine(int lineIndex, uint8_t* grey);
+    // Whether any stored line can be read without those before it (BMP
+    // and Targa), and how many the file held whole so far.
+    bool linesSeekable() const { return info().kind == SourceKind::Bmp || info().kind == SourceKind::Targa; }
+    int wholeLines() const { return reader_->WholeLines(); }
     // The generator state the first line starts at, once prepared.
     uint32_t firstLineState() const { return state_.random.state(); }
 

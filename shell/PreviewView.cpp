@@ -107,8 +107,8 @@ std::pair<int, int> PreviewView::rowsWanted() const
     const double s = scale();
     const int viewRows = static_cast<int>(std::ceil(viewport()->height() / s)) + 1;
     const int top = static_cast<int>(verticalScrollBar()->value() / s);
-    const int first = std::max(0, top - viewRows / 2);
-    const int last = std::min(height_, top + viewRows + viewRows / 2);
+    const int first = std::max(0, top - kMarginRows);
+    const int last = std::min(height_, top + viewRows + kMarginRows);
     return {first, std::max(first, last)};
 }
 

@@ -45,7 +45,10 @@ public:
     void setZoom(int percent);
     // The scale now drawn: 1 for 100 %.
     double scale() const;
-    // The rows in view and a margin of half a view above and below, within the picture.
+    // Rows made beyond the view above and below, so that a short scroll
+    // finds them ready.
+    static constexpr int kMarginRows = 64;
+    // The rows in view and the margin above and below, within the picture.
     std::pair<int, int> rowsWanted() const;
     // The picture pixel under a point of the viewport, when there is one.
     std::optional<QPoint> pictureAt(QPoint viewportPoint) const;

@@ -192,6 +192,45 @@ TEST(StereogramRowsTest, RowsMadeInMemoryAreThoseOfTheFileRun)
     }
 }
 
+// The top rows of a tall picture stored from the bottom start from the
+// state after nearly every line: the lines before them are counted on
+// several threads, and a file cut short goes back to counting in file order.
+TEST(StereogramRowsTest, TheTopOfATallPictureStoredFromTheBottomIsTheFileRunsTop)
+{
+    const int width = 203, height = 2600;
+    const auto level = [](int x, int line) { return uint8_t((x * 3 + line / 7 + (x / 40 + line / 300) * 37) % 256); };
+    const Bytes whole = testing::GreyTarga(width, height, level).Build();
+    examples::DepthMapCanvas canvas(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) canvas.Set(x, y, uint8_t(level(x, height - 1 - y) % 16));
+    const struct {
+        const char* name;
+        Source source;
+    } cases[] = {
+        {"Targa", {"", "depth.tga", whole, true, false}},
+        {"BMP", {"", "depth.bmp", canvas.ToBmp(), false, false}},
+        {"Targa cut short", {"", "depth.tga", Bytes(whole.begin(), whole.end() - width * 500 - 17), true, false}},
+    };
+    for (const auto& c : cases) {
+        const std::string destination = c.source.targaLike ? "out.tga" : "out.bmp";
+        MemoryFileSystem files;
+        PutFiles(files, c.source);
+        ProgramState fileState = StateFor(c.source, Case{OutputStyle::BlackWhiteRds, 1, false}, destination);
+        ASSERT_EQ(testing::RunInMemory(fileState, files).outcome, JobOutcome::Completed) << c.name;
+        const Bytes expected = PixelsOf(*files.Get(destination), false);
+        const ProgramState state = StateFor(c.source, Case{OutputStyle::BlackWhiteRds, 1, false}, destination);
+        StereogramRows rows(state, files);
+        ASSERT_TRUE(rows.Open()) << c.name;
+        for (const int first : {0, 1300, height - 3}) {
+            Bytes rgb(size_t(3) * width * 3);
+            ASSERT_EQ(rows.MakeRows(first, 3, rgb.data(), 3 * width), RowsOutcome::Made) << c.name;
+            EXPECT_TRUE(std::equal(rgb.begin(), rgb.end(), expected.begin() + std::ptrdiff_t(size_t(first) * 3 * width)))
+                << c.name << ", rows from " << first;
+        }
+        EXPECT_EQ(rows.countedLines(), height) << c.name;
+    }
+}
+
 // The depth the engine takes: a BMP's palette index is its level under
 // Maximize Levels (0 to 15, white at 15), turned over when converging; a
 // 16-bit PNG's full-range sample is its level (white at 65535).

@@ -286,11 +286,16 @@ TEST_F(PreviewTest, ZoomAndScrollPutTheExpectedPixelUnderAPoint)
     // A change of settings keeps the zoom; a new source is shown from its top-left corner.
     Enter(CommandId::PatternWidthField, "70");
     EXPECT_EQ(view().zoom(), 50);
+    ChooseFile(CommandId::SourceFileButton, MakeDepthMap("tall.bmp", 1400, 3000));
+    ASSERT_TRUE(WaitForPicture());
     view().verticalScrollBar()->setValue(100);
-    ChooseFile(CommandId::SourceFileButton, MakeDepthMap("other.bmp", 600, 900));
+    view().horizontalScrollBar()->setValue(20);
+    ASSERT_EQ(view().verticalScrollBar()->value(), 100);
+    ChooseFile(CommandId::SourceFileButton, MakeDepthMap("other.bmp", 1400, 2900));
     ASSERT_TRUE(WaitForPicture());
     EXPECT_EQ(view().zoom(), 50);
     EXPECT_EQ(view().verticalScrollBar()->value(), 0);
+    EXPECT_EQ(view().horizontalScrollBar()->value(), 0);
 }
 
 // A change while a large picture is being made ends that work; the picture
