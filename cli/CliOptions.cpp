@@ -14,6 +14,7 @@
 #include "io/FileNames.h"
 #include "io/PosixFile.h"
 #include "job/SourceKinds.h"
+#include "job/TextSource.h"
 
 namespace miragedots::cli {
 namespace {
@@ -268,6 +269,16 @@ bool Parser::ApplyValue(const std::string& option, const std::string& value)
         request_.depthOutPath = value;
         return true;
     }
+    if (option == "--text") {
+        request_.text.text = value;
+        request_.textGiven = true;
+        return true;
+    }
+    if (option == "--font") {
+        request_.text.font = value.empty() ? scene::kDefaultTextFont : value;
+        return true;
+    }
+    if (option == "--bevel") return Number(option, value, scene::kBevelRange, request_.text.bevel);
     if (option == "--favour") {
         const auto color = BaseColorNamed(value);
         if (!color) return Refuse("--favour must name one of the 16 base colours (Black, LtRed, ... LtGrey), not '" +
@@ -408,6 +419,30 @@ std::optional<std::string> ReadTurntableOperands(const std::vector<std::string>&
     return std::nullopt;
 }
 
+// --text: the words are the source, DESTINATION the one operand, one
+// stereogram.
+CliRequest ReadTextOperands(const std::vector<std::string>& operands, CliRequest request)
+{
+    if (operands.empty()) return UsageError(request, "missing operand: --text needs a DESTINATION");
+    if (operands.size() > 1)
+        return UsageError(request, "too many operands: --text takes only a DESTINATION, not '" + operands[0] + "'");
+    if (request.join.active || request.scene.turntableFrames > 0)
+        return UsageError(request, "--text makes one stereogram: no --join or --turntable");
+    const FramePatternReading destination = ReadFramePattern(operands[0]);
+    if (destination.kind == FramePatternReading::Kind::Malformed) return UsageError(request, destination.problem);
+    if (destination.kind == FramePatternReading::Kind::Pattern)
+        return UsageError(request, "--text makes one stereogram: '" + operands[0] + "' must not hold a frame number");
+
+    GenerationSettings& s = request.settings;
+    s.sourcePath = TextSourceName(request.text);
+    s.destinationPath = operands[0];
+    SetFileKinds(s, true);
+    UseSceneSource(s, 0, 1);
+    if (!request.mappingGiven) s.depthMapping = DefaultDepthMappingFor(s);
+    if (const auto problem = CheckOperandsAndStyle(s)) return UsageError(request, *problem);
+    return request;
+}
+
 }  // namespace
 
 bool TakesValue(const std::string& option)
@@ -417,7 +452,8 @@ bool TakesValue(const std::string& option)
                                                 "--background", "--favour",   "--seed", "--near",
                                                 "--depth-range", "--oversample", "--first", "--fps",
                                                 "--shimmer", "--frames",
-                                                "--size", "--view", "--perspective", "--turntable", "--depth-out"};
+                                                "--size", "--view", "--perspective", "--turntable", "--depth-out",
+                                                "--text", "--font", "--bevel"};
     for (const char* name : kValueOptions)
         if (option == name) return true;
     return false;
@@ -463,6 +499,7 @@ CliRequest ParseCommandLine(const std::vector<std::string>& arguments)
         request.valueOptionsGiven.push_back(option);
     }
 
+    if (request.textGiven) return ReadTextOperands(operands, request);
     if (operands.size() < 2) return UsageError(request, "missing operand: SOURCE and DESTINATION are needed");
     if (request.join.active) {
         if (const auto problem = ReadJoinOperands(operands, request)) return UsageError(request, *problem);
@@ -537,10 +574,19 @@ std::vector<std::string> UnusedOptionWarnings(const CliRequest& request)
             break;
         }
     }
+    for (const char* option : {"--font", "--bevel"}) {
+        if (!request.textGiven && given(option)) warnings.push_back(std::string(option) + " has no effect without --text");
+    }
+    if (request.textGiven) {
+        // The letters are near, and their depth is no picture's grey or colour.
+        if (given("--near")) warnings.push_back("--near has no effect on --text: the letters are near");
+        if (given("--channel")) warnings.push_back("--channel has no effect on --text: its depth has no colours");
+    }
     // The options of a model's picture, and --near, which a model's depth
     // does not use.
     PosixFileOpener files;
-    const bool model = !request.settings.sourcePath.empty() && IsModelSource(files, request.settings.sourcePath);
+    const bool model = !request.textGiven && !request.settings.sourcePath.empty() &&
+                       IsModelSource(files, request.settings.sourcePath);
     if (model && given("--near")) warnings.push_back("--near has no effect on a 3-D model: its nearest surface is near");
     for (const char* option : {"--view", "--perspective"}) {
         if (!model && given(option)) warnings.push_back(std::string(option) + " has no effect without a 3-D model SOURCE");
@@ -578,6 +624,7 @@ const char* UsageText()
 {
     return R"(Usage: miragedots-cli [OPTIONS] SOURCE DESTINATION
        miragedots-cli [OPTIONS] SOURCE... FRAMES
+       miragedots-cli [OPTIONS] --text WORDS DESTINATION
 
 Turns a depth map (SOURCE) into a single-image random-dot stereogram
 (DESTINATION), as the MIRAGEDOTS window's Generate button does right after
@@ -679,8 +726,8 @@ Joining numbered frames made apart:
   the far end; where no surface lies is the far plane. --depth-range
   MIN:MAX is in pixels of the picture from the back of the model's fitted
   box (full: from its back to its front); --near does not apply.
-  --size WxH           picture size of a model, 1..8191 by 1..32767
-                       (default 1024x768)
+  --size WxH           picture size of a model or a text, 1..8191 by
+                       1..32767 (default 1024x768)
   --view Y,P[,R]       turn the model first: yaw about its vertical axis,
                        pitch (positive tips its top towards you), roll, in
                        degrees (default 0,0; a Z-up CAD model: 0,-90)
@@ -691,6 +738,22 @@ Joining numbered frames made apart:
                        numbered files), frame k from seed + k
   --depth-out FILE.png also write the depth map the run used, any source:
                        a 16-bit grey PNG, near bright
+
+Text:
+  miragedots-cli [OPTIONS] --text WORDS DESTINATION
+                       draws the words (a newline or \n breaks the line, \\
+                       is a backslash) as a raised plateau on the far plane,
+                       as large as fits the picture (--size) within a margin
+                       of 5 % of its shorter side, centred; no SOURCE. Its
+                       depth is read as a PFM source's: 0 the far plane, 1
+                       the letters' top (--depth-range MIN:MAX in those
+                       units); --near and --channel do not apply
+  --text WORDS         the words, in UTF-8
+  --font NAME          a fontconfig name ("DejaVu Serif:italic", "monospace")
+                       or a font file's path (default "DejaVu Sans:bold"); a
+                       family not installed is refused, naming the nearest
+  --bevel PX           round the letters' edges into a ramp PX pixels wide,
+                       0..1000 (default 0: upright sides)
 
 Revealing the depth hidden in a stereogram:
   miragedots-cli --reveal STEREOGRAM DEPTHMAP [--verify SOURCE] [OPTIONS]

@@ -7,6 +7,7 @@
 #include "io/FramePattern.h"
 #include "job/ProgramState.h"
 #include "job/SceneSource.h"
+#include "scene/TextDepth.h"
 
 namespace miragedots::cli {
 
@@ -30,6 +31,10 @@ struct CliRequest {
     // A synthesised source's picture size and a model's view and
     // turntable; --size, --view, --perspective, --turntable.
     SceneOptions scene;
+    // Words drawn into depth as the source (--text, with --font and
+    // --bevel): then DESTINATION is the only operand.
+    scene::TextSource text;
+    bool textGiven = false;
     // Where the depth map the run used goes (--depth-out), if anywhere.
     std::string depthOutPath;
 

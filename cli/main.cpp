@@ -18,6 +18,7 @@
 #include "job/GenerateStereogram.h"
 #include "job/SceneFiles.h"
 #include "job/SceneSource.h"
+#include "job/TextSource.h"
 
 using namespace miragedots;
 
@@ -58,11 +59,14 @@ int Run(const cli::CliRequest& request)
 
     PosixFileOpener disk;
     SceneFiles files(disk);
-    if (IsModelSource(disk, state.settings.sourcePath)) {
-        const Status model = PrepareModelSource(disk, state.settings, request.scene, files);
-        if (!model) {
+    const bool model = !request.textGiven && IsModelSource(disk, state.settings.sourcePath);
+    if (model || request.textGiven) {
+        const Status prepared =
+            model ? PrepareModelSource(disk, state.settings, request.scene, files)
+                  : PrepareTextSource(state.settings, request.text, request.scene, files, request.mappingGiven);
+        if (!prepared) {
             // Refused as a header the run could not read.
-            messages.ReportError(model.message());
+            messages.ReportError(prepared.message());
             messages.ReportError(Message{messages::kRunStep, messages::kReadingSourceHeader});
             return kExitFailed;
         }

@@ -1,0 +1,32 @@
+#include "job/TextSource.h"
+
+#include <memory>
+
+namespace miragedots {
+
+std::string TextSourceName(const scene::TextSource& text)
+{
+    std::string name = "\"";
+    for (const char c : text.text) {
+        if (c == '\n') name += "\\n";
+        else name += c;
+    }
+    return name + "\"";
+}
+
+Status PrepareTextSource(GenerationSettings& settings, const scene::TextSource& text, const SceneOptions& options,
+                         SceneFiles& scene, bool mappingGiven)
+{
+    // Drawn once, here, where a refusal can still be reported: the run's
+    // painter only hands out copies and cannot fail.
+    auto picture = std::make_shared<scene::DepthPicture>();
+    if (Status drawn = scene::RenderTextDepth(text, options.width, options.height, *picture); !drawn) return drawn;
+    settings.sourcePath = TextSourceName(text);
+    const std::shared_ptr<const scene::DepthPicture> drawnPicture = picture;
+    scene.Add(settings.sourcePath, [drawnPicture](scene::DepthPicture& painted) { painted = *drawnPicture; });
+    UseSceneSource(settings, drawnPicture->fullLow, drawnPicture->fullHigh);
+    if (!mappingGiven) settings.depthMapping = DefaultDepthMappingFor(settings);
+    return Status::Ok();
+}
+
+}  // namespace miragedots
