@@ -7,15 +7,25 @@ namespace miragedots {
 
 void MedianOfFloats(std::vector<float>& values, int length)
 {
+    // The window's values are kept sorted as it slides: the leaving value
+    // taken out and the entering one put in, a few moves each.
     const int width = static_cast<int>(values.size());
     const int half = std::max(length, 1) / 2;
     if (half == 0 || width == 0) return;
     const std::vector<float> copy = values;
     std::vector<float> window;
+    window.reserve(static_cast<size_t>(2 * half + 1));
+    int first = 0, last = -1;  // the window's span in `copy`
     for (int x = 0; x < width; ++x) {
-        const int first = std::max(x - half, 0), last = std::min(x + half, width - 1);
-        window.assign(copy.begin() + first, copy.begin() + last + 1);
-        std::nth_element(window.begin(), window.begin() + window.size() / 2, window.end());
+        const int wantFirst = std::max(x - half, 0), wantLast = std::min(x + half, width - 1);
+        while (last < wantLast) {
+            const float v = copy[static_cast<size_t>(++last)];
+            window.insert(std::upper_bound(window.begin(), window.end(), v), v);
+        }
+        while (first < wantFirst) {
+            const float v = copy[static_cast<size_t>(first++)];
+            window.erase(std::lower_bound(window.begin(), window.end(), v));
+        }
         values[static_cast<size_t>(x)] = window[window.size() / 2];
     }
 }

@@ -23,7 +23,9 @@ void MarkExact(const uint8_t* rgb, int width, int s, std::vector<uint8_t>& marks
     }
 }
 
-bool RepeatsExactly(const std::vector<std::vector<uint8_t>>& lines, int width, int repeat)
+}  // namespace
+
+bool LinesRepeatExactly(const std::vector<std::vector<uint8_t>>& lines, int width, int repeat)
 {
     // Any separation up to twice the repeat: the far plane need not be
     // the commonest depth.
@@ -48,7 +50,6 @@ bool RepeatsExactly(const std::vector<std::vector<uint8_t>>& lines, int width, i
     return elsewhere * 4 >= off;
 }
 
-}  // namespace
 
 SearchRange TolerantRangeFor(int repeat)
 {
@@ -62,26 +63,32 @@ RepeatProfile::RepeatProfile(int width)
 {
 }
 
-void RepeatProfile::Differences(const uint8_t* const* rows, int rowCount, int centre, int shift, std::vector<long long>& prefix) const
+void RepeatProfile::Differences(const std::vector<std::vector<int32_t>>& greys, int centre, int shift,
+                                std::vector<int32_t>& prefix) const
 {
-    prefix[0] = 0;
-    for (int x = 0; x < width_; ++x) {
-        long long d = 0;
-        if (x >= shift) {
-            for (int r = 0; r < rowCount; ++r) {
-                const uint8_t* row = rows[r];
-                const int weight = 2 - std::min(std::abs(r - centre), 1);
-                for (int c = 0; c < 3; ++c) d += weight * std::abs(row[3 * x + c] - row[3 * (x - shift) + c]);
-            }
-        }
-        prefix[static_cast<size_t>(x) + 1] = prefix[static_cast<size_t>(x)] + d;
+    // Colour sums (0 to 765) stand for the colours here: the profile only
+    // needs to tell where the picture repeats, the search compares colours.
+    std::fill(prefix.begin(), prefix.end(), 0);
+    int32_t* d = prefix.data() + 1;
+    for (size_t r = 0; r < greys.size(); ++r) {
+        const int32_t* g = greys[r].data();
+        const int32_t weight = 2 - std::min(std::abs(static_cast<int>(r) - centre), 1);
+        for (int x = shift; x < width_; ++x) d[x] += weight * std::abs(g[x] - g[x - shift]);
     }
+    for (int x = 0; x < width_; ++x) d[x] += d[x - 1];
+}
+
+void RepeatProfile::Merge(const RepeatProfile& other)
+{
+    lines_ += other.lines_;
+    for (size_t s = 0; s < repeats_.size(); ++s) repeats_[s] += other.repeats_[s];
+    repeating_ += other.repeating_;
+    weighedPixels_ += other.weighedPixels_;
 }
 
 void RepeatProfile::AddLine(const uint8_t* const* rows, int rowCount, int centre)
 {
     ++lines_;
-    lines_kept_.emplace_back(rows[centre], rows[centre] + 3 * static_cast<size_t>(width_));
     if (largest_ < kLeastTolerantShift) return;
     // Each pixel's window differences at every shift are weighed against
     // the largest at any smaller shift (a smooth picture differs little at
@@ -91,12 +98,15 @@ void RepeatProfile::AddLine(const uint8_t* const* rows, int rowCount, int centre
     // a clear margin: in noise the best is only the luckiest of many.
     const int h = kProfileHalfWindow;
     const size_t w = static_cast<size_t>(width_);
-    std::vector<long long> prefix(w + 1);
+    std::vector<int32_t> prefix(w + 1);
+    std::vector<std::vector<int32_t>> greys(static_cast<size_t>(rowCount), std::vector<int32_t>(w));
+    for (int r = 0; r < rowCount; ++r)
+        for (size_t x = 0; x < w; ++x) greys[static_cast<size_t>(r)][x] = rows[r][3 * x] + rows[r][3 * x + 1] + rows[r][3 * x + 2];
     std::vector<double> highest(w), lowest(w, 2.0);
     const auto sweep = [&](const auto& visit) {
         std::fill(highest.begin(), highest.end(), 0.0);
         for (int s = kLeastTolerantShift; s <= largest_; ++s) {
-            Differences(rows, rowCount, centre, s, prefix);
+            Differences(greys, centre, s, prefix);
             for (int x = largest_ + h; x + h < width_; ++x) {
                 const double sum = static_cast<double>(prefix[static_cast<size_t>(x + h) + 1] - prefix[static_cast<size_t>(x - h)]);
                 double& high = highest[static_cast<size_t>(x)];
@@ -155,7 +165,6 @@ RepeatProfile::Finding RepeatProfile::Find() const
     finding.repeats = true;
     finding.separation = best;
     finding.depth = 1.0 - static_cast<double>(repeating_) / static_cast<double>(weighedPixels_);
-    finding.exact = RepeatsExactly(lines_kept_, width_, best);
     return finding;
 }
 

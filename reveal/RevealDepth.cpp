@@ -23,7 +23,8 @@ Status Refuse(const char* text)
     return Status::Fail(FailureKind::Refused, messages::kRunStep, text);
 }
 
-Status EstimateRange(PictureRows& picture, int threshold, SearchRange& range)
+// `found`: the first columns' repeat, 0 where they hold none.
+Status EstimateRange(PictureRows& picture, int threshold, SearchRange& range, int& found)
 {
     Status restart = picture.Restart();
     if (!restart) return restart;
@@ -38,6 +39,7 @@ Status EstimateRange(PictureRows& picture, int threshold, SearchRange& range)
         pointers.push_back(row.data());
     }
     int repeat = EstimateRepeat(pointers.data(), rowCount, width, threshold);
+    found = repeat;
     if (repeat == 0) repeat = std::min(width / 2, kPatternWidthRange.maximum);
     // The first columns need not lie in the farthest plane: search a little
     // beyond their repeat.
@@ -118,17 +120,25 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
         if (!weighed) return weighed;
         if (!evidence.ShowsARepeat()) return WriteNoPattern(picture, levels, summary);
     } else {
+        int firstRepeat = 0;
+        Status estimated = EstimateRange(picture, request.threshold, options.range, firstRepeat);
+        if (!estimated) return estimated;
         // Without a threshold of the user's, a picture whose dots do not
         // repeat exactly (blended, compressed, scaled, textured) is matched
-        // tolerantly; our own pictures' are, and are revealed as ever.
+        // tolerantly; our own pictures' do, and are revealed as ever.
         if (request.threshold == 0) {
-            RepeatProfile::Finding repeat;
-            Status profiled = ProfilePicture(picture, repeat);
-            if (!profiled) return profiled;
-            if (!repeat.exact) return RevealTolerantly(picture, request, repeat, levels, summary);
+            bool exact = false;
+            if (firstRepeat > 0) {
+                Status weighed = SampleRepeatsExactly(picture, firstRepeat, exact);
+                if (!weighed) return weighed;
+            }
+            if (!exact) {
+                RepeatProfile::Finding repeat;
+                Status profiled = ProfilePicture(picture, request.threads, repeat);
+                if (!profiled) return profiled;
+                return RevealTolerantly(picture, request, repeat, levels, summary);
+            }
         }
-        Status estimated = EstimateRange(picture, request.threshold, options.range);
-        if (!estimated) return estimated;
         std::vector<SeparationCounts> tallies(static_cast<size_t>(SearchThreadsFor(request.threads)));
         RepeatEvidence evidence;
         Status counted = SearchPicture(

@@ -26,10 +26,11 @@ void BoxAlong(const int32_t* values, int32_t* sums, int width, int h, std::vecto
     prefix.resize(static_cast<size_t>(width) + 1);
     prefix[0] = 0;
     for (int x = 0; x < width; ++x) prefix[static_cast<size_t>(x) + 1] = prefix[static_cast<size_t>(x)] + values[x];
-    for (int x = 0; x < width; ++x) {
-        const int first = std::max(x - h, 0), last = std::min(x + h, width - 1);
-        sums[x] = prefix[static_cast<size_t>(last) + 1] - prefix[static_cast<size_t>(first)];
-    }
+    const int32_t* p = prefix.data();
+    const int inner = std::max(width - h, 0);
+    for (int x = 0; x < std::min(h, width); ++x) sums[x] = p[std::min(x + h, width - 1) + 1] - p[0];
+    for (int x = h; x < inner; ++x) sums[x] = p[x + h + 1] - p[x - h];
+    for (int x = std::max(inner, std::min(h, width)); x < width; ++x) sums[x] = p[width] - p[std::max(x - h, 0)];
 }
 
 }  // namespace
@@ -41,6 +42,7 @@ TolerantMatch::TolerantMatch(int width, SearchRange range, TolerantWindow window
     range_.largest = std::max(std::min(range.largest, width_ - 1), range_.smallest);
     const int count = range_.largest - range_.smallest + 1;
     differences_.resize(static_cast<size_t>(width_));
+    near_.resize(static_cast<size_t>(width_));
     costs_.resize(static_cast<size_t>(count) * static_cast<size_t>(width_));
     contrast_.resize(static_cast<size_t>(width_));
 }
@@ -63,19 +65,28 @@ void TolerantMatch::SumDifferences(int shift, int32_t* costs)
 {
     // Each pixel's weighted differences with the pixel `shift` to its left
     // (to its right within `shift` of the line's start), then summed along
-    // the window.
-    std::fill(differences_.begin(), differences_.end(), 0);
-    int32_t* out = differences_.data();
+    // the window. The differences of bytes are taken as bytes and summed in
+    // 16 bits (at most 255 * 3 * 4 a pixel), which the compiler vectorises.
+    const int w = width_;
+    uint16_t* out = near_.data();
+    std::fill(near_.begin(), near_.end(), uint16_t{0});
     for (size_t p = 0; p < planes_.size(); ++p) {
         const uint8_t* plane = planes_[p].data();
-        const int weight = weights_[p / 3];
-        for (int x = shift; x < width_; ++x) out[x] += weight * std::abs(plane[x] - plane[x - shift]);
-        for (int x = 0; x < std::min(shift, width_ - shift); ++x) out[x] += weight * std::abs(plane[x] - plane[x + shift]);
+        const uint16_t weight = static_cast<uint16_t>(weights_[p / 3]);
+        for (int x = shift; x < w; ++x) {
+            const uint8_t a = plane[x], b = plane[x - shift];
+            out[x] = static_cast<uint16_t>(out[x] + weight * static_cast<uint8_t>(a > b ? a - b : b - a));
+        }
+        for (int x = 0; x < std::min(shift, w - shift); ++x) {
+            const uint8_t a = plane[x], b = plane[x + shift];
+            out[x] = static_cast<uint16_t>(out[x] + weight * static_cast<uint8_t>(a > b ? a - b : b - a));
+        }
     }
+    int32_t* wide = differences_.data();
+    for (int x = 0; x < w; ++x) wide[x] = out[x];
     // Pixels with no partner on either side match nothing.
-    for (int x = std::max(width_ - shift, 0); x < std::min(shift, width_); ++x) out[x] = std::numeric_limits<int32_t>::max() / 64;
-    std::vector<int32_t> prefix;
-    BoxAlong(out, costs, width_, window_.halfLength, prefix);
+    for (int x = std::max(w - shift, 0); x < std::min(shift, w); ++x) wide[x] = std::numeric_limits<int32_t>::max() / 64;
+    BoxAlong(wide, costs, w, window_.halfLength, prefix_);
 }
 
 void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int centre, LineMatches& matches)
@@ -87,7 +98,33 @@ void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int cent
     if (width_ <= range_.smallest) return;
     SplitPlanes(rows, rowCount, centre);
     const int count = range_.largest - range_.smallest + 1;
-    for (int i = 0; i < count; ++i) SumDifferences(range_.smallest + i, &costs_[static_cast<size_t>(i) * static_cast<size_t>(width_)]);
+    // Each pixel's best shift (the smallest of equal ones), kept while the
+    // shifts' costs are summed, then its runner-up: the best of the shifts
+    // more than two away.
+    const size_t w = static_cast<size_t>(width_);
+    bestCost_.assign(w, std::numeric_limits<int32_t>::max());
+    bestIndex_.assign(w, 0);
+    runnerUp_.assign(w, std::numeric_limits<int32_t>::max());
+    for (int i = 0; i < count; ++i) {
+        int32_t* row = &costs_[static_cast<size_t>(i) * w];
+        SumDifferences(range_.smallest + i, row);
+        int32_t* bestCost = bestCost_.data();
+        int32_t* bestIndex = bestIndex_.data();
+        for (int x = 0; x < width_; ++x) {
+            const bool better = row[x] < bestCost[x];
+            bestCost[x] = better ? row[x] : bestCost[x];
+            bestIndex[x] = better ? i : bestIndex[x];
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const int32_t* row = &costs_[static_cast<size_t>(i) * w];
+        const int32_t* bestIndex = bestIndex_.data();
+        int32_t* runnerUp = runnerUp_.data();
+        for (int x = 0; x < width_; ++x) {
+            const bool rival = bestIndex[x] - i > 2 || i - bestIndex[x] > 2;
+            runnerUp[x] = rival && row[x] < runnerUp[x] ? row[x] : runnerUp[x];
+        }
+    }
     // The contrast: the same sum with the next pixel.
     {
         std::fill(differences_.begin(), differences_.end(), 0);
@@ -96,16 +133,11 @@ void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int cent
             const int weight = weights_[p / 3];
             for (int x = 1; x < width_; ++x) differences_[static_cast<size_t>(x)] += weight * std::abs(plane[x] - plane[x - 1]);
         }
-        std::vector<int32_t> prefix;
-        BoxAlong(differences_.data(), contrast_.data(), width_, window_.halfLength, prefix);
+        BoxAlong(differences_.data(), contrast_.data(), width_, window_.halfLength, prefix_);
     }
     for (int x = 0; x < width_; ++x) {
-        int best = 0;
-        int32_t bestCost = costs_[static_cast<size_t>(x)];
-        for (int i = 1; i < count; ++i) {
-            const int32_t cost = costs_[static_cast<size_t>(i) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
-            if (cost < bestCost) bestCost = cost, best = i;
-        }
+        const int best = bestIndex_[static_cast<size_t>(x)];
+        const int32_t bestCost = bestCost_[static_cast<size_t>(x)];
         // The parabola through the best cost and its neighbours' puts the
         // separation between whole pixels.
         double offset = 0;
@@ -120,12 +152,7 @@ void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int cent
             const double steeper = std::max(before, after) - bestCost;
             if (curvature > 0 && steeper > 0) offset = std::clamp(0.5 * (before - after) / steeper, -0.5, 0.5);
         }
-        // The runner-up: the best of the shifts more than two away.
-        int32_t runnerUp = std::numeric_limits<int32_t>::max();
-        for (int i = 0; i < count; ++i) {
-            if (std::abs(i - best) <= 2) continue;
-            runnerUp = std::min(runnerUp, costs_[static_cast<size_t>(i) * static_cast<size_t>(width_) + static_cast<size_t>(x)]);
-        }
+        const int32_t runnerUp = runnerUp_[static_cast<size_t>(x)];
         const int shift = range_.smallest + best;
         matches.separation[static_cast<size_t>(x)] = static_cast<float>(shift + offset);
         matches.rightward[static_cast<size_t>(x)] = x < shift;

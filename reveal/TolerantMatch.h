@@ -55,8 +55,11 @@ private:
     std::vector<std::vector<uint8_t>> planes_;
     std::vector<int> weights_;
     std::vector<int32_t> differences_;
+    std::vector<uint16_t> near_;  // a shift's differences before the window's sum
     std::vector<int32_t> costs_;     // per separation of the range, per pixel
     std::vector<int32_t> contrast_;  // the window's differences between neighbours
+    std::vector<int32_t> prefix_;
+    std::vector<int32_t> bestCost_, bestIndex_, runnerUp_;
 };
 
 }  // namespace miragedots

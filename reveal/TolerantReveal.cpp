@@ -141,25 +141,58 @@ Status Pass(PictureRows& picture, const Plan& plan, int threads, int step, float
 
 }  // namespace
 
-Status ProfilePicture(PictureRows& picture, RepeatProfile::Finding& repeat)
+Status SampleRepeatsExactly(PictureRows& picture, int repeat, bool& exact)
 {
-    const int height = picture.height();
-    RepeatProfile profile(picture.width());
     Status restart = picture.Restart();
     if (!restart) return restart;
+    const int height = picture.height();
+    const int step = StepFor(height, kProfiledLines);
+    std::vector<std::vector<uint8_t>> lines;
+    std::vector<uint8_t> row(3 * static_cast<size_t>(picture.width()));
+    for (int y = 0; y < height; ++y) {
+        Status read = picture.ReadRow(row.data());
+        if (!read) return read;
+        if (y % step != step / 2) continue;
+        lines.push_back(row);
+        if (y + step >= height) break;  // no sampled line after this one
+    }
+    exact = LinesRepeatExactly(lines, picture.width(), repeat);
+    return Status::Ok();
+}
+
+Status ProfilePicture(PictureRows& picture, int threads, RepeatProfile::Finding& repeat)
+{
+    const int height = picture.height();
+    Status restart = picture.Restart();
+    if (!restart) return restart;
+    // The sampled lines' bands are read first (a few dozen, whatever the
+    // height), then weighed on the threads.
     const int step = StepFor(height, kProfiledLines);
     RowStream stream(picture, 1);
-    std::vector<std::vector<uint8_t>> band;
-    std::vector<const uint8_t*> rows;
+    std::vector<std::vector<std::vector<uint8_t>>> bands;
+    std::vector<int> centres;
     for (int y = step / 2; y < height; y += step) {
-        int centre = 0;
-        Status read = stream.BandOf(y, band, centre);
+        bands.emplace_back();
+        centres.push_back(0);
+        Status read = stream.BandOf(y, bands.back(), centres.back());
         if (!read) return read;
-        rows.clear();
-        for (const std::vector<uint8_t>& row : band) rows.push_back(row.data());
-        profile.AddLine(rows.data(), static_cast<int>(rows.size()), centre);
     }
-    repeat = profile.Find();
+    const int threadCount = std::min(SearchThreadsFor(threads), std::max(static_cast<int>(bands.size()), 1));
+    std::vector<RepeatProfile> profiles(static_cast<size_t>(threadCount), RepeatProfile(picture.width()));
+    const auto work = [&](int t) {
+        std::vector<const uint8_t*> rows;
+        for (size_t i = static_cast<size_t>(t); i < bands.size(); i += static_cast<size_t>(threadCount)) {
+            rows.clear();
+            for (const std::vector<uint8_t>& row : bands[i]) rows.push_back(row.data());
+            profiles[static_cast<size_t>(t)].AddLine(rows.data(), static_cast<int>(rows.size()), centres[i]);
+        }
+    };
+    std::vector<std::thread> running;
+    for (int t = 1; t < threadCount; ++t) running.emplace_back(work, t);
+    work(0);
+    for (std::thread& thread : running) thread.join();
+    for (size_t t = 1; t < profiles.size(); ++t) profiles[0].Merge(profiles[t]);
+    repeat = profiles[0].Find();
     return Status::Ok();
 }
 

@@ -18,7 +18,12 @@ namespace miragedots {
 Status RevealTolerantly(PictureRows& picture, const RevealRequest& request, const RepeatProfile::Finding& repeat,
                         LevelRows& levels, RevealSummary& summary);
 
-// The picture's repeat, measured on a sample of its lines in one pass.
-Status ProfilePicture(PictureRows& picture, RepeatProfile::Finding& repeat);
+// Whether the picture's dots repeat exactly (LinesRepeatExactly), judged
+// from `repeat` on a sample of its lines in one pass.
+Status SampleRepeatsExactly(PictureRows& picture, int repeat, bool& exact);
+
+// The picture's repeat, measured on a sample of its lines in one pass, on
+// `threads` threads (as RevealRequest::threads).
+Status ProfilePicture(PictureRows& picture, int threads, RepeatProfile::Finding& repeat);
 
 }  // namespace miragedots
