@@ -2,7 +2,10 @@
 
 #include <webp/encode.h>
 
+#include <algorithm>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "engine/MessageTexts.h"
 
@@ -36,29 +39,23 @@ Status Failure(int error)
     return Status::Fail(FailureKind::IoFailed, kCaption, messages::kWritingDestinationImageLine);
 }
 
-// A picture of the rows as ARGB, opaque, in libwebp's own memory; freed
-// with the holder.
-class ArgbPicture {
+// libwebp's picture over our pixels: libwebp reads them where they lie,
+// and an ARGB picture given so is not freed by it (nor, the picture being
+// opaque and kept exactly, written to).
+class PictureView {
 public:
-    ArgbPicture() { WebPPictureInit(&picture_); }
-    ~ArgbPicture() { WebPPictureFree(&picture_); }
-    ArgbPicture(const ArgbPicture&) = delete;
-    ArgbPicture& operator=(const ArgbPicture&) = delete;
-
-    bool Fill(int width, int height, const RgbRowAt& rowAt)
+    explicit PictureView(const ArgbPicture& pixels)
     {
+        WebPPictureInit(&picture_);
         picture_.use_argb = 1;
-        picture_.width = width;
-        picture_.height = height;
-        if (!WebPPictureAlloc(&picture_)) return false;
-        for (int y = 0; y < height; ++y) {
-            const uint8_t* rgb = rowAt(y);
-            uint32_t* argb = picture_.argb + static_cast<size_t>(y) * static_cast<size_t>(picture_.argb_stride);
-            for (int x = 0; x < width; ++x, rgb += 3)
-                argb[x] = 0xff000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
-        }
-        return true;
+        picture_.width = pixels.width();
+        picture_.height = pixels.height();
+        picture_.argb = const_cast<uint32_t*>(pixels.pixels());
+        picture_.argb_stride = pixels.width();
     }
+    ~PictureView() { WebPPictureFree(&picture_); }
+    PictureView(const PictureView&) = delete;
+    PictureView& operator=(const PictureView&) = delete;
     WebPPicture& picture() { return picture_; }
 
 private:
@@ -78,12 +75,12 @@ WebPConfig LosslessConfig()
 }
 
 // Encodes the picture through `writer`, whose bytes go to `sink`.
-Status Encode(int width, int height, const RgbRowAt& rowAt, WebPWriterFunction writer, void* sink)
+Status Encode(const ArgbPicture& pixels, WebPWriterFunction writer, void* sink)
 {
-    if (Status size = CheckWebpSize(width, height); !size) return size;
-    ArgbPicture holder;
-    if (!holder.Fill(width, height, rowAt)) return Failure(VP8_ENC_ERROR_OUT_OF_MEMORY);
-    WebPPicture& picture = holder.picture();
+    if (Status size = CheckWebpSize(pixels.width(), pixels.height()); !size) return size;
+    if (!pixels.complete()) return Failure(VP8_ENC_ERROR_BAD_WRITE);
+    PictureView view(pixels);
+    WebPPicture& picture = view.picture();
     picture.writer = writer;
     picture.custom_ptr = sink;
     const WebPConfig config = LosslessConfig();
@@ -126,26 +123,67 @@ Status CheckWebpSize(int width, int height)
     return Status::Ok();
 }
 
-Status EncodeWebpFrame(int width, int height, const RgbRowAt& rowAt, EncodedWebpFrame& frame)
+void ArgbPicture::Reset(int width, int height)
 {
-    frame.width = width;
-    frame.height = height;
+    width_ = width < 0 ? 0 : width;
+    height_ = height < 0 ? 0 : height;
+    rows_ = 0;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+}
+
+uint32_t* ArgbPicture::AddRow()
+{
+    if (rows_ >= height_) return nullptr;
+    const size_t rowPixels = static_cast<size_t>(width_);
+    const size_t needed = (static_cast<size_t>(rows_) + 1) * rowPixels;
+    try {
+        if (needed > pixels_.capacity()) {
+            const size_t whole = static_cast<size_t>(height_) * rowPixels;
+            const size_t room = pixels_.capacity() == 0 ? std::min(whole, std::max(kArgbFirstRoom, needed))
+                                                        : std::min(whole, std::max(needed, 2 * pixels_.capacity()));
+            pixels_.reserve(room);
+        }
+        pixels_.resize(needed);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    } catch (const std::length_error&) {
+        return nullptr;
+    }
+    ++rows_;
+    return pixels_.data() + needed - rowPixels;
+}
+
+void ArgbPicture::Reverse()
+{
+    const size_t rowPixels = static_cast<size_t>(width_);
+    for (int top = 0, bottom = rows_ - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels_.begin() + static_cast<std::ptrdiff_t>(top * rowPixels),
+                         pixels_.begin() + static_cast<std::ptrdiff_t>((top + 1) * rowPixels),
+                         pixels_.begin() + static_cast<std::ptrdiff_t>(bottom * rowPixels));
+}
+
+Status EncodeWebpFrame(const ArgbPicture& picture, EncodedWebpFrame& frame)
+{
+    frame.width = picture.width();
+    frame.height = picture.height();
     frame.chunks.clear();
     std::vector<uint8_t> file;
     MemorySink sink{&file};
-    const Status encoded = Encode(width, height, rowAt, &MemorySink::Write, &sink);
+    const Status encoded = Encode(picture, &MemorySink::Write, &sink);
     if (!encoded) return encoded;
     // A writer that ran out of memory fails the encoding: the file is whole.
     if (file.size() < kRiffHeaderBytes) return Failure(VP8_ENC_ERROR_BAD_WRITE);
-    frame.chunks.assign(file.begin() + kRiffHeaderBytes, file.end());
+    file.erase(file.begin(), file.begin() + kRiffHeaderBytes);
+    frame.chunks = std::move(file);
     return Status::Ok();
 }
 
-Status WriteWebpStill(ByteFile& file, int width, int height, const RgbRowAt& rowAt)
+Status WriteWebpStill(ByteFile& file, const ArgbPicture& picture)
 {
     if (!file.SeekToStart()) return Status::Fail(FailureKind::IoFailed, kCaption, messages::kWritingWebpHeader);
     FileSink sink{&file};
-    return Encode(width, height, rowAt, &FileSink::Write, &sink);
+    return Encode(picture, &FileSink::Write, &sink);
 }
 
 }  // namespace miragedots

@@ -208,8 +208,8 @@ FrameResult SequenceRun::MakeFrame(size_t index) const
     };
     GatheredFrame gathered;
     FrameGatherer gatherer(gathered);
-    RgbFrame colors;
-    RgbFrameGatherer colorGatherer(colors);
+    ArgbPicture colors;
+    ArgbGatherer colorGatherer(colors);
     if (gif())
         environment.destinationWriter = &gatherer;
     else if (webp())
@@ -225,7 +225,8 @@ FrameResult SequenceRun::MakeFrame(size_t index) const
             EncodeGifFrame(gathered.width, gathered.height, gathered.palette,
                            [&](int y) { return gathered.Row(y); }, result.gifFrame);
     }
-    if (result.ok && webp()) result.webpEncoding = EncodeWebpFrame(colors.width, colors.height, colors.RowAt(), result.webpFrame);
+    // The run finished the gatherer: its rows are the right way up.
+    if (result.ok && webp()) result.webpEncoding = EncodeWebpFrame(colors, result.webpFrame);
     return result;
 }
 

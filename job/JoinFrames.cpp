@@ -7,7 +7,6 @@
 #include "engine/MessageTexts.h"
 #include "imagefiles/GifFrameEncoder.h"
 #include "imagefiles/GifWriter.h"
-#include "imagefiles/GrowingRows.h"
 #include "imagefiles/PngPixelReader.h"
 #include "imagefiles/WebpAnimationWriter.h"
 #include "imagefiles/WebpEncoding.h"
@@ -19,27 +18,19 @@ namespace {
 // endless search.
 constexpr long long kMaxJoinedFrames = 1000000;
 
-// One frame's pixels, red, green, blue, rows from the top, kept only as
-// the file gives them.
-struct FramePixels {
-    int width = 0;
-    int height = 0;
-    GrowingRows rows{0, 0};
-    const uint8_t* Row(int y) const { return rows.Row(y); }
-};
-
-Status ReadFramePixels(ByteFile& file, FramePixels& frame)
+// A frame's pixels, as ARGB, kept only as the file gives them.
+Status ReadFramePixels(ByteFile& file, ArgbPicture& frame)
 {
     PngPixelReader reader;
     if (Status opened = reader.Open(file); !opened) return opened;
-    frame.width = reader.width();
-    frame.height = reader.height();
-    frame.rows = GrowingRows(static_cast<size_t>(frame.width) * 3, frame.height);
-    for (int y = 0; y < frame.height; ++y) {
-        uint8_t* row = frame.rows.Add();
+    frame.Reset(reader.width(), reader.height());
+    std::vector<uint8_t> rgb(static_cast<size_t>(reader.width()) * 3);
+    for (int y = 0; y < reader.height(); ++y) {
+        if (Status read = reader.ReadRow(rgb.data()); !read) return read;
+        uint32_t* row = frame.AddRow();
         if (row == nullptr)
             return Status::Fail(FailureKind::OutOfMemory, messages::kRunStep, messages::kNoMemoryForImageLine);
-        if (Status read = reader.ReadRow(row); !read) return read;
+        for (int x = 0; x < frame.width(); ++x) row[x] = ArgbOf(rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]);
     }
     return Status::Ok();
 }
@@ -47,14 +38,14 @@ Status ReadFramePixels(ByteFile& file, FramePixels& frame)
 // The colours of a GIF frame, sorted by red, green and blue, and each
 // pixel's index among them; false past 256 colours. A frame of one colour
 // gets a second (GIF tables hold at least two).
-bool IndexFrame(const FramePixels& frame, std::vector<Rgb>& palette, std::vector<uint8_t>& indices)
+bool IndexFrame(const ArgbPicture& frame, std::vector<Rgb>& palette, std::vector<uint8_t>& indices)
 {
-    const auto key = [](const uint8_t* p) { return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2]; };
+    const auto key = [](uint32_t argb) { return argb & 0xffffffu; };
     std::vector<uint32_t> colors;
-    for (int y = 0; y < frame.height; ++y) {
-        const uint8_t* row = frame.Row(y);
-        for (int x = 0; x < frame.width; ++x) {
-            const uint32_t color = key(row + 3 * x);
+    for (int y = 0; y < frame.height(); ++y) {
+        const uint32_t* row = frame.Row(y);
+        for (int x = 0; x < frame.width(); ++x) {
+            const uint32_t color = key(row[x]);
             const auto at = std::lower_bound(colors.begin(), colors.end(), color);
             if (at != colors.end() && *at == color) continue;
             if (colors.size() == 256) return false;
@@ -66,12 +57,12 @@ bool IndexFrame(const FramePixels& frame, std::vector<Rgb>& palette, std::vector
     palette.clear();
     for (const uint32_t c : colors)
         palette.push_back(Rgb{static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
-    indices.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
+    indices.resize(static_cast<size_t>(frame.width()) * static_cast<size_t>(frame.height()));
     size_t i = 0;
-    for (int y = 0; y < frame.height; ++y) {
-        const uint8_t* row = frame.Row(y);
-        for (int x = 0; x < frame.width; ++x, ++i) {
-            const auto at = std::lower_bound(colors.begin(), colors.end(), key(row + 3 * x));
+    for (int y = 0; y < frame.height(); ++y) {
+        const uint32_t* row = frame.Row(y);
+        for (int x = 0; x < frame.width(); ++x, ++i) {
+            const auto at = std::lower_bound(colors.begin(), colors.end(), key(row[x]));
             indices[i] = static_cast<uint8_t>(at - colors.begin());
         }
     }
@@ -90,8 +81,8 @@ public:
 private:
     bool ListFrames();
     bool AddFrame(size_t index);
-    Status WriteWebp(const FramePixels& frame);
-    Status WriteGif(const FramePixels& frame);
+    Status WriteWebp(const ArgbPicture& frame);
+    Status WriteGif(const ArgbPicture& frame);
     bool Stop(size_t index, const std::vector<Message>& frameMessages);
 
     const JoinRequest& request_;
@@ -131,31 +122,31 @@ bool Join::ListFrames()
     return false;
 }
 
-Status Join::WriteWebp(const FramePixels& frame)
+Status Join::WriteWebp(const ArgbPicture& frame)
 {
     if (webp_.framesWritten() == 0) {
-        if (Status begun = webp_.Begin(*destination_, frame.width, frame.height, request_.framesPerSecond); !begun)
+        if (Status begun = webp_.Begin(*destination_, frame.width(), frame.height(), request_.framesPerSecond); !begun)
             return begun;
     }
     EncodedWebpFrame encoded;
-    if (Status made = EncodeWebpFrame(frame.width, frame.height, [&](int y) { return frame.Row(y); }, encoded); !made)
-        return made;
+    if (Status made = EncodeWebpFrame(frame, encoded); !made) return made;
     return webp_.WriteFrame(encoded);
 }
 
-Status Join::WriteGif(const FramePixels& frame)
+Status Join::WriteGif(const ArgbPicture& frame)
 {
     std::vector<Rgb> palette;
     std::vector<uint8_t> indices;
     if (!IndexFrame(frame, palette, indices))
         return Status::Fail(FailureKind::Refused, messages::kDestinationFileError, messages::kTooManyColorsForGif);
     if (gif_.framesWritten() == 0) {
-        if (Status begun = gif_.Begin(*destination_, frame.width, frame.height, palette, request_.framesPerSecond);
+        if (Status begun = gif_.Begin(*destination_, frame.width(), frame.height(), palette, request_.framesPerSecond);
             !begun)
             return begun;
     }
     EncodedGifFrame encoded;
-    if (Status made = EncodeGifFrame(frame.width, frame.height, palette, indices.data(), encoded); !made) return made;
+    if (Status made = EncodeGifFrame(frame.width(), frame.height(), palette, indices.data(), encoded); !made)
+        return made;
     return gif_.WriteFrame(encoded);
 }
 
@@ -163,12 +154,12 @@ bool Join::AddFrame(size_t index)
 {
     const auto file = files_.OpenForReading(names_[index]);
     if (!file) return Stop(index, {Message{messages::kSourceFileError, messages::kCannotOpenSource}});
-    FramePixels frame;
+    ArgbPicture frame;
     if (Status read = ReadFramePixels(*file, frame); !read) return Stop(index, {read.message()});
     if (index == 0) {
-        width_ = frame.width;
-        height_ = frame.height;
-    } else if (frame.width != width_ || frame.height != height_) {
+        width_ = frame.width();
+        height_ = frame.height();
+    } else if (frame.width() != width_ || frame.height() != height_) {
         return Stop(index, {Message{messages::kSourceFileError, messages::kJoinFrameSizeDiffers}});
     }
     const Status written = request_.gif ? WriteGif(frame) : WriteWebp(frame);

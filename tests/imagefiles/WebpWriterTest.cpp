@@ -23,9 +23,23 @@ std::vector<uint8_t> Picture(int width, int height, unsigned seed)
     return rgb;
 }
 
-RgbRowAt RowsOf(const std::vector<uint8_t>& rgb, int width)
+// The picture as libwebp takes it; its rows given bottom row first and
+// turned, when asked.
+ArgbPicture RowsOf(const std::vector<uint8_t>& rgb, int width, bool fromBottom = false)
 {
-    return [&rgb, width](int y) { return rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3; };
+    const int height = static_cast<int>(rgb.size() / 3 / static_cast<size_t>(width));
+    ArgbPicture picture;
+    picture.Reset(width, height);
+    for (int r = 0; r < height; ++r) {
+        const int y = fromBottom ? height - 1 - r : r;
+        uint32_t* row = picture.AddRow();
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+            row[x] = ArgbOf(p[0], p[1], p[2]);
+        }
+    }
+    if (fromBottom) picture.Reverse();
+    return picture;
 }
 
 TEST(WebpWriterTest, StillDecodesToItsPixelsLosslessly)
@@ -34,7 +48,7 @@ TEST(WebpWriterTest, StillDecodesToItsPixelsLosslessly)
         const std::vector<uint8_t> rgb = Picture(width, height, static_cast<unsigned>(width));
         MemoryFileSystem files;
         auto file = files.CreateForWriting("still.webp");
-        ASSERT_TRUE(WriteWebpStill(*file, width, height, RowsOf(rgb, width)));
+        ASSERT_TRUE(WriteWebpStill(*file, RowsOf(rgb, width, height % 2 == 1)));
         const auto decoded = DecodeWebp(files.Written("still.webp").value());
         ASSERT_TRUE(decoded.ok) << width;
         EXPECT_TRUE(decoded.lossless);
@@ -77,7 +91,7 @@ TEST(WebpWriterTest, AnimationPlaysItsFramesAtTheirTimesForever)
     for (unsigned k = 0; k < 4; ++k) {
         pictures.push_back(Picture(width, height, 100 + k));
         EncodedWebpFrame frame;
-        ASSERT_TRUE(EncodeWebpFrame(width, height, RowsOf(pictures.back(), width), frame));
+        ASSERT_TRUE(EncodeWebpFrame(RowsOf(pictures.back(), width), frame));
         ASSERT_TRUE(writer.WriteFrame(frame));
     }
     ASSERT_TRUE(writer.Finish());
@@ -121,12 +135,12 @@ TEST(WebpWriterTest, FailedWritesGiveTheirStepsMessage)
         MemoryFileSystem files;
         auto file = files.CreateForWriting("still.webp");
         files.FailWriteCall(1);
-        const Status written = WriteWebpStill(*file, 8, 8, RowsOf(rgb, 8));
+        const Status written = WriteWebpStill(*file, RowsOf(rgb, 8));
         EXPECT_EQ(written.message().caption, messages::kDestinationFileError);
         EXPECT_EQ(written.message().text, messages::kWritingDestinationImageLine);
     }
     EncodedWebpFrame frame;
-    ASSERT_TRUE(EncodeWebpFrame(8, 8, RowsOf(rgb, 8), frame));
+    ASSERT_TRUE(EncodeWebpFrame(RowsOf(rgb, 8), frame));
     struct Case {
         int failingWrite;  // 1 header, 2 and 3 the frame, 4 the size at the end
         const char* text;
