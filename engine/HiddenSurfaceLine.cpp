@@ -39,9 +39,21 @@ HiddenSurfaceGeometry::HiddenSurfaceGeometry(int largestLevel, int patternWidth,
         longestReach_ = std::max(longestReach_, t);
     }
     // Z never falls as the level grows.
-    for (size_t level = 0; level < levels; ++level) {
-        const float first = SightHeight(z_[level], 1);
-        lowestHiding_[level] = static_cast<int32_t>(std::lower_bound(z_.begin(), z_.end(), first) - z_.begin());
+    const auto lowestReaching = [&](float height) {
+        return static_cast<int32_t>(std::lower_bound(z_.begin(), z_.end(), height) - z_.begin());
+    };
+    for (size_t level = 0; level < levels; ++level) lowestHiding_[level] = lowestReaching(SightHeight(z_[level], 1));
+    facts_.resize(levels);
+    for (size_t level = 0; level < levels; ++level)
+        facts_[level] = LevelFacts{separation_[level], lowestHiding_[level], steadySlope_[level]};
+    // Byte levels: the lowest level reaching zt(t) for every level and t.
+    if (levels == 256 && longestReach_ <= kLongestTabledReach) {
+        hidingStride_ = static_cast<size_t>(longestReach_) + 1;
+        hiding_.assign(levels * hidingStride_, static_cast<uint16_t>(levels));
+        for (size_t level = 0; level < levels; ++level)
+            for (int t = 1; t <= reach_[level]; ++t)
+                hiding_[level * hidingStride_ + static_cast<size_t>(t)] =
+                    static_cast<uint16_t>(lowestReaching(SightHeight(z_[level], t)));
     }
 }
 
@@ -53,7 +65,7 @@ float HiddenSurfaceGeometry::SightHeight(float z, int t) const
 
 // The paper's chain walk: links left and right, keeping every class of
 // linked pixels a chain from left to right, so no pixel is tied twice.
-inline void HiddenSurfaceSynthesizer::Join(int left, int right)
+inline int HiddenSurfaceSynthesizer::Join(int left, int right)
 {
     int32_t* same = same_.data();
     for (int k = same[left]; k != left && k != right; k = same[left]) {
@@ -65,58 +77,72 @@ inline void HiddenSurfaceSynthesizer::Join(int left, int right)
             right = k;
         }
     }
+    const int tied = same[left] == left;  // a free pixel is tied, not a tie moved
     same[left] = right;
+    return tied;
 }
 
-// The largest of in[0 .. n-1] within `radius` entries of each, beyond the
-// ends 0: the van Herk / Gil-Werman running maximum, three passes whatever
-// the radius.
-void HiddenSurfaceSynthesizer::RunningMaximum(const uint16_t* in, int n, int radius, uint16_t* out)
-{
-    const size_t window = 2 * static_cast<size_t>(radius) + 1;
-    const size_t padded = static_cast<size_t>(n) + 2 * static_cast<size_t>(radius);
-    ahead_.assign(padded, 0);
-    behind_.resize(padded);
-    uint16_t* row = ahead_.data();  // first the padded row itself
-    std::copy(in, in + n, row + radius);
-    for (size_t start = 0; start < padded; start += window) {
-        const size_t end = std::min(start + window, padded);
-        uint16_t highest = 0;
-        for (size_t i = end; i-- > start;) behind_[i] = highest = std::max(highest, row[i]);
-        highest = 0;
-        for (size_t i = start; i < end; ++i) row[i] = highest = std::max(highest, row[i]);
-    }
-    const uint16_t* behind = behind_.data();
-    const uint16_t* ahead = ahead_.data() + 2 * radius;
-    for (int x = 0; x < n; ++x) out[x] = std::max(behind[x], ahead[x]);
-}
-
-// Two bounds on the neighbours within the longest reach of each pixel:
-// their highest level, and the steepest step between two of them.
+// Two bounds on the neighbours within the longest reach W of each pixel:
+// their highest level, and the steepest step between two of them. They
+// are kept for blocks of W pixels, each block taking the maxima of itself
+// and its two neighbours: pixel x of block k looks at most W columns
+// either side, all within blocks k - 1 to k + 1. The row is also kept
+// with W levels 0 either side, for the loop to look past its ends.
 template <class Level>
 void HiddenSurfaceSynthesizer::Bound(const Level* depth, int width, int radius)
 {
     const size_t n = static_cast<size_t>(width);
-    levels_.resize(n);
-    steps_.resize(n);
-    highest_.resize(n);
-    steepest_.resize(n);
-    for (size_t x = 0; x < n; ++x) levels_[x] = depth[x];
-    for (size_t x = 0; x + 1 < n; ++x) {
-        const int step = int{depth[x + 1]} - int{depth[x]};
-        steps_[x] = static_cast<uint16_t>(step < 0 ? -step : step);
+    const size_t block = static_cast<size_t>(std::max(radius, 1));
+    const size_t blocks = (n + block - 1) / block;
+    padding_ = radius;
+    padded_.assign(n + 2 * static_cast<size_t>(radius) + 1, 0);
+    uint16_t* row = padded_.data() + radius;
+    for (size_t x = 0; x < n; ++x) row[x] = depth[x];
+    blockHighest_.assign(blocks + 2, 0);
+    blockSteepest_.assign(blocks + 2, 0);
+    for (size_t k = 0; k < blocks; ++k) {
+        const size_t start = k * block;
+        const size_t end = std::min(start + block, n);
+        uint16_t highest = 0;
+        for (size_t x = start; x < end; ++x) highest = std::max(highest, row[x]);
+        // The step from the last pixel on (to the padding) is never looked at.
+        uint16_t steepest = 0;
+        const size_t stepsEnd = std::min(end, n - 1);
+        for (size_t x = start; x < stepsEnd; ++x) {
+            const int step = int{row[x + 1]} - int{row[x]};
+            steepest = std::max(steepest, static_cast<uint16_t>(step < 0 ? -step : step));
+        }
+        blockHighest_[k + 1] = highest;
+        blockSteepest_[k + 1] = steepest;
     }
-    steps_[n - 1] = 0;
-    RunningMaximum(levels_.data(), width, radius, highest_.data());
-    RunningMaximum(steps_.data(), width, radius, steepest_.data());
+    highest_.resize(blocks);
+    steepest_.resize(blocks);
+    for (size_t k = 0; k < blocks; ++k) {
+        highest_[k] = std::max({blockHighest_[k], blockHighest_[k + 1], blockHighest_[k + 2]});
+        steepest_[k] = std::max({blockSteepest_[k], blockSteepest_[k + 1], blockSteepest_[k + 2]});
+    }
+    block_ = static_cast<int>(block);
 }
 
 // The paper's visibility loop, a column outside the row counting as Z = 0.
+// For byte levels zt(t) is tabled as the lowest level that reaches it.
 template <class Level>
 bool HiddenSurfaceSynthesizer::VisibleByLoop(const Level* depth, int width, int x,
                                              const HiddenSurfaceGeometry& geometry) const
 {
-    const float z = geometry.Z(depth[x]);
+    const int level = depth[x];
+    if constexpr (sizeof(Level) == 1) {
+        if (geometry.HasHidingTable() && padding_ >= geometry.Reach(level)) {
+            const uint16_t* row = padded_.data() + padding_ + x;
+            const uint16_t* hiding = geometry.HidingLevels(level);
+            const int reach = geometry.Reach(level);
+            for (int t = 1; t <= reach; ++t) {
+                if (row[-t] >= hiding[t] || row[t] >= hiding[t]) return false;
+            }
+            return true;
+        }
+    }
+    const float z = geometry.Z(level);
     const auto zAt = [&](int column) { return column < 0 || column >= width ? 0.0f : geometry.Z(depth[column]); };
     int t = 1;
     float zt = 0;
@@ -134,9 +160,9 @@ template <class Level>
 inline bool HiddenSurfaceSynthesizer::Visible(const Level* depth, int width, int x,
                                               const HiddenSurfaceGeometry& geometry)
 {
-    const int level = depth[x];
-    if (highest_[static_cast<size_t>(x)] < geometry.LowestHidingLevel(level) ||
-        steepest_[static_cast<size_t>(x)] <= geometry.SteadySlope(level)) {
+    const HiddenSurfaceGeometry::LevelFacts& facts = geometry.Facts(depth[x]);
+    const size_t k = static_cast<size_t>(x / block_);
+    if (highest_[k] < facts.lowestHiding || steepest_[k] <= facts.steadySlope) {
         return true;  // nothing within reach rises to the sight lines
     }
     ++looped_;
@@ -151,25 +177,28 @@ uint32_t HiddenSurfaceSynthesizer::LinkLine(const Level* depth, int width, const
     std::iota(same_.begin(), same_.end(), 0);
     looped_ = 0;
     if (width_ == 0) return 0;
-    if constexpr (kBounded) Bound(depth, width, geometry.longestReach());
-    for (int x = 0; x < width; ++x) {
-        const int level = depth[x];
-        const int s = geometry.Separation(level);
-        const int left = x - s / 2;
-        const int right = left + s;
-        if (left < 0 || right >= width) continue;
-        bool visible = false;
-        if constexpr (kBounded) {
-            visible = Visible(depth, width, x, geometry);
-        } else {
-            ++looped_;
-            visible = VisibleByLoop(depth, width, x, geometry);
+    Bound(depth, width, geometry.longestReach());
+    int free = width;
+    for (int start = 0, k = 0; start < width; start += block_, ++k) {
+        const int end = std::min(start + block_, width);
+        const uint16_t highest = highest_[static_cast<size_t>(k)];
+        const uint16_t steepest = steepest_[static_cast<size_t>(k)];
+        for (int x = start; x < end; ++x) {
+            const HiddenSurfaceGeometry::LevelFacts& facts = geometry.Facts(depth[x]);
+            const int left = x - facts.separation / 2;
+            const int right = left + facts.separation;
+            if (left < 0 || right >= width) continue;
+            bool visible = false;
+            if (kBounded && (highest < facts.lowestHiding || steepest <= facts.steadySlope)) {
+                visible = true;  // nothing within reach rises to the sight lines
+            } else {
+                ++looped_;
+                visible = VisibleByLoop(depth, width, x, geometry);
+            }
+            if (visible) free -= Join(left, right);
         }
-        if (visible) Join(left, right);
     }
-    uint32_t free = 0;
-    for (int x = 0; x < width; ++x) free += same_[static_cast<size_t>(x)] == x;
-    return free;
+    return static_cast<uint32_t>(free);
 }
 
 template <class Level>

@@ -42,6 +42,20 @@ public:
     // where none is that gentle.
     int SteadySlope(int level) const { return steadySlope_[static_cast<size_t>(level)]; }
 
+    // The three a point's link needs, together.
+    struct LevelFacts {
+        int32_t separation;
+        int32_t lowestHiding;
+        int32_t steadySlope;
+    };
+    const LevelFacts& Facts(int level) const { return facts_[static_cast<size_t>(level)]; }
+    // Byte levels (largest level at most 255) with a reach of at most
+    // kLongestTabledReach: HidingLevels(level)[t], t = 1 .. Reach(level),
+    // is the lowest level whose Z is at least zt(t), 256 when none is.
+    bool HasHidingTable() const { return !hiding_.empty(); }
+    const uint16_t* HidingLevels(int level) const { return hiding_.data() + static_cast<size_t>(level) * hidingStride_; }
+    static constexpr int kLongestTabledReach = 4096;
+
 private:
     int largest_ = 255;
     int eyeSeparation_ = 120;
@@ -51,6 +65,9 @@ private:
     std::vector<int32_t> reach_;
     std::vector<int32_t> lowestHiding_;
     std::vector<int32_t> steadySlope_;
+    std::vector<LevelFacts> facts_;
+    std::vector<uint16_t> hiding_;
+    size_t hidingStride_ = 0;
     int longestReach_ = 0;
 };
 
@@ -60,9 +77,9 @@ private:
 // fresh dot (one draw of the generator each), a linked one its partner's.
 // Depth of output pixel x is depth[x]: no margin, no shift.
 //
-// Most points are decided at once. Two running maxima over the longest
-// reach either side bound every neighbour the visibility test could look
-// at: their highest level, and their steepest step. A point is visible
+// Most points are decided at once. Two maxima over the blocks of the
+// longest reach around each point bound every neighbour the visibility
+// test could look at: their highest level, and their steepest step. A point is visible
 // without the loop when the highest lies below zt(1), or when the steepest
 // step is gentler than the sight lines rise a column (a smooth surface
 // never rises to them). Only points near a step up run the paper's loop.
@@ -111,22 +128,22 @@ public:
 private:
     template <class Level, bool kBounded>
     uint32_t LinkLine(const Level* depth, int width, const HiddenSurfaceGeometry& geometry);
-    void RunningMaximum(const uint16_t* in, int n, int radius, uint16_t* out);
     template <class Level>
     void Bound(const Level* depth, int width, int radius);
     template <class Level>
     bool Visible(const Level* depth, int width, int x, const HiddenSurfaceGeometry& geometry);
     template <class Level>
     bool VisibleByLoop(const Level* depth, int width, int x, const HiddenSurfaceGeometry& geometry) const;
-    void Join(int left, int right);
+    int Join(int left, int right);  // 1 when a free pixel was tied
 
     std::vector<int32_t> same_;
-    std::vector<uint16_t> levels_;    // the line's levels, 16-bit
-    std::vector<uint16_t> steps_;     // |level x+1 - level x|
-    std::vector<uint16_t> highest_;   // within the longest reach of each pixel
+    std::vector<uint16_t> padded_;         // the line's levels, `padding_` levels 0 either side
+    int padding_ = 0;
+    int block_ = 1;                        // pixels a block
+    std::vector<uint16_t> blockHighest_;   // of each block, with a block of 0 either side
+    std::vector<uint16_t> blockSteepest_;  // the largest |level x+1 - level x| of its x
+    std::vector<uint16_t> highest_;        // of each block and its two neighbours
     std::vector<uint16_t> steepest_;
-    std::vector<uint16_t> ahead_;     // running maxima's scratch: maxima within blocks
-    std::vector<uint16_t> behind_;
     int width_ = 0;
     int looped_ = 0;
 };
