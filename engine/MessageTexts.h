@@ -115,6 +115,7 @@ inline constexpr char kReadingPnmHeader[] = "Unable to read source PGM/PPM heade
 inline constexpr char kPnmMaxval[] = "PGM/PPM Source maxval must be 1 to 65535";
 inline constexpr char kReadingPfmHeader[] = "Unable to read source PFM header";
 inline constexpr char kReadingJpegHeader[] = "Unable to read source JPEG header";
+inline constexpr char kSourceJpegArithmetic[] = "Source JPEG must be Huffman-coded, not arithmetic-coded";
 // A turned JPEG, or a progressive one, held whole beyond the memory allowed.
 inline constexpr char kNoMemoryForSourcePixels[] = "Not enough memory for the source image's pixels";
 inline constexpr char kFrameSizeDiffers[] = "Source file must be the same size as the first frame";
@@ -196,6 +197,8 @@ inline constexpr char kStereogramKind[] =
 inline constexpr char kStereogramPngHeader[] = "The stereogram's PNG header is damaged.";
 inline constexpr char kStereogramJpegHeader[] = "The stereogram's JPEG header is damaged.";
 inline constexpr char kStereogramJpegData[] = "The stereogram's JPEG data is damaged.";
+inline constexpr char kStereogramJpegArithmetic[] =
+    "The stereogram is an arithmetic-coded JPEG, which this program does not read.";
 // A turned JPEG, or a progressive one, held whole beyond the memory allowed.
 inline constexpr char kNoMemoryForStereogramPixels[] = "Not enough memory for the stereogram's pixels.";
 inline constexpr char kStereogramPnmHeader[] = "The stereogram's PGM/PPM header is damaged.";
@@ -253,7 +256,7 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kReadingStereogramPalette, kReadingStereogram, kStereogramNoMoreRows, kReadingStereogramRow, kWritingDepthMap,
     kStereogramPngHeader, kStereogramPnmHeader, kNoMemoryForInterlacedStereogram, kNothingToVerify,
     kStereogramJpegHeader, kStereogramJpegData, kNoMemoryForStereogramPixels, kReadingJpegHeader,
-    kNoMemoryForSourcePixels,
+    kNoMemoryForSourcePixels, kSourceJpegArithmetic, kStereogramJpegArithmetic,
     kReadingModel, kModelWithoutTriangles, kModelIndexPastVertices, kModelTooLarge, kWritingDepthOut,
 });
 

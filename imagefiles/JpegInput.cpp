@@ -186,11 +186,9 @@ struct JpegInput::Decoder {
     }
 
     // Whether the file holds at least a bit for each block of each
-    // component. Arithmetic coding can take less, so it is not held to
-    // this; the memory limit still bounds what its picture may hold.
+    // component.
     bool HoldsItsBlocks()
     {
-        if (cinfo.arith_code) return true;
         uint64_t blocks = 0;
         for (int c = 0; c < cinfo.num_components; ++c) {
             const jpeg_component_info& component = cinfo.comp_info[c];
@@ -211,6 +209,7 @@ struct JpegInput::Decoder {
         Create(byteFile);
         jpeg_read_header(&cinfo, TRUE);
         headerRead = true;
+        if (cinfo.arith_code) return JpegResult::Arithmetic;
         input.width_ = static_cast<int>(cinfo.image_width);
         input.height_ = static_cast<int>(cinfo.image_height);
         input.orientation_ = Orientation();

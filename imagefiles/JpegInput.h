@@ -12,8 +12,8 @@ namespace miragedots {
 // file could not be read; its header is damaged (or ends before the
 // picture's first scan); its coded data is corrupt; its size is beyond the
 // limits; it ends before its last row; the picture would need more memory
-// than it may have.
-enum class JpegResult { Ok, ReadFailed, DamagedHeader, DamagedData, TooLarge, CutShort, NoMemory };
+// than it may have; its data is arithmetic-coded.
+enum class JpegResult { Ok, ReadFailed, DamagedHeader, DamagedData, TooLarge, CutShort, NoMemory, Arithmetic };
 
 // What a JPEG may ask for: the largest picture as shown (turned as its
 // Exif orientation says), and what it may hold. `largestBuffer` bounds what libjpeg may hold at
@@ -25,8 +25,8 @@ struct JpegLimits {
     size_t largestBuffer = size_t(256) << 20;
 };
 
-// The stored rows of a JPEG (baseline, extended, progressive; Huffman or
-// arithmetic coding) decoded by libjpeg from a ByteFile, one at a time from
+// The stored rows of a JPEG (baseline, extended, progressive) decoded by
+// libjpeg from a ByteFile, one at a time from
 // the top: one byte a pixel for a grey picture, red, green, blue for any
 // other (CMYK turned to RGB). libjpeg's context, its error handling (a
 // jump out of the library on any error) and its messages stay in the
@@ -35,7 +35,11 @@ struct JpegLimits {
 // Before decoding, the header's size is checked against the limits and
 // against the file: every 8 x 8 block of every component costs at least a
 // bit of Huffman-coded data, so a file shorter than that is cut short
-// whatever its header claims. Corrupt data (a bad code, a lost marker) is
+// whatever its header claims. Arithmetic coding is refused: it can code a
+// block in almost nothing, so a file of a few bytes could hold a picture
+// of gigabytes, and its decoder reads past the end of the data as zeros,
+// so a file cut short could not be told from a whole one (browsers do not
+// show such files either). Corrupt data (a bad code, a lost marker) is
 // refused rather than decoded into grey, and so is a progression of more
 // than a few hundred scans, each of which would cost a pass over the
 // picture.

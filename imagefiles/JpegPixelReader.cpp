@@ -21,6 +21,7 @@ Status StatusOf(JpegResult result)
     case JpegResult::TooLarge: return Fail(FailureKind::TooLarge, messages::kStereogramSize);
     case JpegResult::CutShort: return Fail(FailureKind::IoFailed, messages::kReadingStereogramRow);
     case JpegResult::NoMemory: return Fail(FailureKind::OutOfMemory, messages::kNoMemoryForStereogramPixels);
+    case JpegResult::Arithmetic: return Fail(FailureKind::Unsupported, messages::kStereogramJpegArithmetic);
     }
     return Fail(FailureKind::Malformed, messages::kStereogramJpegData);
 }

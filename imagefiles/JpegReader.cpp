@@ -22,6 +22,8 @@ Status StatusOf(JpegResult result)
     case JpegResult::TooLarge: return ImageTooLarge(messages::kTargaTooLarge);
     case JpegResult::NoMemory:
         return Status::Fail(FailureKind::OutOfMemory, kSourceFileCaption, messages::kNoMemoryForSourcePixels);
+    case JpegResult::Arithmetic:
+        return Status::Fail(FailureKind::Unsupported, kSourceFileCaption, messages::kSourceJpegArithmetic);
     }
     return SourceReadFailure(messages::kReadingSourceLine);
 }

@@ -184,6 +184,11 @@ TEST(JpegReaderTest, DamagedOrTooLargeFilesAreRefusedWithTheSourcesMessages)
         {"cut in its data", Cut(baseline, baseline.size() - 30), kReadingSourceLine},
         {"progressive, cut in its data", Cut(progressive, progressive.size() - 30), kReadingSourceLine},
         {"no pixels", WithSize(baseline, 0, 24), kReadingJpegHeader},
+        {"arithmetic-coded", [] {
+             JpegFixture f = GreyBlocks();
+             f.arithmetic = true;
+             return f.Build();
+         }(), kSourceJpegArithmetic},
     };
     for (const RefusedJpeg& c : cases) {
         const auto read = ReadWide<JpegReader>(c.bytes);

@@ -324,6 +324,11 @@ std::vector<DamagedJpeg> DamagedJpegCases()
         // A few kilobytes cannot hold the blocks of 65000 x 65000 pixels.
         {"ClaimingAHugeSize", WithSize(baseline, 0xC0, 65000, 65000), kReadingStereogramRow},
         {"ProgressiveClaimingAHugeSize", WithSize(progressive, 0xC2, 65000, 65000), kReadingStereogramRow},
+        {"ArithmeticCoded", [] {
+             JpegFixture f = NoiseJpeg(false);
+             f.arithmetic = true;
+             return f.Build();
+         }(), kStereogramJpegArithmetic},
         {"LosslessFrame", Changed(baseline, [](Bytes& b) { b[MarkerAt(b, 0xC0) + 1] = 0xC3; }), kStereogramJpegHeader},
         {"NoFrameBeforeItsScan", Changed(baseline, [](Bytes& b) { b[MarkerAt(b, 0xC0) + 1] = 0xEF; }),
          kStereogramJpegHeader},
