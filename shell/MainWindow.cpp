@@ -68,6 +68,7 @@ std::vector<Menu> MenuBarLayout()
           {CommandId::MaximizeQuality, "&Maximize Quality", true},
           {CommandId::MaximizeDepth, "Ma&ximize Depth", true},
           {CommandId::MaximizeLevels, "Maximi&ze Levels", true},
+          {CommandId::HiddenSurface, "&Hidden-Surface Removal", true},
           kSeparator,
           {CommandId::AddGuideDots, "&Add Guide Dots", true},
           {CommandId::NoGuideDots, "&No Guide Dots", true},
@@ -132,6 +133,7 @@ MainWindow::MainWindow(Platform& platform, const SettingsLocation& location, QWi
     // black-and-white style then makes the panel and menus show them.
     shell_.location = location;
     shell_.settings = LoadSettings(location);
+    state_.settings.hiddenSurface = LoadHiddenSurface(location);
 
     createActions();
     createMenus();
@@ -263,6 +265,10 @@ void MainWindow::updateActions()
     check(CommandId::MaximizeQuality, s.depthMapping == DepthMapping::MaximizeQuality);
     check(CommandId::MaximizeDepth, s.depthMapping == DepthMapping::MaximizeDepth);
     check(CommandId::MaximizeLevels, s.depthMapping == DepthMapping::MaximizeLevels);
+    check(CommandId::HiddenSurface, s.hiddenSurface);
+    // Hidden-surface lines take no depth mapping.
+    for (const CommandId id : {CommandId::MaximizeQuality, CommandId::MaximizeDepth, CommandId::MaximizeLevels})
+        actions_.at(id)->setEnabled(!s.hiddenSurface);
     check(CommandId::AddGuideDots, s.guideDots);
     check(CommandId::NoGuideDots, !s.guideDots);
     check(CommandId::UseRed, s.depthChannel == DepthChannel::Red);
@@ -302,6 +308,7 @@ void MainWindow::dispatchCommand(CommandId id)
 {
     GenerationSettings& s = state_.settings;
     if (ApplyOptionCommand(id, s)) {
+        if (id == CommandId::HiddenSurface) SaveHiddenSurface(shell_.location, s.hiddenSurface);
         updateActions();  // the Options items
         return;
     }

@@ -35,6 +35,7 @@ bool ApplyOptionCommand(CommandId id, GenerationSettings& s)
     case CommandId::Oversample4: s.oversample = 4; return true;
     case CommandId::Oversample6: s.oversample = 6; return true;
     case CommandId::Oversample8: s.oversample = 8; return true;
+    case CommandId::HiddenSurface: s.hiddenSurface = !s.hiddenSurface; return true;
     default: return false;
     }
 }

@@ -18,6 +18,7 @@ namespace {
 constexpr char kSettingsName[] = "MIRAGE.INI";
 constexpr char kFilesSection[] = "files";
 constexpr char kWindowSection[] = "window";
+constexpr char kOptionsSection[] = "options";
 constexpr char kDirectoriesSection[] = "directories";
 
 bool IsSet(const char* variable) { return variable != nullptr && variable[0] != '\0'; }
@@ -157,6 +158,16 @@ bool LoadPreviewShown(const SettingsLocation& location)
 bool SavePreviewShown(const SettingsLocation& location, bool shown)
 {
     return SaveProfileValue(location, kWindowSection, "preview", shown ? "1" : "0");
+}
+
+bool LoadHiddenSurface(const SettingsLocation& location)
+{
+    return ReadProfileString(location.settingsPath, kOptionsSection, "hiddensurface", "0") == "1";
+}
+
+bool SaveHiddenSurface(const SettingsLocation& location, bool on)
+{
+    return SaveProfileValue(location, kOptionsSection, "hiddensurface", on ? "1" : "0");
 }
 
 }  // namespace miragedots::shell

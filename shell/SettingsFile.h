@@ -59,6 +59,11 @@ bool SaveProfileValue(const SettingsLocation& location, std::string_view section
 bool LoadPreviewShown(const SettingsLocation& location);
 bool SavePreviewShown(const SettingsLocation& location, bool shown);
 
+// Whether Options > Hidden-Surface Removal is on: "[options]"
+// "hiddensurface=1"; off without the key.
+bool LoadHiddenSurface(const SettingsLocation& location);
+bool SaveHiddenSurface(const SettingsLocation& location, bool on);
+
 // One value of a settings file in the usual "[section]" / "key=value"
 // layout. Section and key names match without regard to letter case; the
 // value loses surrounding blanks and one pair of enclosing quotes.
