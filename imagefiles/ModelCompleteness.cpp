@@ -111,6 +111,11 @@ bool PlyHoldsItsElements(const uint8_t* bytes, size_t size)
     if (data == std::string::npos) return false;
     ++data;
 
+    // Plain text: printable characters, spaces and line ends.
+    for (size_t i = 0; i < end; ++i) {
+        const unsigned char c = static_cast<unsigned char>(start[i]);
+        if ((c < 32 || c > 126) && c != '\n' && c != '\r' && c != '\t') return false;
+    }
     std::istringstream header(start.substr(0, end));
     std::string line;
     std::getline(header, line);  // "ply"
@@ -122,13 +127,18 @@ bool PlyHoldsItsElements(const uint8_t* bytes, size_t size)
         std::string word;
         if (!(words >> word)) return false;
         if (word == "comment" || word == "obj_info") continue;
+        // Every other line holds its words and no more.
+        const auto ends = [&words] {
+            std::string more;
+            return !(words >> more);
+        };
         if (word == "format") {
             std::string version;
-            if (!format.empty() || !(words >> format >> version)) return false;
+            if (!format.empty() || !(words >> format >> version) || !ends()) return false;
         } else if (word == "element") {
             Element element;
             std::string name;
-            if (!(words >> name >> element.count)) return false;
+            if (!(words >> name >> element.count) || !ends()) return false;
             elements.push_back(element);
         } else if (word == "property") {
             if (elements.empty()) return false;
@@ -147,7 +157,7 @@ bool PlyHoldsItsElements(const uint8_t* bytes, size_t size)
                 if (p.size == 0) return false;
             }
             std::string name;
-            if (!(words >> name)) return false;
+            if (!(words >> name) || !ends()) return false;
             elements.back().properties.push_back(p);
         } else {
             return false;

@@ -32,37 +32,88 @@ std::string LowerExtensionOf(const std::string& path)
     return extension;
 }
 
-// A file read whole through our opener, as assimp's readers want it: they
-// ask for the size first and seek about freely.
-class WholeFileStream : public Assimp::IOStream {
+// A file of our opener as assimp's readers see it: they ask for its size
+// first and seek about freely. Reads go straight to the file, so a large
+// model is copied once, into assimp's own buffer.
+class FileStream : public Assimp::IOStream {
 public:
-    explicit WholeFileStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    explicit FileStream(std::unique_ptr<ByteFile> file) : file_(std::move(file)) {}
+
+    // Finds the size by halving: a read past the end delivers nothing. False
+    // when a read failed.
+    bool FindSize()
+    {
+        uint64_t low = 0;          // a size the file has at least
+        uint64_t high = 1;         // a size it does not reach
+        while (Holds(high)) {
+            low = high;
+            if (high > (uint64_t{1} << 46)) return false;
+            high *= 2;
+        }
+        if (failed_) return false;
+        while (high - low > 1) {
+            const uint64_t middle = low + (high - low) / 2;
+            if (Holds(middle)) low = middle;
+            else high = middle;
+        }
+        size_ = static_cast<size_t>(low);
+        return !failed_ && file_->SeekToStart();
+    }
 
     size_t Read(void* buffer, size_t size, size_t count) override
     {
-        if (size == 0) return 0;
-        const size_t whole = std::min(count, (bytes_.size() - position_) / size);
-        std::memcpy(buffer, bytes_.data() + position_, whole * size);
-        position_ += whole * size;
-        return whole;
+        if (size == 0 || position_ >= size_) return 0;
+        const size_t whole = std::min(count, (size_ - position_) / size);
+        size_t done = 0;
+        uint8_t* out = static_cast<uint8_t*>(buffer);
+        if (!file_->SeekTo(position_)) return 0;
+        while (done < whole * size) {
+            const long long got = file_->Read(out + done, whole * size - done);
+            if (got <= 0) break;
+            done += static_cast<size_t>(got);
+        }
+        position_ += done / size * size;
+        return done / size;
     }
     size_t Write(const void*, size_t, size_t) override { return 0; }
     aiReturn Seek(size_t offset, aiOrigin origin) override
     {
         size_t base = 0;
         if (origin == aiOrigin_CUR) base = position_;
-        if (origin == aiOrigin_END) base = bytes_.size();
-        if (offset > bytes_.size() - std::min(base, bytes_.size())) return aiReturn_FAILURE;
+        if (origin == aiOrigin_END) base = size_;
+        if (offset > size_ - std::min(base, size_)) return aiReturn_FAILURE;
         position_ = base + offset;
         return aiReturn_SUCCESS;
     }
     size_t Tell() const override { return position_; }
-    size_t FileSize() const override { return bytes_.size(); }
+    size_t FileSize() const override { return size_; }
     void Flush() override {}
 
+    // The whole file in one piece (for the checks of the text formats).
+    bool ReadAll(std::vector<uint8_t>& bytes)
+    {
+        bytes.resize(size_);
+        const size_t got = Read(bytes.data(), 1, size_);
+        position_ = 0;
+        return got == size_;
+    }
+
 private:
-    std::vector<uint8_t> bytes_;
+    // Whether the file holds at least `size` bytes.
+    bool Holds(uint64_t size)
+    {
+        if (size == 0) return true;
+        uint8_t byte = 0;
+        if (!file_->SeekTo(size - 1)) return failed_ = true, false;
+        const long long got = file_->Read(&byte, 1);
+        if (got < 0) return failed_ = true, false;
+        return got == 1;
+    }
+
+    std::unique_ptr<ByteFile> file_;
+    size_t size_ = 0;
     size_t position_ = 0;
+    bool failed_ = false;
 };
 
 // assimp opens the model and the files it names through this, so that a
@@ -83,22 +134,20 @@ public:
     Assimp::IOStream* Open(const char* path, const char* mode) override
     {
         if (std::strchr(mode, 'w') != nullptr || std::strchr(mode, 'a') != nullptr) return nullptr;
-        const auto file = files_.OpenForReading(Real(path));
+        auto file = files_.OpenForReading(Real(path));
         if (!file) return nullptr;
-        std::vector<uint8_t> bytes;
-        constexpr size_t kBlock = 1 << 20;
-        for (;;) {
-            const size_t had = bytes.size();
-            bytes.resize(had + kBlock);
-            const long long got = file->Read(bytes.data() + had, kBlock);
-            if (got < 0) return nullptr;
-            bytes.resize(had + static_cast<size_t>(got));
-            if (got == 0) break;
-        }
+        auto stream = std::make_unique<FileStream>(std::move(file));
+        if (!stream->FindSize()) return nullptr;
         // A PLY or ASCII STL file cut short would be read as if whole: it
-        // does not open.
-        if (!ModelFileIsWhole(bytes.data(), bytes.size())) return nullptr;
-        return new WholeFileStream(std::move(bytes));
+        // does not open. Only a file that begins as one is checked.
+        uint8_t start[5] = {};
+        const size_t got = stream->Read(start, 1, sizeof start);
+        stream->Seek(0, aiOrigin_SET);
+        if ((got >= 3 && std::memcmp(start, "ply", 3) == 0) || (got == 5 && std::memcmp(start, "solid", 5) == 0)) {
+            std::vector<uint8_t> bytes;
+            if (!stream->ReadAll(bytes) || !ModelFileIsWhole(bytes.data(), bytes.size())) return nullptr;
+        }
+        return stream.release();
     }
     void Close(Assimp::IOStream* stream) override { delete stream; }
 
@@ -151,8 +200,11 @@ Status GatherTriangles(const aiScene& model, scene::Mesh& mesh)
                 return Refusal(FailureKind::TooLarge, messages::kModelTooLarge);
             if (triangles == 0) continue;
             const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
+            mesh.vertices.reserve(mesh.vertices.size() + part.mNumVertices);
+            mesh.triangles.reserve(mesh.triangles.size() + triangles);
+            const bool placed = !visit.transform.IsIdentity();
             for (unsigned v = 0; v < part.mNumVertices; ++v) {
-                const aiVector3D p = visit.transform * part.mVertices[v];
+                const aiVector3D p = placed ? visit.transform * part.mVertices[v] : part.mVertices[v];
                 mesh.vertices.push_back({p.x, p.y, p.z});
             }
             for (unsigned f = 0; f < part.mNumFaces; ++f) {

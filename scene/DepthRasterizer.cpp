@@ -47,6 +47,11 @@ NearnessBuffer::NearnessBuffer(int width, int height)
 {
 }
 
+void NearnessBuffer::KeepNearest(const NearnessBuffer& other)
+{
+    for (size_t i = 0; i < values_.size(); ++i) values_[i] = std::max(values_[i], other.values_[i]);
+}
+
 void NearnessBuffer::Draw(const ScreenVertex& a, const ScreenVertex& first, const ScreenVertex& second)
 {
     if (!WithinLimits(a) || !WithinLimits(first) || !WithinLimits(second)) return;

@@ -37,6 +37,11 @@ public:
     // (no area) covers nothing.
     void Draw(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
 
+    // Keeps, pixel by pixel, the nearer of this buffer and `other` (of the
+    // same size): buffers drawn apart, on threads, join into the one a single
+    // buffer would hold, since the nearest of a set is the same in any order.
+    void KeepNearest(const NearnessBuffer& other);
+
     // How many triangles covered each pixel, counting every one drawn (for
     // the fill rule's tests): kept only when asked for at construction.
     void CountCoverage() { coverage_.assign(values_.size(), 0); }

@@ -5,11 +5,20 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "scene/DepthRasterizer.h"
 
 namespace miragedots::scene {
 namespace {
+
+// Drawing on threads: each takes at least this many triangles, at most
+// this many threads draw, and only pictures up to this size are split (each
+// thread holds a buffer of the picture's size).
+constexpr size_t kTrianglesWorthAThread = 50000;
+constexpr size_t kMostDrawingThreads = 4;
+constexpr size_t kMostPixelsSplit = size_t{16} << 20;
 
 struct Point {
     double x = 0;
@@ -97,6 +106,13 @@ Rotation AboutZ(double degrees)
 }
 
 Point ToPoint(const Vec3& v) { return {v.x, v.y, v.z}; }
+
+// To the nearest whole number, halves away from zero, without a library
+// call: the fitted picture's coordinates lie far inside 64 bits.
+int64_t Round(double value)
+{
+    return value >= 0 ? static_cast<int64_t>(value + 0.5) : -static_cast<int64_t>(-value + 0.5);
+}
 
 // The model's points where the camera sees them, before fitting: the view
 // turns them, and a turntable frame turns them on about `pivot`.
@@ -192,8 +208,8 @@ public:
         const double x = width_ / 2.0 + scale_ * (u - middleU_);
         const double y = height_ / 2.0 - scale_ * (v - middleV_);
         ScreenVertex vertex;
-        vertex.x = std::llround(x * static_cast<double>(kSubpixelSteps));
-        vertex.y = std::llround(y * static_cast<double>(kSubpixelSteps));
+        vertex.x = Round(x * static_cast<double>(kSubpixelSteps));
+        vertex.y = Round(y * static_cast<double>(kSubpixelSteps));
         // What varies linearly across the picture: z itself, or under
         // perspective the inverse of the distance.
         vertex.nearness = perspective_ ? 1.0 / DistanceOf(p) : depthScale_ * (p.z - back_);
@@ -246,12 +262,13 @@ struct Setup {
 
 void Prepare(const Mesh& mesh, const RenderRequest& request, Setup& setup)
 {
-    const bool allUsable = std::all_of(mesh.triangles.begin(), mesh.triangles.end(), [&](const auto& triangle) {
-        return std::all_of(triangle.begin(), triangle.end(), [&](uint32_t index) {
-            if (index >= mesh.vertices.size()) return false;
-            const Vec3& v = mesh.vertices[index];
-            return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-        });
+    // Every vertex finite and every index within them: one pass over each.
+    const bool allFinite = std::all_of(mesh.vertices.begin(), mesh.vertices.end(), [](const Vec3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    });
+    const size_t vertexCount = mesh.vertices.size();
+    const bool allUsable = allFinite && std::all_of(mesh.triangles.begin(), mesh.triangles.end(), [&](const auto& t) {
+        return t[0] < vertexCount && t[1] < vertexCount && t[2] < vertexCount;
     });
     if (!allUsable) {
         setup.filtered = mesh;
@@ -293,12 +310,33 @@ DepthPicture RenderModel(const Mesh& mesh, const RenderRequest& request)
     const Placement& placement = setup.placement;
     const Camera& camera = *setup.camera;
 
+    // A large model's triangles are drawn in parts on threads of their
+    // own, each into a buffer of its own, and the buffers joined.
+    const size_t count = usable.triangles.size();
+    const size_t pixels = static_cast<size_t>(request.width) * static_cast<size_t>(request.height);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t parts = count < kTrianglesWorthAThread || pixels > kMostPixelsSplit
+                             ? 1
+                             : std::min<size_t>({cores, kMostDrawingThreads, count / kTrianglesWorthAThread});
+    const auto drawPart = [&](NearnessBuffer& into, size_t part) {
+        for (size_t i = count * part / parts; i < count * (part + 1) / parts; ++i) {
+            const auto& triangle = usable.triangles[i];
+            into.Draw(camera.Screen(placement.Of(usable.vertices[triangle[0]])),
+                      camera.Screen(placement.Of(usable.vertices[triangle[1]])),
+                      camera.Screen(placement.Of(usable.vertices[triangle[2]])));
+        }
+    };
     NearnessBuffer buffer(request.width, request.height);
-    for (const auto& triangle : usable.triangles) {
-        buffer.Draw(camera.Screen(placement.Of(usable.vertices[triangle[0]])),
-                    camera.Screen(placement.Of(usable.vertices[triangle[1]])),
-                    camera.Screen(placement.Of(usable.vertices[triangle[2]])));
+    std::vector<NearnessBuffer> others;
+    others.reserve(parts - 1);
+    for (size_t part = 1; part < parts; ++part) others.emplace_back(request.width, request.height);
+    {
+        std::vector<std::jthread> helpers;
+        for (size_t part = 1; part < parts; ++part)
+            helpers.emplace_back([&, part] { drawPart(others[part - 1], part); });
+        drawPart(buffer, 0);
     }
+    for (const NearnessBuffer& other : others) buffer.KeepNearest(other);
     for (int y = 0; y < request.height; ++y) {
         for (int x = 0; x < request.width; ++x) {
             const float nearness = buffer.At(x, y);

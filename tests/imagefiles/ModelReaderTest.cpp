@@ -147,6 +147,9 @@ TEST(ModelReader, DamagedModelsAreRefused)
         {"PLY header with a line of no PLY", "h.ply",
          Text("ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nsurprise\nend_header\n1\n"),
          messages::kReadingModel},
+        {"PLY header line with words beyond its own", "h.ply",
+         Text("ply\nformat ascii 1.0\nelement vertex 1\nproperty float x element face 2\nend_header\n1\n"),
+         messages::kReadingModel},
         {"text that is no model", "t.obj", Text("hello, world\n"), messages::kReadingModel},
         {"binary noise named .stl", "n.stl", Bytes(50, 0xA7), messages::kReadingModel},
     };

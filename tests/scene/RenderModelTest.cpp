@@ -37,20 +37,29 @@ TEST(RenderModel, SphereIsADiscWhoseDepthFollowsTheSphere)
 {
     const double rho = (201 - 2 * 0.05 * 201) / 2;
     const double middle = 201 / 2.0;
-    const DepthPicture picture = RenderModel(testkit::MakeSphere(3.0f, 96, 192), Request(201, 201));
-    ASSERT_EQ(picture.width, 201);
-    EXPECT_NEAR(picture.fullHigh, 2 * rho, 1e-3);
-    double worst = 0;
-    for (int y = 0; y < 201; ++y) {
-        for (int x = 0; x < 201; ++x) {
-            const double r = std::hypot(x + 0.5 - middle, y + 0.5 - middle);
-            if (r < rho - 1) { ASSERT_TRUE(picture.HasSurface(x, y)) << x << "," << y; }
-            if (r > rho + 0.5) { ASSERT_FALSE(picture.HasSurface(x, y)) << x << "," << y; }
-            if (r < 0.9 * rho) worst = std::max(worst, std::abs(picture.At(x, y) - (rho + std::sqrt(rho * rho - r * r))));
+    // A coarse sphere drawn on one thread, a fine one (240000 triangles)
+    // drawn in parts on several and joined.
+    struct Tessellation {
+        int rings;
+        int segments;
+    };
+    for (const Tessellation t : {Tessellation{96, 192}, Tessellation{300, 400}}) {
+        SCOPED_TRACE(t.rings);
+        const DepthPicture picture = RenderModel(testkit::MakeSphere(3.0f, t.rings, t.segments), Request(201, 201));
+        ASSERT_EQ(picture.width, 201);
+        EXPECT_NEAR(picture.fullHigh, 2 * rho, 1e-3);
+        double worst = 0;
+        for (int y = 0; y < 201; ++y) {
+            for (int x = 0; x < 201; ++x) {
+                const double r = std::hypot(x + 0.5 - middle, y + 0.5 - middle);
+                if (r < rho - 1) { ASSERT_TRUE(picture.HasSurface(x, y)) << x << "," << y; }
+                if (r > rho + 0.5) { ASSERT_FALSE(picture.HasSurface(x, y)) << x << "," << y; }
+                if (r < 0.9 * rho) worst = std::max(worst, std::abs(picture.At(x, y) - (rho + std::sqrt(rho * rho - r * r))));
+            }
         }
+        // The facets lie inside the sphere by at most rho (1 - cos(pi / rings)).
+        EXPECT_LT(worst, 0.15);
     }
-    // The facets lie inside the sphere by at most rho (1 - cos(pi / 96)).
-    EXPECT_LT(worst, 0.15);
 }
 
 // A box 4 wide, 2 high and 1 deep seen face-on in 300 x 200: scaled by 70
