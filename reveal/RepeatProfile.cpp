@@ -9,48 +9,6 @@
 
 namespace miragedots {
 
-namespace {
-
-// Marks the pixels from which kExactRun pixels repeat exactly at shift s.
-void MarkExact(const uint8_t* rgb, int width, int s, std::vector<uint8_t>& marks)
-{
-    int run = 0;
-    for (int x = width - 1; x >= s; --x) {
-        const bool same = rgb[3 * x] == rgb[3 * (x - s)] && rgb[3 * x + 1] == rgb[3 * (x - s) + 1] &&
-                          rgb[3 * x + 2] == rgb[3 * (x - s) + 2];
-        run = same ? run + 1 : 0;
-        if (run >= kExactRun) marks[static_cast<size_t>(x)] = 1;
-    }
-}
-
-}  // namespace
-
-bool LinesRepeatExactly(const std::vector<std::vector<uint8_t>>& lines, int width, int repeat)
-{
-    // Any separation up to twice the repeat: the far plane need not be
-    // the commonest depth.
-    const SearchRange range{kLeastTolerantShift, std::min(2 * repeat, width / 2)};
-    long long off = 0, elsewhere = 0, all = 0;
-    std::vector<uint8_t> atRepeat(static_cast<size_t>(width)), atOther(static_cast<size_t>(width));
-    for (const std::vector<uint8_t>& line : lines) {
-        std::fill(atRepeat.begin(), atRepeat.end(), 0);
-        std::fill(atOther.begin(), atOther.end(), 0);
-        MarkExact(line.data(), width, repeat, atRepeat);
-        for (int s = range.smallest; s <= std::min(range.largest, width - 1); ++s)
-            if (s != repeat) MarkExact(line.data(), width, s, atOther);
-        for (int x = range.largest; x < width; ++x) {
-            ++all;
-            if (atRepeat[static_cast<size_t>(x)]) continue;
-            ++off;
-            elsewhere += atOther[static_cast<size_t>(x)];
-        }
-    }
-    // Nearly all at the one separation: a flat depth, exact either way.
-    if (off * 20 < all) return true;
-    return elsewhere * 4 >= off;
-}
-
-
 SearchRange TolerantRangeFor(int repeat)
 {
     return SearchRange{std::max(kLeastTolerantShift, repeat / 2 + 1), repeat + repeat / 12 + 1};
@@ -164,7 +122,7 @@ RepeatProfile::Finding RepeatProfile::Find() const
     if (static_cast<double>(repeats_[static_cast<size_t>(common)]) < kLeastRepeatPeak * mean) return finding;
     finding.repeats = true;
     finding.separation = best;
-    finding.depth = 1.0 - static_cast<double>(repeating_) / static_cast<double>(weighedPixels_);
+    finding.unrepeated = 1.0 - static_cast<double>(repeating_) / static_cast<double>(weighedPixels_);
     return finding;
 }
 

@@ -8,11 +8,14 @@
 
 namespace miragedots {
 
-// How well a picture's lines repeat at each shift, measured on a sample of
-// its lines: the mean colour difference between pixels that far apart.
-// A stereogram's lines differ least at the far plane's separation (and its
-// multiples); a smooth picture differs less the smaller the shift, so each
-// shift's difference is weighed against the largest at any smaller shift.
+// Where a picture repeats, measured on a sample of its lines (each with the
+// lines above and below): each pixel's window differences at every shift
+// from kLeastTolerantShift on, weighed against the largest at any smaller
+// shift (a smooth picture differs less the smaller the shift), give the
+// pixel's repeat, the smallest shift within a little of its lowest (a
+// repeat holds at its multiples too), counted only when it beats its
+// rivals (the other shifts below twice it) by a clear margin. The tally of
+// repeats tells the far plane's separation, or that there is no pattern.
 class RepeatProfile {
 public:
     explicit RepeatProfile(int width);
@@ -24,7 +27,7 @@ public:
     struct Finding {
         bool repeats = false;
         int separation = 0;  // the repeat's shift, its fundamental
-        double depth = 1;    // the share of the weighed pixels without a repeat
+        double unrepeated = 1;  // the share of the weighed pixels without a repeat
     };
     Finding Find() const;
 
@@ -45,26 +48,17 @@ private:
     long long lines_ = 0;
 };
 
-// A repeat weighed at more than this share of the largest difference at a
-// smaller shift is none: noise, a photograph, a flat colour.
+// A pixel's lowest weighed difference above this share of the largest at a
+// smaller shift is no repeat: noise, a photograph, a flat colour.
 inline constexpr double kMostRepeatDepth = 0.5;
 inline constexpr int kProfileHalfWindow = 4;
 inline constexpr int kLargestProfiledShift = 1024;
+// A repeat needs rivals enough to beat: shifts of at least this.
 inline constexpr int kLeastProfiledRepeat = 3 * kLeastTolerantShift;
-// The commonest repeat is this many times as common as the mean.
+// A picture repeats when a tenth of its weighed pixels have a repeat and
+// the commonest repeat is this many times as common as the mean: noise
+// spreads its chance repeats over every shift.
 inline constexpr double kLeastRepeatPeak = 4.0;
-
-// Whether the lines (red, green, blue bytes, `width` pixels each) repeat
-// exactly, as our own pictures' do: the pixels that do not repeat exactly
-// at `repeat` (kExactRun of them in a row) mostly repeat exactly at another
-// shift up to twice it. A copy saved as JPEG may repeat exactly at the far
-// plane's separation where that is a multiple of the compression's blocks,
-// never elsewhere; a blended picture nowhere.
-bool LinesRepeatExactly(const std::vector<std::vector<uint8_t>>& lines, int width, int repeat);
-
-// Runs of this many pixels repeat exactly by chance in one of 256 places
-// in black-and-white noise, in far fewer of a colour picture.
-inline constexpr int kExactRun = 8;
 
 // The tolerant search's range for a repeat: from a little over half of it
 // (no separation's double then lies in the range) to a little beyond it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -17,6 +18,12 @@ namespace {
 constexpr int kProfiledLines = 24;  // lines the repeat is measured on, at most
 constexpr int kSampledLines = 96;   // lines the stretch is measured on, at most
 constexpr double kStretchShare = 0.005;  // left out at either end of the stretch
+// Of the sampled pixels, for an exact repeat: our own pictures 94 to 99 %
+// (93 % off the first columns' repeat), exact copies of the test suite's
+// classic generator 89 to 99 % (86 %), a JPEG copy of black-and-white dots
+// 67 % (57 %), an anti-aliased picture 95 % (48 %).
+constexpr int kLeastExactPercent = 85;
+constexpr int kLeastExactOffPercent = 80;
 constexpr int kBlockLines = 16;     // lines a thread takes at a time
 constexpr double kLeastStretch = 1.0;  // pixels of separation
 constexpr double kPlaneOutliers = 0.02;
@@ -143,20 +150,45 @@ Status Pass(PictureRows& picture, const Plan& plan, int threads, int step, float
 
 Status SampleRepeatsExactly(PictureRows& picture, int repeat, bool& exact)
 {
+    // Each sampled pixel's tolerant match over the range that repeat
+    // suggests, and whether the pixel equals its partner there exactly: in
+    // our own pictures all but the pixels by depth edges do, in a blended
+    // or compressed copy not many more than chance gives (a JPEG copy of
+    // black-and-white dots, a fifth).
     Status restart = picture.Restart();
     if (!restart) return restart;
+    const int width = picture.width();
     const int height = picture.height();
     const int step = StepFor(height, kProfiledLines);
-    std::vector<std::vector<uint8_t>> lines;
-    std::vector<uint8_t> row(3 * static_cast<size_t>(picture.width()));
-    for (int y = 0; y < height; ++y) {
-        Status read = picture.ReadRow(row.data());
+    TolerantMatch match(width, TolerantRangeFor(repeat), TolerantWindow{});
+    RowStream stream(picture, 1);
+    std::vector<std::vector<uint8_t>> band;
+    std::vector<const uint8_t*> rows;
+    LineMatches matches;
+    long long usable = 0, equal = 0, usableOff = 0, equalOff = 0;
+    for (int y = step / 2; y < height; y += step) {
+        int centre = 0;
+        Status read = stream.BandOf(y, band, centre);
         if (!read) return read;
-        if (y % step != step / 2) continue;
-        lines.push_back(row);
-        if (y + step >= height) break;  // no sampled line after this one
+        rows.clear();
+        for (const std::vector<uint8_t>& row : band) rows.push_back(row.data());
+        match.MatchLine(rows.data(), static_cast<int>(rows.size()), centre, matches);
+        const uint8_t* line = rows[static_cast<size_t>(centre)];
+        for (int x = 0; x < width; ++x) {
+            if (!matches.usable[static_cast<size_t>(x)]) continue;
+            const int s = static_cast<int>(std::lround(matches.separation[static_cast<size_t>(x)]));
+            const int partner = matches.rightward[static_cast<size_t>(x)] ? x + s : x - s;
+            if (partner < 0 || partner >= width) continue;
+            const bool same = std::equal(line + 3 * x, line + 3 * x + 3, line + 3 * partner);
+            ++usable;
+            equal += same;
+            if (s != repeat) ++usableOff, equalOff += same;
+        }
     }
-    exact = LinesRepeatExactly(lines, picture.width(), repeat);
+    // The pixels off the first columns' repeat must hold too: the far plane
+    // of an anti-aliased picture may repeat exactly and its shapes not.
+    exact = usable > 0 && equal * 100 >= usable * kLeastExactPercent &&
+            (usableOff * 20 < usable || equalOff * 100 >= usableOff * kLeastExactOffPercent);
     return Status::Ok();
 }
 

@@ -18,8 +18,11 @@ namespace miragedots {
 Status RevealTolerantly(PictureRows& picture, const RevealRequest& request, const RepeatProfile::Finding& repeat,
                         LevelRows& levels, RevealSummary& summary);
 
-// Whether the picture's dots repeat exactly (LinesRepeatExactly), judged
-// from `repeat` on a sample of its lines in one pass.
+// Whether the picture's dots repeat exactly, as our own pictures' do: 85 %
+// of the pixels of a sample of its lines equal the partner their
+// tolerant match (over the range `repeat` suggests) pairs them with, and
+// four in five of those paired at another separation than `repeat`. Read
+// in one pass.
 Status SampleRepeatsExactly(PictureRows& picture, int repeat, bool& exact);
 
 // The picture's repeat, measured on a sample of its lines in one pass, on

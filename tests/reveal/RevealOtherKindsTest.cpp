@@ -101,6 +101,38 @@ INSTANTIATE_TEST_SUITE_P(
                       StudyCase{"NoiseSphereJpeg", examples::TextureKind::Noise, examples::SceneObject::Sphere, true, 24}),
     [](const ::testing::TestParamInfo<StudyCase>& info) { return std::string(info.param.name); });
 
+// Our own stereogram saved as JPEG, as a user finds one on the web: its dots
+// no longer repeat exactly, so it is matched tolerantly, and its shapes come
+// back where the depth map had them (the depth map's pixel x drives the
+// pair whose right-hand pixel is x + margin, half the far plane's
+// separation).
+TEST(TolerantReveal, OurOwnStereogramSavedAsJpegShowsItsShapes)
+{
+    GenerationSettings settings;
+    settings.depthMapping = DepthMapping::MaximizeQuality;
+    const LevelPicture sphere = SphereLevels(400, 160, 255);
+    const RgbPicture own = OwnStereogram(sphere, settings);
+    for (const int quality : {75, 90}) {
+        const RgbImage copy = examples::JpegCopy(RgbImage{own.width, own.height, own.rgb}, quality);
+        RevealSummary summary;
+        const LevelPicture revealed = Reveal(AsPicture(copy), RevealRequest{}, &summary);
+        ASSERT_TRUE(summary.patternFound);
+        std::vector<double> truth, found;
+        const int margin = DepthMarginOf(settings);
+        for (int y = 0; y < sphere.height; ++y) {
+            for (int x = settings.patternWidth; x < sphere.width - margin; ++x) {
+                truth.push_back(sphere.At(x, y));
+                found.push_back(revealed.At(x + margin - settings.patternWidth / 2, y));
+            }
+        }
+        const double r = Pearson(truth, found);
+        std::printf("[ figures  ] own sphere as JPEG q%d Pearson %.3f\n", quality, r);
+        // The middle of a pair lies x + margin - s / 2: at x for the far
+        // plane, a few pixels to the right on the sphere.
+        EXPECT_GE(r, 0.92);
+    }
+}
+
 // Matching between whole pixels leaves a smooth slope as a few terraces,
 // one level per separation; the parabola through the costs gives the
 // levels between them.
