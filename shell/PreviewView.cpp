@@ -32,6 +32,7 @@ void PreviewView::startPicture(int width, int height, bool toTopLeft)
     message_.clear();
     dropRows();
     updateScrollBars();
+    drawnScale_ = scale();
     if (toTopLeft) {
         horizontalScrollBar()->setValue(0);
         verticalScrollBar()->setValue(0);
@@ -41,21 +42,19 @@ void PreviewView::startPicture(int width, int height, bool toTopLeft)
 void PreviewView::dropRows()
 {
     bands_.clear();
-    scaledBands_.clear();
+    other_ = QImage();
     viewport()->update();
 }
 
 void PreviewView::addBand(int firstRow, const QImage& rows)
 {
-    bands_[firstRow] = rows;
-    scaledBands_.erase(firstRow);
+    bands_[firstRow] = AsDrawn(firstRow, rows);
     // Bands far from the view go, so memory follows the view, not the picture.
     const auto [first, last] = rowsWanted();
     const int span = last - first;
     for (auto it = bands_.begin(); it != bands_.end();) {
         const int bandLast = it->first + it->second.height();
         if (bandLast < first - span || it->first > last + span) {
-            scaledBands_.erase(it->first);
             it = bands_.erase(it);
         } else {
             ++it;
@@ -70,7 +69,8 @@ void PreviewView::addBand(int firstRow, const QImage& rows)
 void PreviewView::showPicture(const QImage& picture)
 {
     startPicture(picture.width(), picture.height(), true);
-    bands_[0] = picture;
+    other_ = picture;
+    bands_[0] = AsDrawn(0, picture);
 }
 
 void PreviewView::showMessage(const QString& text)
@@ -86,8 +86,8 @@ void PreviewView::setZoom(int percent)
     const QPointF middle((horizontalScrollBar()->value() + viewport()->width() / 2.0) / before,
                          (verticalScrollBar()->value() + viewport()->height() / 2.0) / before);
     zoom_ = percent;
-    scaledBands_.clear();
     updateScrollBars();
+    checkScale();
     const double after = scale();
     horizontalScrollBar()->setValue(static_cast<int>(middle.x() * after - viewport()->width() / 2.0));
     verticalScrollBar()->setValue(static_cast<int>(middle.y() * after - viewport()->height() / 2.0));
@@ -132,21 +132,33 @@ void PreviewView::updateScrollBars()
     verticalScrollBar()->setPageStep(viewport()->height());
 }
 
-// Below 100 % a band is scaled smoothly once, to the size it takes on screen.
-const QImage& PreviewView::ScaledBand(int firstRow, const QImage& band)
+// Below 100 % a band is scaled smoothly, to the size it takes on screen.
+QImage PreviewView::AsDrawn(int firstRow, const QImage& band) const
 {
     const double s = scale();
-    if (s != scaledAt_) {
-        scaledBands_.clear();
-        scaledAt_ = s;
-    }
-    auto found = scaledBands_.find(firstRow);
-    if (found != scaledBands_.end()) return found->second;
+    if (s >= 1.0) return band;
     const int top = static_cast<int>(std::lround(firstRow * s));
     const int bottom = static_cast<int>(std::lround((firstRow + band.height()) * s));
     const int width = std::max(1, static_cast<int>(std::lround(band.width() * s)));
-    const QImage scaled = band.scaled(width, std::max(1, bottom - top), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return scaledBands_.emplace(firstRow, scaled).first->second;
+    return band.scaled(width, std::max(1, bottom - top), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Bands drawn smoothly scaled hold for their scale only.
+void PreviewView::checkScale()
+{
+    const double now = scale();
+    const double before = drawnScale_;
+    drawnScale_ = now;
+    if (now == before || (now >= 1.0 && before >= 1.0)) return;
+    const QImage other = other_;
+    bands_.clear();
+    if (!other.isNull()) {
+        other_ = other;
+        bands_[0] = AsDrawn(0, other);
+    } else {
+        emit rowsDropped();
+    }
+    viewport()->update();
 }
 
 void PreviewView::paintEvent(QPaintEvent* event)
@@ -165,10 +177,9 @@ void PreviewView::paintEvent(QPaintEvent* event)
     const int v = verticalScrollBar()->value();
     for (const auto& [firstRow, band] : bands_) {
         if (s < 1.0) {
-            const QImage& scaled = ScaledBand(firstRow, band);
             const QPoint at(-h, static_cast<int>(std::lround(firstRow * s)) - v);
-            const QRect target = QRect(at, scaled.size()).intersected(exposed);
-            if (!target.isEmpty()) painter.drawImage(target, scaled, target.translated(-at));
+            const QRect target = QRect(at, band.size()).intersected(exposed);
+            if (!target.isEmpty()) painter.drawImage(target, band, target.translated(-at));
             continue;
         }
         // The band's pixels that meet the exposed rectangle, each drawn as
@@ -191,7 +202,7 @@ void PreviewView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
-    if (zoom_ == kFit) scaledBands_.clear();
+    checkScale();
     emit viewMoved();
 }
 

@@ -33,6 +33,7 @@ public:
     // Forgets the rows made (the settings or the view changed), keeping the size and place.
     void dropRows();
     void addBand(int firstRow, const QImage& rows);
+    bool hasBand(int firstRow) const { return bands_.count(firstRow) != 0; }
     // A whole picture given at once (another picture than the settings').
     void showPicture(const QImage& picture);
     void showMessage(const QString& text);
@@ -56,6 +57,8 @@ public:
 signals:
     // The view moved or changed size: rowsWanted() may hold rows not made.
     void viewMoved();
+    // The bands shown were dropped (the scale they were drawn at changed).
+    void rowsDropped();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,17 +70,19 @@ protected:
 
 private:
     void updateScrollBars();
-    const QImage& ScaledBand(int firstRow, const QImage& band);
+    QImage AsDrawn(int firstRow, const QImage& band) const;
+    void checkScale();
 
     int width_ = 0;
     int height_ = 0;
     int zoom_ = 100;
     QString message_;
-    // Bands by their first row; for zooms below 100 % also smoothly scaled
-    // copies, made once for the scale they were made at.
+    // Bands by their first row, as they are drawn: below 100 % smoothly
+    // scaled once, when they come, so the memory follows what is shown; a
+    // change of that scale drops them (rowsDropped) to be made again.
     std::map<int, QImage> bands_;
-    std::map<int, QImage> scaledBands_;
-    double scaledAt_ = 0;
+    QImage other_;  // a picture given whole (showPicture), kept at full size
+    double drawnScale_ = 1.0;  // the scale the bands were drawn at
     bool dragging_ = false;
     QPoint dragFrom_;
 };

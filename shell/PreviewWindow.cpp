@@ -48,6 +48,11 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(renderer_, &PreviewRenderer::bandReady, this, &PreviewWindow::takeBand);
     connect(renderer_, &PreviewRenderer::refused, this, &PreviewWindow::takeRefusal);
     connect(view_, &PreviewView::viewMoved, this, &PreviewWindow::requestMissingRows);
+    connect(view_, &PreviewView::rowsDropped, this, [this] {
+        std::fill(bandsMade_.begin(), bandsMade_.end(), false);
+        askedFirst_ = askedEnd_ = 0;
+        requestMissingRows();
+    });
 }
 
 PreviewWindow::~PreviewWindow() = default;
@@ -133,7 +138,7 @@ bool PreviewWindow::upToDate() const
     if (!opened_) return false;
     const auto [first, last] = view_->rowsWanted();
     for (int band = first / kBand; band * kBand < last; ++band)
-        if (band >= static_cast<int>(bandsMade_.size()) || !bandsMade_[static_cast<size_t>(band)]) return false;
+        if (!made(band)) return false;
     return true;
 }
 
@@ -171,13 +176,21 @@ void PreviewWindow::restart()
     requestMissingRows();
 }
 
+// Made for the current state and view, and still held by the view (which
+// lets bands far from it go).
+bool PreviewWindow::made(int band) const
+{
+    return band < static_cast<int>(bandsMade_.size()) && bandsMade_[static_cast<size_t>(band)] &&
+           view_->hasBand(band * kBand);
+}
+
 void PreviewWindow::requestMissingRows()
 {
     if (!opened_ || showingOther_ || refusal_) return;
     const auto [first, last] = view_->rowsWanted();
     int missingFirst = -1, missingEnd = -1;
     for (int band = first / kBand; band * kBand < last; ++band) {
-        if (bandsMade_[static_cast<size_t>(band)]) continue;
+        if (made(band)) continue;
         if (missingFirst < 0) missingFirst = band * kBand;
         missingEnd = std::min((band + 1) * kBand, view_->pictureHeight());
     }
@@ -197,7 +210,9 @@ void PreviewWindow::takeOpened(quint64 serial, int width, int height)
         view_->startPicture(width, height, newSource);
     opened_ = true;
     openedSource_ = previewed_.settings.sourcePath;
-    bandsMade_.assign(static_cast<size_t>((height + kBand - 1) / kBand), false);
+    // Every answer starts with the size; the bands made stay made.
+    const size_t bands = static_cast<size_t>((height + kBand - 1) / kBand);
+    if (bandsMade_.size() != bands) bandsMade_.assign(bands, false);
     // The rows first asked for may not be those in view.
     const auto [first, last] = view_->rowsWanted();
     if (first < askedFirst_ || last > askedEnd_) {

@@ -73,6 +73,7 @@ private:
     void restart();
     void chooseZoom(int percent);
     void stepZoom(int direction);
+    bool made(int band) const;
 
     PreviewView* view_ = nullptr;
     PreviewRenderer* renderer_ = nullptr;

@@ -298,6 +298,35 @@ TEST_F(PreviewTest, ZoomAndScrollPutTheExpectedPixelUnderAPoint)
     EXPECT_EQ(view().horizontalScrollBar()->value(), 0);
 }
 
+// Rows far from the view are let go and made again on the way back; a
+// zoom below 100 % and back makes the rows in view again at full size.
+TEST_F(PreviewTest, RowsLetGoAreMadeAgainWhenTheViewComesBack)
+{
+    const std::string source = MakeDepthMap("tall.bmp", 300, 6000);
+    OpenPreview();
+    ChooseFile(CommandId::SourceFileButton, source);
+    const Picture expected = CliPicture(source, {}, ".bmp");
+    ASSERT_TRUE(WaitForPicture());
+    const auto expectTopIsShown = [&](const char* what) {
+        ASSERT_TRUE(WaitForPicture()) << what;
+        const QImage shown = Shown();
+        for (const QPoint p : {QPoint(0, 0), QPoint(150, 40), QPoint(299, 200)}) {
+            const Rgb want = expected.At(p.x(), p.y());
+            EXPECT_EQ(shown.pixelColor(p), QColor(want.red, want.green, want.blue)) << what;
+        }
+    };
+    view().verticalScrollBar()->setValue(5500);
+    ASSERT_TRUE(WaitForPicture());
+    EXPECT_FALSE(view().hasBand(0));
+    view().verticalScrollBar()->setValue(0);
+    expectTopIsShown("scrolled back");
+    view().setZoom(25);
+    ASSERT_TRUE(WaitForPicture());
+    view().setZoom(100);
+    view().verticalScrollBar()->setValue(0);
+    expectTopIsShown("zoomed back");
+}
+
 // A change while a large picture is being made ends that work; the picture
 // then shown is the new settings'.
 TEST_F(PreviewTest, AChangeDuringALongRunCancelsIt)
