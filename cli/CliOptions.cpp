@@ -434,10 +434,9 @@ CliRequest ReadTextOperands(const std::vector<std::string>& operands, CliRequest
         return UsageError(request, "--text makes one stereogram: '" + operands[0] + "' must not hold a frame number");
 
     GenerationSettings& s = request.settings;
-    s.sourcePath = TextSourceName(request.text);
     s.destinationPath = operands[0];
     SetFileKinds(s, true);
-    UseSceneSource(s, 0, 1);
+    UseTextSourceName(s, request.text);
     if (!request.mappingGiven) s.depthMapping = DefaultDepthMappingFor(s);
     if (const auto problem = CheckOperandsAndStyle(s)) return UsageError(request, *problem);
     return request;

@@ -21,12 +21,27 @@ Status PrepareTextSource(GenerationSettings& settings, const scene::TextSource& 
     // painter only hands out copies and cannot fail.
     auto picture = std::make_shared<scene::DepthPicture>();
     if (Status drawn = scene::RenderTextDepth(text, options.width, options.height, *picture); !drawn) return drawn;
-    settings.sourcePath = TextSourceName(text);
+    UseTextSourceName(settings, text);
     const std::shared_ptr<const scene::DepthPicture> drawnPicture = picture;
     scene.Add(settings.sourcePath, [drawnPicture](scene::DepthPicture& painted) { painted = *drawnPicture; });
-    UseSceneSource(settings, drawnPicture->fullLow, drawnPicture->fullHigh);
     if (!mappingGiven) settings.depthMapping = DefaultDepthMappingFor(settings);
     return Status::Ok();
+}
+
+Status PrepareTextSource(ProgramState& state, SceneFiles& scene)
+{
+    if (!state.textSource) return Status::Ok();
+    const TextAsSource& text = *state.textSource;
+    SceneOptions options;
+    options.width = text.width;
+    options.height = text.height;
+    return PrepareTextSource(state.settings, text.text, options, scene, true);
+}
+
+void UseTextSourceName(GenerationSettings& settings, const scene::TextSource& text)
+{
+    settings.sourcePath = TextSourceName(text);
+    UseSceneSource(settings, 0, 1);
 }
 
 }  // namespace miragedots

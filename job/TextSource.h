@@ -4,6 +4,7 @@
 
 #include "engine/GenerationSettings.h"
 #include "engine/Status.h"
+#include "job/ProgramState.h"
 #include "job/SceneFiles.h"
 #include "job/SceneSource.h"
 #include "scene/TextDepth.h"
@@ -23,5 +24,15 @@ std::string TextSourceName(const scene::TextSource& text);
 // depth mapping becomes the one such a source gets unless `mappingGiven`.
 Status PrepareTextSource(GenerationSettings& settings, const scene::TextSource& text, const SceneOptions& options,
                          SceneFiles& scene, bool mappingGiven);
+
+// The same for a state whose source is a text (its textSource), keeping
+// the depth mapping the state holds; nothing to do, and Ok, for a state
+// whose source is a file.
+Status PrepareTextSource(ProgramState& state, SceneFiles& scene);
+
+// Makes the settings those of a text source before it is drawn: its name
+// as the source's, and the kinds of a depth map read as a PFM file. The
+// depth mapping is left as it is.
+void UseTextSourceName(GenerationSettings& settings, const scene::TextSource& text);
 
 }  // namespace miragedots

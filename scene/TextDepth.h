@@ -19,6 +19,8 @@ struct TextSource {
     std::string text;                     // UTF-8; a newline or backslash-n breaks the line
     std::string font = kDefaultTextFont;  // a fontconfig name or a font file's path
     int bevel = 0;                        // pixels of rounded edge; 0: upright sides
+
+    bool operator==(const TextSource&) const = default;
 };
 
 // Each pixel's depth from the letters' coverage: with no bevel the

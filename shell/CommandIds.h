@@ -14,6 +14,7 @@ enum class CommandId : int {
     ViewBackground = 2304,
     RevealDepth = 11008,
     Preview = 11776,
+    TextAsSource = 12288,
     HiddenSurface = 12800,
     Browse = 2560,
     Preferences = 2816,

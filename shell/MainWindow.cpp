@@ -20,6 +20,7 @@
 #include "job/GenerateRequest.h"
 #include "job/GenerateStereogram.h"
 #include "job/SourceKinds.h"
+#include "job/TextSource.h"
 #include "shell/AboutBox.h"
 #include "shell/CreateColorDialog.h"
 #include "shell/FileChoosers.h"
@@ -32,6 +33,7 @@
 #include "shell/PreviewWindow.h"
 #include "shell/SettingsChanges.h"
 #include "shell/StyleIcons.h"
+#include "shell/TextSourceDialog.h"
 #include "engine/MessageTexts.h"
 
 namespace miragedots::shell {
@@ -56,7 +58,7 @@ struct Menu {
 std::vector<Menu> MenuBarLayout()
 {
     return {
-        {"&File", {{CommandId::Exit, "E&xit", false}}},
+        {"&File", {{CommandId::TextAsSource, "&Text as Source...", false}, kSeparator, {CommandId::Exit, "E&xit", false}}},
         {"&Configure", {{CommandId::Preferences, "&Preferences...", false}}},
         {"&Options",
          {{CommandId::Diverging, "&Diverging", true},
@@ -280,7 +282,7 @@ void MainWindow::updateActions()
     // A view item is enabled once its file has been chosen; a cancelled
     // choice never empties a path, so "chosen" is "has a path".
     const bool dualImage = s.outputStyle == OutputStyle::DualImageStereogram;
-    actions_.at(CommandId::ViewSource)->setEnabled(!s.sourcePath.empty());
+    actions_.at(CommandId::ViewSource)->setEnabled(!s.sourcePath.empty() && !state_.textSource);  // no file to view
     actions_.at(CommandId::ViewDestination)->setEnabled(!s.destinationPath.empty());
     actions_.at(CommandId::RevealDepth)->setEnabled(!s.destinationPath.empty());
     actions_.at(CommandId::ViewBackground)->setEnabled(dualImage && !s.backgroundPath.empty());
@@ -323,6 +325,7 @@ void MainWindow::dispatchCommand(CommandId id)
     case CommandId::Browse: browseImage(); return;
     case CommandId::RevealDepth: revealDestination(); return;
     case CommandId::Preferences: openPreferences(); return;
+    case CommandId::TextAsSource: openTextSource(); return;
     case CommandId::ExitButton:
         panelPrologue(Hint::Exit);
         exitProgram();
@@ -384,6 +387,21 @@ void MainWindow::openAboutBox()
     menuPrologue();
     AboutBox box(shell_.currentIcon, this);
     box.exec();
+}
+
+// OK makes the text the source in place of any file, its name in quotes
+// in the Source box; Cancel keeps the source as it was.
+void MainWindow::openTextSource()
+{
+    menuPrologue();
+    TextSourceDialog dialog(platform_, state_.textSource.value_or(lastText_), this);
+    if (dialog.exec() != QDialog::Accepted) {
+        giveFocus(shell_.rememberedFocus);
+        return;
+    }
+    lastText_ = dialog.values();
+    state_.textSource = lastText_;
+    finishSourceChoice();
 }
 
 void MainWindow::openPreferences()
@@ -487,9 +505,16 @@ void MainWindow::generate()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    PosixFileOpener files;
+    PosixFileOpener disk;
+    SceneFiles files(disk);
     WindowMessages messages(*this);
-    GenerateStereogram(state_, JobEnvironment{files, messages, *panel_});  // it reports its own failures
+    if (const Status text = PrepareTextSource(state_, files); !text) {
+        // Refused as a header the run could not read.
+        messages.ReportError(text.message());
+        messages.ReportError(Message{messages::kRunStep, messages::kReadingSourceHeader});
+    } else {
+        GenerateStereogram(state_, JobEnvironment{files, messages, *panel_});  // it reports its own failures
+    }
     QApplication::restoreOverrideCursor();
     panel_->showHint(Hint::Generate);
 }
@@ -515,7 +540,9 @@ void MainWindow::finishFileChoice(NameBox box)
 void MainWindow::chooseSource()
 {
     GenerationSettings& s = state_.settings;
+    const std::string before = s.sourcePath;
     chooseFile(Hint::SourceFile, SourceChooser(), shell_.settings.sourceDirectory, s.sourcePath, shell_.sourceName);
+    if (s.sourcePath != before) state_.textSource.reset();  // a file chosen in place of the text
     finishSourceChoice();
 }
 
@@ -530,6 +557,7 @@ void MainWindow::openSourceFile(const QString& path)
         shell_.settings.sourceDirectory = PathBytes(FolderOf(path));
         s.sourcePath = PathBytes(path);
         shell_.sourceName = DisplayNameOf(s.sourcePath);
+        state_.textSource.reset();
     } else {
         reportError(FileNotFoundMessage(SourceChooser(), path));
     }
@@ -540,8 +568,13 @@ void MainWindow::openSourceFile(const QString& path)
 void MainWindow::finishSourceChoice()
 {
     GenerationSettings& s = state_.settings;
-    PosixFileOpener files;
-    SetSourceKinds(s, files);
+    if (state_.textSource) {
+        UseTextSourceName(s, state_.textSource->text);
+        shell_.sourceName = s.sourcePath;
+    } else {
+        PosixFileOpener files;
+        SetSourceKinds(s, files);
+    }
     applyDepthMappingRule();
     updateActions();
     panel_->redrawParameterLabels();

@@ -90,6 +90,7 @@ private:
     void exitProgram();
     void openAboutBox();
     void openPreferences();
+    void openTextSource();
     void openHelpContents();
     void openHelpSearch();
     void viewImage(const std::string& path);
@@ -123,6 +124,7 @@ private:
     StateWatch* stateWatch_ = nullptr;
     PreviewWindow* preview_ = nullptr;
     bool previewPlaced_ = false;
+    TextAsSource lastText_;  // what Text as Source last took, shown when it opens again
 };
 
 }  // namespace miragedots::shell

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "job/StereogramRows.h"
+#include "job/TextSource.h"
 #include "reveal/RevealInMemory.h"
 
 namespace miragedots::shell {
@@ -68,8 +69,18 @@ void PreviewRenderer::Work()
 bool PreviewRenderer::OpenFor(const PreviewRequest& request)
 {
     if (openState_ && SameNextRun(*openState_, request.state)) return !openFailed_;
-    rows_ = std::make_unique<StereogramRows>(request.state, files_);
+    rows_.reset();
     openState_ = request.state;
+    // A text as the source is drawn first, and read from memory as a run
+    // reads it.
+    scene_ = std::make_unique<SceneFiles>(files_);
+    ProgramState opened = request.state;
+    if (const Status text = PrepareTextSource(opened, *scene_); !text) {
+        openFailed_ = true;
+        refusal_ = TextOf({text.message()});
+        return false;
+    }
+    rows_ = std::make_unique<StereogramRows>(opened, *scene_);
     openFailed_ = !rows_->Open();
     refusal_ = openFailed_ ? TextOf(rows_->failures()) : QString();
     return !openFailed_;

@@ -14,6 +14,7 @@
 
 #include "io/PosixFile.h"
 #include "job/ProgramState.h"
+#include "job/SceneFiles.h"
 
 namespace miragedots {
 class StereogramRows;
@@ -78,6 +79,7 @@ private:
     // The worker's own: the files it reads (it writes none), the open
     // picture and the state it was opened for.
     PosixFileOpener files_;
+    std::unique_ptr<SceneFiles> scene_;  // the files, and a text source drawn; outlives rows_
     std::unique_ptr<StereogramRows> rows_;
     std::optional<ProgramState> openState_;
     bool openFailed_ = false;

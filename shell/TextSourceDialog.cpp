@@ -61,16 +61,16 @@ TextSourceDialog::TextSourceDialog(Platform& platform, const TextSourceValues& v
     text_ = new QPlainTextEdit(this);
     text_->setTabChangesFocus(true);
     text_->setGeometry(kTextPlace.pixels());
-    text_->setPlainText(QString::fromStdString(values.source.text));
+    text_->setPlainText(QString::fromStdString(values.text.text));
     AddFieldLabel(*this, QStringLiteral("&Text:"), kTextLabelPlace, text_);
 
-    font_ = new QLineEdit(QString::fromStdString(values.source.font), this);
+    font_ = new QLineEdit(QString::fromStdString(values.text.font), this);
     font_->setGeometry(kFontPlace.pixels());
     font_->setPlaceholderText(QString::fromLatin1(scene::kDefaultTextFont));
     AddFieldLabel(*this, QStringLiteral("&Font:"), kFontLabelPlace, font_);
 
     bevel_ = AddNumberField(*this, kBevelPlace, scene::kBevelRange.minimum, scene::kBevelRange.maximum);
-    bevel_->setValue(values.source.bevel);
+    bevel_->setValue(values.text.bevel);
     AddFieldLabel(*this, QStringLiteral("&Bevel:"), kBevelLabelPlace, bevel_);
     AddLabel(*this, QStringLiteral("pixels"), kBevelUnitPlace);
 
@@ -94,10 +94,10 @@ TextSourceDialog::TextSourceDialog(Platform& platform, const TextSourceValues& v
 TextSourceValues TextSourceDialog::shown() const
 {
     TextSourceValues shown;
-    shown.source.text = text_->toPlainText().toStdString();
-    shown.source.font = font_->text().trimmed().toStdString();
-    if (shown.source.font.empty()) shown.source.font = scene::kDefaultTextFont;
-    shown.source.bevel = bevel_->value();
+    shown.text.text = text_->toPlainText().toStdString();
+    shown.text.font = font_->text().trimmed().toStdString();
+    if (shown.text.font.empty()) shown.text.font = scene::kDefaultTextFont;
+    shown.text.bevel = bevel_->value();
     shown.width = width_->value();
     shown.height = height_->value();
     return shown;
@@ -112,7 +112,7 @@ void TextSourceDialog::accept()
         platform_.ShowStopMessage(this, QString::fromStdString(message.caption), QString::fromStdString(message.text));
         field->setFocus(Qt::OtherFocusReason);
     };
-    if (const Status checked = scene::CheckTextSource(candidate.source); !checked) {
+    if (const Status checked = scene::CheckTextSource(candidate.text); !checked) {
         const bool textRefused = checked.message().text == messages::kTextHasNoLetters;
         refuse(checked.message(), textRefused ? static_cast<QWidget*>(text_) : font_);
         return;

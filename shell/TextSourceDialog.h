@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "scene/TextDepth.h"
+#include "job/ProgramState.h"
 #include "shell/Platform.h"
 
 class QLineEdit;
@@ -14,17 +14,7 @@ namespace miragedots::shell {
 
 // What "Text as Source" holds: the words, their font and bevel, and the
 // size of the picture they are drawn in.
-struct TextSourceValues {
-    scene::TextSource source;
-    int width = 1024;
-    int height = 768;
-
-    bool operator==(const TextSourceValues& other) const
-    {
-        return source.text == other.source.text && source.font == other.source.font &&
-               source.bevel == other.source.bevel && width == other.width && height == other.height;
-    }
-};
+using TextSourceValues = TextAsSource;
 
 // "Text as Source": the text (several lines; a line also breaks at \n),
 // the font, the bevel and the picture's size. "OK" refuses a text with

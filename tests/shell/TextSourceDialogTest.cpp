@@ -73,9 +73,9 @@ TEST_F(TextSourceDialogTest, OkGivesOutTheTypedValues)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(platform_.messages.empty());
     const TextSourceValues& values = dialog->values();
-    EXPECT_EQ(values.source.text, "MIRAGE\\nDOTS");
-    EXPECT_EQ(values.source.font, scene::kDefaultTextFont);
-    EXPECT_EQ(values.source.bevel, 12);
+    EXPECT_EQ(values.text.text, "MIRAGE\\nDOTS");
+    EXPECT_EQ(values.text.font, scene::kDefaultTextFont);
+    EXPECT_EQ(values.text.bevel, 12);
     EXPECT_EQ(values.width, 800);
     EXPECT_LE(values.height, 32767);
 }
