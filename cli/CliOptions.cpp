@@ -628,13 +628,13 @@ const char* UsageText()
 Turns a depth map (SOURCE) into a single-image random-dot stereogram
 (DESTINATION), as the MIRAGEDOTS window's Generate button does right after
 the program starts. SOURCE is a 16-colour BMP, a Targa, a PNG, a PGM or
-PPM, a PFM or a JPEG file, recognised by its content, or a 3-D model
-(below). DESTINATION is a PNG file when its name ends in ".png", a lossless
-WebP picture (the PNG's pixels) for ".webp", a Targa file for an extension
-of exactly ".tga" in any letter case ("x.TGA"), otherwise BMP ("x.tgax",
-"x.tga.bmp"). Any source makes a PNG or WebP; a BMP source also makes BMP,
-a Targa source Targa, and a PNG, PGM/PPM, PFM, JPEG or model source Targa
-files.
+PPM, a PFM, a JPEG or a WebP file, recognised by its content, or a 3-D
+model (below). DESTINATION is a PNG file when its name ends in ".png", a
+lossless WebP picture (the PNG's pixels) for ".webp", a Targa file for an
+extension of exactly ".tga" in any letter case ("x.TGA"), otherwise BMP
+("x.tgax", "x.tga.bmp"). Any source makes a PNG or WebP; a BMP source also
+makes BMP, a Targa source Targa, and a PNG, PGM/PPM, PFM, JPEG, WebP or
+model source Targa files.
 
 Options:
   --style S            bw, random, custom or dual (default bw)

@@ -39,7 +39,7 @@ inline constexpr char kTypeAsBackground[] =
 inline constexpr char kTypeAsSource[] =
     "Destination file must be same type as Source.\n"
     "A BMP source makes BMP, PNG or WebP files, a Targa source Targa, PNG or WebP files, "
-    "a PNG, PGM, PPM, PFM or JPEG source PNG, WebP or Targa files.";
+    "a PNG, PGM, PPM, PFM, JPEG or WebP source PNG, WebP or Targa files.";
 inline constexpr char kImageFileNameMissing[] = "Image File Name missing";
 inline constexpr char kAlreadyRunning[] = "MIRAGEDOTS is already running";
 // After the file's path, under the chooser's title as caption.
@@ -115,6 +115,7 @@ inline constexpr char kReadingPnmHeader[] = "Unable to read source PGM/PPM heade
 inline constexpr char kPnmMaxval[] = "PGM/PPM Source maxval must be 1 to 65535";
 inline constexpr char kReadingPfmHeader[] = "Unable to read source PFM header";
 inline constexpr char kReadingJpegHeader[] = "Unable to read source JPEG header";
+inline constexpr char kReadingWebpHeader[] = "Unable to read source WebP header";
 inline constexpr char kSourceJpegArithmetic[] = "Source JPEG must be Huffman-coded, not arithmetic-coded";
 // A turned JPEG, or a progressive one, held whole beyond the memory allowed.
 inline constexpr char kNoMemoryForSourcePixels[] = "Not enough memory for the source image's pixels";
@@ -193,13 +194,16 @@ inline constexpr char kCannotOpenStereogram[] = "Unable to open the stereogram."
 inline constexpr char kCannotCreateDepthMap[] = "Unable to create the depth map.";
 inline constexpr char kNoPixelsToReveal[] = "The picture has no pixels to reveal a depth from.";
 inline constexpr char kStereogramKind[] =
-    "The stereogram is not a BMP, Targa, PNG, PGM/PPM or JPEG picture this program reads.";
+    "The stereogram is not a BMP, Targa, PNG, PGM/PPM, JPEG or WebP picture this program reads.";
 inline constexpr char kStereogramPngHeader[] = "The stereogram's PNG header is damaged.";
 inline constexpr char kStereogramJpegHeader[] = "The stereogram's JPEG header is damaged.";
 inline constexpr char kStereogramJpegData[] = "The stereogram's JPEG data is damaged.";
+inline constexpr char kStereogramWebpHeader[] = "The stereogram's WebP header is damaged.";
+inline constexpr char kStereogramWebpData[] = "The stereogram's WebP data is damaged.";
 inline constexpr char kStereogramJpegArithmetic[] =
     "The stereogram is an arithmetic-coded JPEG, which this program does not read.";
-// A turned JPEG, or a progressive one, held whole beyond the memory allowed.
+// A turned JPEG, a progressive one or a WebP, held whole beyond the memory
+// allowed.
 inline constexpr char kNoMemoryForStereogramPixels[] = "Not enough memory for the stereogram's pixels.";
 inline constexpr char kStereogramPnmHeader[] = "The stereogram's PGM/PPM header is damaged.";
 inline constexpr char kNoMemoryForInterlacedStereogram[] = "Not enough memory for an interlaced stereogram.";
@@ -256,7 +260,8 @@ inline constexpr auto kTexts = std::to_array<std::string_view>({
     kReadingStereogramPalette, kReadingStereogram, kStereogramNoMoreRows, kReadingStereogramRow, kWritingDepthMap,
     kStereogramPngHeader, kStereogramPnmHeader, kNoMemoryForInterlacedStereogram, kNothingToVerify,
     kStereogramJpegHeader, kStereogramJpegData, kNoMemoryForStereogramPixels, kReadingJpegHeader,
-    kNoMemoryForSourcePixels, kSourceJpegArithmetic, kStereogramJpegArithmetic,
+    kNoMemoryForSourcePixels, kSourceJpegArithmetic, kStereogramJpegArithmetic, kReadingWebpHeader,
+    kStereogramWebpHeader, kStereogramWebpData,
     kReadingModel, kModelWithoutTriangles, kModelIndexPastVertices, kModelTooLarge, kWritingDepthOut,
 });
 

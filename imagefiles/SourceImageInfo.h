@@ -10,7 +10,7 @@ namespace miragedots {
 
 // BMP and Targa by their first bytes as ever; the others by their
 // signatures, recognised first.
-enum class SourceKind { Bmp = 0, Targa = 1, Png = 2, Pnm = 3, Pfm = 4, Jpeg = 5 };
+enum class SourceKind { Bmp = 0, Targa = 1, Png = 2, Pnm = 3, Pfm = 4, Jpeg = 5, Webp = 6 };
 
 // The largest picture a source may have: a line of 8191 pixels fills the
 // line buffers' three bytes a pixel, and 32767 is the largest signed 16-bit

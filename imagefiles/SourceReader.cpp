@@ -50,6 +50,7 @@ std::unique_ptr<SourceReader> MakeSourceReader(ByteFile& file, const SourceReadO
     case SourceKind::Pnm:
     case SourceKind::Pfm:
     case SourceKind::Jpeg:
+    case SourceKind::Webp:
         return std::make_unique<DepthImageSourceReader>(file, options, lineBytes, info);
     }
     return nullptr;

@@ -8,9 +8,9 @@
 
 namespace miragedots {
 
-// Recognises a PNG, PGM/PPM, PFM or JPEG depth map by its first bytes (the
-// PNG signature, "P2", "P3", "P5", "P6", "Pf" or "PF" and white space, FF D8
-// FF). Any
+// Recognises a PNG, PGM/PPM, PFM, JPEG or WebP depth map by its first bytes
+// (the PNG signature, "P2", "P3", "P5", "P6", "Pf" or "PF" and white space,
+// FF D8 FF, "RIFF" and "WEBP"). Any
 // other file is left to the BMP and Targa recognition: the result is then
 // Bmp.
 SourceKind WideSourceKindOf(const uint8_t* start, size_t size);

@@ -29,7 +29,7 @@ bool IsWebpName(std::string_view path) { return EndsWith(path, ".webp"); }
 
 bool IsDepthImageName(std::string_view path)
 {
-    for (const std::string_view ending : {".png", ".pgm", ".ppm", ".pfm", ".jpg", ".jpeg"}) {
+    for (const std::string_view ending : {".png", ".pgm", ".ppm", ".pfm", ".jpg", ".jpeg", ".webp"}) {
         if (EndsWith(path, ending)) return true;
     }
     return false;

@@ -25,7 +25,7 @@ bool IsWebpName(std::string_view path);
 // of a frame sequence is one animated GIF.
 bool IsGifName(std::string_view path);
 
-// True when the path ends in ".png", ".pgm", ".ppm", ".pfm", ".jpg" or ".jpeg", in any
+// True when the path ends in ".png", ".pgm", ".ppm", ".pfm", ".jpg", ".jpeg" or ".webp", in any
 // letter case: the name of a depth map of today's tools. Such a source is
 // told by its content where it can be read (job/SourceKinds); the name
 // decides only for a file that cannot.

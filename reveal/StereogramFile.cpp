@@ -6,6 +6,7 @@
 #include <string>
 
 #include "imagefiles/JpegInput.h"
+#include "imagefiles/WebpInput.h"
 #include "imagefiles/PngInput.h"
 #include "imagefiles/PngWriter.h"
 #include "imagefiles/PnmReader.h"
@@ -116,11 +117,16 @@ Status StereogramFile::ReadPalette(uint64_t offset, int count, int bytesPerEntry
     return Status::Ok();
 }
 
-// PNG, PGM/PPM and JPEG files, known by their signatures: decoded by their
-// own readers, rows from the top.
+// PNG, PGM/PPM, JPEG and WebP files, known by their signatures: decoded by
+// their own readers, rows from the top.
 Status StereogramFile::OpenStreamed(ByteFile& file, const uint8_t* header, size_t size)
 {
-    if (IsJpegSignature(header, size)) {
+    if (IsWebpSignature(header, size)) {
+        webp_ = std::make_unique<WebpPixelReader>();
+        if (Status opened = webp_->Open(file); !opened) return opened;
+        width_ = webp_->width();
+        height_ = webp_->height();
+    } else if (IsJpegSignature(header, size)) {
         jpeg_ = std::make_unique<JpegPixelReader>();
         if (Status opened = jpeg_->Open(file); !opened) return opened;
         width_ = jpeg_->width();
@@ -146,7 +152,8 @@ Status StereogramFile::Open(ByteFile& file)
     const long long size = file.SeekToStart() ? file.Read(header, sizeof header) : -1;
     if (size < 0) return Fail(FailureKind::IoFailed, messages::kReadingStereogram);
     const size_t got = static_cast<size_t>(size);
-    if (IsPngSignature(header, got) || PnmReader::Recognizes(header, got) || IsJpegSignature(header, got))
+    if (IsPngSignature(header, got) || PnmReader::Recognizes(header, got) || IsJpegSignature(header, got) ||
+        IsWebpSignature(header, got))
         return OpenStreamed(file, header, got);
     Status opened = size >= 2 && header[0] == 'B' && header[1] == 'M' ? OpenBmp(header, static_cast<size_t>(size))
                                                                       : OpenTarga(header, static_cast<size_t>(size));
@@ -192,6 +199,7 @@ Status StereogramFile::Restart()
     if (png_) return png_->Restart();
     if (pnm_) return pnm_->Restart();
     if (jpeg_) return jpeg_->Restart();
+    if (webp_) return webp_->Restart();
     nextRow_ = 0;
     return Status::Ok();
 }
@@ -201,6 +209,7 @@ Status StereogramFile::ReadRow(uint8_t* rgb)
     if (png_) return png_->ReadRow(rgb);
     if (pnm_) return pnm_->ReadRow(rgb);
     if (jpeg_) return jpeg_->ReadRow(rgb);
+    if (webp_) return webp_->ReadRow(rgb);
     if (nextRow_ >= height_) return Fail(FailureKind::Refused, messages::kStereogramNoMoreRows);
     const int fileRow = topDown_ ? nextRow_ : height_ - 1 - nextRow_;
     ++nextRow_;

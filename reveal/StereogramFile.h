@@ -10,6 +10,7 @@
 #include "imagefiles/JpegPixelReader.h"
 #include "imagefiles/PngPixelReader.h"
 #include "imagefiles/PnmPixelReader.h"
+#include "imagefiles/WebpPixelReader.h"
 #include "reveal/RevealDepth.h"
 
 namespace miragedots {
@@ -18,13 +19,15 @@ namespace miragedots {
 // blue: uncompressed BMP (1, 4, 8, 24 or 32 bits a pixel, either row
 // order), Targa (types 1, 2 and 3: colour-mapped, true colour, grey;
 // either row order), PNG (every colour type and bit depth) and PGM/PPM
-// (P2, P3, P5, P6) and JPEG (baseline and progressive, grey and colour,
-// turned as its Exif orientation says). Any picture of these kinds, ours
-// or another program's. Each row is read where it lies, or decoded from
-// the file as it streams past, so only one row is held (the whole picture
-// for an interlaced PNG, as much of it as the file holds, or a turned
-// JPEG; libjpeg holds a progressive JPEG's coefficients). A file that ends
-// before the rows its header claims is refused.
+// (P2, P3, P5, P6), JPEG (baseline and progressive, grey and colour,
+// turned as its Exif orientation says) and WebP (lossy and lossless; an
+// animation's first frame). Any picture of these kinds, ours or another
+// program's. Each row is read where it lies, or decoded from the file as
+// it streams past, so only one row is held (the whole picture for an
+// interlaced PNG, as much of it as the file holds, a turned JPEG or a
+// WebP, which libwebp decodes in one piece; libjpeg holds a progressive
+// JPEG's coefficients). A file that ends before the rows its header
+// claims is refused.
 class StereogramFile : public PictureRows {
 public:
     // Reads and checks the header; the file must outlive this object.
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<PngPixelReader> png_;
     std::unique_ptr<PnmPixelReader> pnm_;
     std::unique_ptr<JpegPixelReader> jpeg_;
+    std::unique_ptr<WebpPixelReader> webp_;
 };
 
 class PngWriter;

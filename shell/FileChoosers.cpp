@@ -18,7 +18,8 @@ std::vector<FileFilter> ImageFilters()
 std::vector<FileFilter> SourceFilters()
 {
     std::vector<FileFilter> filters = ImageFilters();
-    filters.push_back({"Depth maps (*.png *.pgm *.ppm *.pfm *.jpg *.jpeg)", "*.png;*.pgm;*.ppm;*.pfm;*.jpg;*.jpeg"});
+    filters.push_back({"Depth maps (*.png *.pgm *.ppm *.pfm *.jpg *.jpeg *.webp)",
+                       "*.png;*.pgm;*.ppm;*.pfm;*.jpg;*.jpeg;*.webp"});
     return filters;
 }
 

@@ -14,7 +14,7 @@ const Message kMustDiffer{"MIRAGEDOTS", "Source, Destination, and Background fil
 const Message kLikeSource{"MIRAGEDOTS",
                           "Destination file must be same type as Source.\n"
                           "A BMP source makes BMP, PNG or WebP files, a Targa source Targa, PNG or WebP files, "
-                          "a PNG, PGM, PPM, PFM or JPEG source PNG, WebP or Targa files."};
+                          "a PNG, PGM, PPM, PFM, JPEG or WebP source PNG, WebP or Targa files."};
 const Message kLikeBackground{"MIRAGEDOTS",
                               "Destination file must be same type as Background.\n"
                               "A BMP background goes with BMP, PNG or WebP files, a Targa background with Targa, "

@@ -1,6 +1,6 @@
-// JPEG depth maps in a run: treated as PNG sources are, told by their
-// content whatever their name, and making the stereogram of the Targa of
-// the same pixels.
+// JPEG and WebP depth maps in a run: treated as PNG sources are, told by
+// their content whatever their name, and making the stereogram of the
+// Targa of the same pixels.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "job/SourceKinds.h"
 #include "testkit/JpegFixtures.h"
 #include "testkit/TargaFixtures.h"
+#include "testkit/WebpFixtures.h"
 #include "testkit/WideFixtures.h"
 #include "tests/support/TestFiles.h"
 
@@ -136,6 +137,39 @@ TEST(JpegSourceJobTest, IsToldByItsContentAsAPngSourceIs)
     missing.sourcePath = "gone.jpeg";
     SetSourceKinds(missing, none);
     EXPECT_TRUE(missing.sourceIsDepthImage);
+}
+
+// A lossless WebP, grey or with the depth in its chosen channel, makes the
+// stereogram of the Targa of its pixels; and is told by its content.
+TEST(WebpSourceJobTest, MakesTheStereogramOfTheTargaOfItsPixelsAndIsToldByItsContent)
+{
+    const auto depth = [](int x, int y) { return (x * 7 + y * 29 + (x / 9) * 40) % 256; };
+    const Bytes targa = TopDownTarga(kWidth, kHeight, depth);
+    testing::WebpFixture grey = testing::MakeWebp(kWidth, kHeight, 1, [&](int x, int y, int) { return depth(x, y); });
+    grey.lossless = true;
+    testing::WebpFixture blue = testing::MakeWebp(kWidth, kHeight, 4, [&](int x, int y, int s) {
+        return s == 2 ? depth(x, y) : (x * 13 + s * 70) % 256;
+    });
+    blue.lossless = true;
+    for (const DepthMapping mapping : {DepthMapping::MaximizeLevels, DepthMapping::MaximizeDepth}) {
+        GenerationSettings settings;
+        settings.depthMapping = mapping;
+        settings.patternWidth = 30;
+        const Made expected = RunFresh("depth.tga", targa, "out.tga", settings);
+        ASSERT_EQ(expected.outcome, JobOutcome::Completed);
+        for (const char* name : {"depth.webp", "depth"}) {
+            EXPECT_EQ(RunFresh(name, grey.Build(), "out.tga", settings).destination, expected.destination) << name;
+            settings.depthChannel = DepthChannel::Blue;
+            EXPECT_EQ(RunFresh(name, blue.Build(), "out.tga", settings).destination, expected.destination) << name;
+            settings.depthChannel = DepthChannel::Red;
+        }
+    }
+    MemoryFileSystem files;
+    files.Put("depth.bmp", grey.Build());
+    GenerationSettings settings;
+    settings.sourcePath = "depth.bmp";
+    SetSourceKinds(settings, files);
+    EXPECT_TRUE(settings.sourceIsDepthImage);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// JPEG stereograms as the reveal reads them: every kind of JPEG decoded to
-// the pixels it was made from (within what its compression loses), turned
-// as its Exif orientation says, and damaged files refused with the
-// reveal's own messages.
+// JPEG and WebP stereograms as the reveal reads them: every kind decoded to
+// the pixels it was made from (exactly where the compression is lossless,
+// within what it loses otherwise), a JPEG turned as its Exif orientation
+// says, and damaged files refused with the reveal's own messages.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "io/MemoryFile.h"
 #include "reveal/StereogramFile.h"
 #include "testkit/JpegFixtures.h"
+#include "testkit/WebpFixtures.h"
 #include "tests/support/RevealFixtures.h"
 
 namespace miragedots::testing {
@@ -364,6 +365,149 @@ TEST_P(DamagedJpegs, AreRefusedWithTheRevealsMessages)
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedJpegs, ::testing::ValuesIn(DamagedJpegCases()),
                          [](const ::testing::TestParamInfo<DamagedJpeg>& info) { return std::string(info.param.name); });
+
+// --- WebP ------------------------------------------------------------------
+
+RgbPicture RgbOf(const WebpFixture& fixture)
+{
+    RgbPicture picture{fixture.width, fixture.height, {}};
+    for (size_t p = 0; p < size_t(fixture.width) * size_t(fixture.height); ++p)
+        for (int s = 0; s < 3; ++s)
+            picture.rgb.push_back(fixture.samples[p * size_t(fixture.channels) + size_t(fixture.channels >= 3 ? s : 0)]);
+    return picture;
+}
+
+// Noise-like but repeatable samples, distinct in every channel: a lossless
+// picture of them leaves libwebp no room to be near instead of exact.
+int Busy(int x, int y, int s) { return int((uint32_t(x * 7919 + y * 104729 + s * 31) * 2654435761u) >> 24); }
+
+struct WebpKind {
+    const char* name;
+    int channels;
+    bool lossless;
+};
+
+class WebpKinds : public ::testing::TestWithParam<WebpKind> {};
+
+// Lossless: every pixel's red, green and blue exactly (alpha left out, the
+// colour under a transparent pixel kept); lossy: close to them.
+TEST_P(WebpKinds, DecodeToThePixelsEncoded)
+{
+    const WebpKind& kind = GetParam();
+    WebpFixture fixture = MakeWebp(37, 23, kind.channels, kind.lossless ? Busy : SmoothSample);
+    fixture.lossless = kind.lossless;
+    fixture.quality = 95;
+    const ReadOutcome read = ReadPixels(fixture.Build());
+    ASSERT_TRUE(read.status.ok()) << read.status.message().text;
+    const RgbPicture want = RgbOf(fixture);
+    ASSERT_EQ(read.pixels.width, want.width);
+    ASSERT_EQ(read.pixels.height, want.height);
+    if (kind.lossless) {
+        EXPECT_EQ(read.pixels.rgb, want.rgb);
+        return;
+    }
+    long total = 0;
+    int largest = 0;
+    for (size_t i = 0; i < want.rgb.size(); ++i) {
+        const int d = std::abs(int(read.pixels.rgb[i]) - int(want.rgb[i]));
+        total += d;
+        largest = std::max(largest, d);
+    }
+    EXPECT_LE(double(total) / double(want.rgb.size()), 2.0);
+    EXPECT_LE(largest, 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, WebpKinds,
+                         ::testing::Values(WebpKind{"LosslessGrey", 1, true}, WebpKind{"LosslessColour", 3, true},
+                                           WebpKind{"LosslessWithAlpha", 4, true}, WebpKind{"LossyColour", 3, false},
+                                           WebpKind{"LossyWithAlpha", 4, false}),
+                         [](const ::testing::TestParamInfo<WebpKind>& info) { return std::string(info.param.name); });
+
+// Of an animation, the first frame: the second differs everywhere.
+TEST(WebpAnimation, ShowsItsFirstFrame)
+{
+    WebpFixture first = MakeWebp(31, 17, 3, Busy);
+    first.lossless = true;
+    WebpFixture second = MakeWebp(31, 17, 3, [](int x, int y, int s) { return 255 - Busy(x, y, s); });
+    second.lossless = true;
+    const ReadOutcome read = ReadPixels(AnimatedWebp({first, second}));
+    ASSERT_TRUE(read.status.ok()) << read.status.message().text;
+    EXPECT_EQ(read.pixels.rgb, RgbOf(first).rgb);
+}
+
+// The RIFF header's size: what follows its first 8 bytes.
+Bytes WithRiffSize(Bytes webp, uint32_t size)
+{
+    for (int i = 0; i < 4; ++i) webp[4 + size_t(i)] = uint8_t(size >> (8 * i));
+    return webp;
+}
+
+// A lossy picture's VP8 frame header gives its size at bytes 26 to 29 of
+// the file (14 bits each, little-endian, after the start code 9D 01 2A).
+Bytes WithVp8Size(Bytes webp, int width, int height)
+{
+    EXPECT_EQ(webp[23], 0x9D);
+    webp[26] = uint8_t(width), webp[27] = uint8_t(width >> 8);
+    webp[28] = uint8_t(height), webp[29] = uint8_t(height >> 8);
+    return webp;
+}
+
+struct DamagedWebp {
+    const char* name;
+    Bytes bytes;
+    const char* message;  // null: the file reads
+};
+
+std::vector<DamagedWebp> DamagedWebpCases()
+{
+    using namespace messages;
+    WebpFixture noise = MakeWebp(96, 64, 3, Busy);
+    const Bytes lossy = noise.Build();
+    noise.lossless = true;
+    const Bytes lossless = noise.Build();
+    Bytes trailing = lossless;
+    trailing.insert(trailing.end(), 300, 0xAB);
+    WebpFixture dark = MakeWebp(96, 64, 3, [](int x, int y, int s) { return 255 - Busy(x, y, s); });
+    dark.lossless = true;
+    const Bytes animation = AnimatedWebp({noise, dark});
+    return {
+        {"WithBytesAfterItsEnd", trailing, nullptr},
+        {"OnlyItsRiffHeader", Cut(lossless, 12), kStereogramWebpHeader},
+        {"CutInItsHeader", Cut(lossless, 22), kStereogramWebpHeader},
+        {"LosslessCutHalfway", Cut(lossless, lossless.size() / 2), kReadingStereogramRow},
+        {"LosslessCutInItsLastBytes", Cut(lossless, lossless.size() - 3), kReadingStereogramRow},
+        {"LossyCutHalfway", Cut(lossy, lossy.size() / 2), kReadingStereogramRow},
+        {"LossyCutInItsLastBytes", Cut(lossy, lossy.size() - 3), kReadingStereogramRow},
+        // libwebp holds a file to its RIFF size, whole chunks or not.
+        {"OverstatingItsSize", WithRiffSize(lossless, uint32_t(lossless.size() + 100 - 8)), kReadingStereogramRow},
+        {"AnimationCutHalfway", Cut(animation, animation.size() / 2), kReadingStereogramRow},
+        // A RIFF size of 4 GB reads what the file holds, and finds it short.
+        {"ClaimingFourGigabytes", WithRiffSize(lossless, 0xFFFFFFF0u), kReadingStereogramRow},
+        {"ClaimingTheLargestSize", WithVp8Size(lossy, 16383, 16383), kNoMemoryForStereogramPixels},
+        {"ClaimingNoWidth", WithVp8Size(lossy, 0, 64), kStereogramWebpHeader},
+        {"AnUnknownChunk", Changed(lossy, [](Bytes& b) { b[15] = '9'; }), kStereogramWebpHeader},
+        {"ZeroedData", Changed(lossless, [](Bytes& b) { std::fill(b.begin() + 40, b.end(), 0); }), kStereogramWebpData},
+    };
+}
+
+class DamagedWebps : public ::testing::TestWithParam<DamagedWebp> {};
+
+TEST_P(DamagedWebps, AreRefusedWithTheRevealsMessages)
+{
+    const DamagedWebp& c = GetParam();
+    const ReadOutcome read = ReadPixels(c.bytes);
+    if (c.message == nullptr) {
+        EXPECT_TRUE(read.status.ok()) << read.status.message().text;
+        EXPECT_EQ(read.pixels.width, 96);
+        return;
+    }
+    EXPECT_FALSE(read.status.ok());
+    EXPECT_EQ(read.status.message().text, c.message);
+    EXPECT_EQ(read.status.message().caption, messages::kRunStep);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedWebps, ::testing::ValuesIn(DamagedWebpCases()),
+                         [](const ::testing::TestParamInfo<DamagedWebp>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace miragedots::testing

@@ -299,13 +299,13 @@ std::vector<BadInput> BadInputs()
         // makes a BMP stereogram, whatever its name.
         {"PngNamedBmp", "picture.bmp", Made::File(PngStart()), {}, {}, {}, false,
          {{"MIRAGEDOTS", "Destination file must be same type as Source.\nA BMP source makes BMP, PNG or WebP files, a "
-                         "Targa source Targa, PNG or WebP files, a PNG, PGM, PPM, PFM or JPEG source PNG, "
+                         "Targa source Targa, PNG or WebP files, a PNG, PGM, PPM, PFM, JPEG or WebP source PNG, "
                          "WebP or Targa files."}}},
         {"PngNamedTga", "picture.tga", Made::File(PngStart()), {}, {}, {}, false,
          HeaderRefused("Unable to read source PNG header")},
         {"JpegNamedBmp", "photo.bmp", Made::File(JpegStart()), {}, {}, {}, false,
          {{"MIRAGEDOTS", "Destination file must be same type as Source.\nA BMP source makes BMP, PNG or WebP files, a "
-                         "Targa source Targa, PNG or WebP files, a PNG, PGM, PPM, PFM or JPEG source PNG, "
+                         "Targa source Targa, PNG or WebP files, a PNG, PGM, PPM, PFM, JPEG or WebP source PNG, "
                          "WebP or Targa files."}}},
         {"JpegNamedTga", "photo.tga", Made::File(JpegStart()), {}, {}, {}, false,
          HeaderRefused("Unable to read source JPEG header")},

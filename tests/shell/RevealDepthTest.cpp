@@ -179,7 +179,7 @@ TEST_F(RevealDepthTest, AFileItCannotRevealIsReportedWithTheRevealsMessage)
     };
     const Case cases[] = {
         {"missing.bmp", "", "Unable to open the stereogram."},
-        {"junk.bmp", "not a picture at all", "The stereogram is not a BMP, Targa, PNG, PGM/PPM or JPEG picture this program reads."},
+        {"junk.bmp", "not a picture at all", "The stereogram is not a BMP, Targa, PNG, PGM/PPM, JPEG or WebP picture this program reads."},
     };
     for (const Case& c : cases) {
         platform_.messages.clear();

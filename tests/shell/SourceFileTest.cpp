@@ -27,8 +27,8 @@ TEST_F(SourceFileTest, OpensTheSourceChooser)
     EXPECT_EQ(request.defaultExtension, "bmp");
     ASSERT_EQ(request.filters.size(), 4u);
     EXPECT_EQ(request.filters[2].description, "TGA Files (*.TGA)");
-    EXPECT_EQ(request.filters[3].description, "Depth maps (*.png *.pgm *.ppm *.pfm *.jpg *.jpeg)");
-    EXPECT_EQ(request.filters[3].patterns, "*.png;*.pgm;*.ppm;*.pfm;*.jpg;*.jpeg");
+    EXPECT_EQ(request.filters[3].description, "Depth maps (*.png *.pgm *.ppm *.pfm *.jpg *.jpeg *.webp)");
+    EXPECT_EQ(request.filters[3].patterns, "*.png;*.pgm;*.ppm;*.pfm;*.jpg;*.jpeg;*.webp");
     EXPECT_EQ(HintShown(), "Select source image file. (16 color BMP, Targa, PNG, PGM/PPM or PFM)");
     EXPECT_EQ(Focused(), CommandId::SourceFileButton);
 }
