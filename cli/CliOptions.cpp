@@ -712,8 +712,9 @@ Joining numbered frames made apart:
   miragedots-cli --join [--first N] [--fps N] FRAMES DESTINATION
                        puts numbered PNG frames (out%04d.png, from --first on
                        while they exist) into one animated WebP or GIF
-                       (DESTINATION ends in .webp or .gif): the file a whole
-                       run makes of the same frames
+                       (DESTINATION ends in .webp or .gif): a WebP is the
+                       file a whole run makes, byte for byte; a GIF shows the
+                       same pictures, its palettes the colours they use
 
 3-D models:
   A SOURCE that is an STL (binary or ASCII), OBJ, PLY or glTF 2.0 model

@@ -157,6 +157,7 @@ int RunJoin(const CliRequest& request)
     join.destination = request.join.destination;
     join.gif = IsGifName(join.destination);
     join.framesPerSecond = request.frames.framesPerSecond;
+    join.threads = ThreadCount();
     StderrMessages messages;
     PosixFileOpener files;
     TerminalFrameProgress progress(!request.quiet && ::isatty(STDERR_FILENO));

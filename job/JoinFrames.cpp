@@ -1,6 +1,11 @@
 #include "JoinFrames.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -69,6 +74,84 @@ bool IndexFrame(const ArgbPicture& frame, std::vector<Rgb>& palette, std::vector
     return true;
 }
 
+// A frame read and encoded, waiting for its turn in the file; or the
+// messages of why it could not be.
+struct PreparedFrame {
+    std::vector<Message> failure;
+    int width = 0;
+    int height = 0;
+    EncodedWebpFrame webp;
+    EncodedGifFrame gif;
+};
+
+// Calls make(i) for i from 1 to count - 1 on up to `threads` threads, a
+// bounded number ahead of the one delivered, and deliver(i, made) on this
+// thread in order; the first delivery that answers false stops it all.
+bool MakeInOrder(size_t count, int threads, const std::function<PreparedFrame(size_t)>& make,
+                 const std::function<bool(size_t, PreparedFrame&)>& deliver)
+{
+    if (threads <= 1) {
+        for (size_t i = 1; i < count; ++i) {
+            PreparedFrame frame = make(i);
+            if (!deliver(i, frame)) return false;
+        }
+        return true;
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::unique_ptr<PreparedFrame>> made(count);
+    size_t nextToMake = 1;
+    size_t nextToDeliver = 1;
+    bool stopped = false;
+    const size_t window = static_cast<size_t>(threads) + 1;
+    const auto worker = [&] {
+        for (;;) {
+            size_t index = 0;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stopped || nextToMake >= count || nextToMake < nextToDeliver + window; });
+                if (stopped || nextToMake >= count) return;
+                index = nextToMake++;
+            }
+            auto frame = std::make_unique<PreparedFrame>(make(index));
+            std::lock_guard lock(mutex);
+            made[index] = std::move(frame);
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        try {
+            workers.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    bool delivered = true;
+    if (workers.empty()) {
+        for (size_t i = 1; i < count && delivered; ++i) {
+            PreparedFrame frame = make(i);
+            delivered = deliver(i, frame);
+        }
+        return delivered;
+    }
+    for (size_t i = 1; i < count && delivered; ++i) {
+        std::unique_ptr<PreparedFrame> frame;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return made[i] != nullptr; });
+            frame = std::move(made[i]);
+        }
+        delivered = deliver(i, *frame);
+        std::lock_guard lock(mutex);
+        nextToDeliver = i + 1;
+        stopped = !delivered;
+        changed.notify_all();
+    }
+    for (std::thread& worker : workers) worker.join();
+    return delivered;
+}
+
 class Join {
 public:
     Join(const JoinRequest& request, FileOpener& files, MessageReporter& messages, FrameProgress& progress)
@@ -80,9 +163,8 @@ public:
 
 private:
     bool ListFrames();
-    bool AddFrame(size_t index);
-    Status WriteWebp(const ArgbPicture& frame);
-    Status WriteGif(const ArgbPicture& frame);
+    PreparedFrame Prepare(size_t index) const;
+    bool Deliver(size_t index, PreparedFrame& frame);
     bool Stop(size_t index, const std::vector<Message>& frameMessages);
 
     const JoinRequest& request_;
@@ -91,7 +173,7 @@ private:
     FrameProgress& progress_;
     std::vector<std::string> names_;
     std::unique_ptr<DestinationFile> destination_;
-    int width_ = 0;
+    int width_ = 0;  // the first frame's size, which every frame must have
     int height_ = 0;
     WebpAnimationWriter webp_;
     GifAnimationWriter gif_;
@@ -122,47 +204,54 @@ bool Join::ListFrames()
     return false;
 }
 
-Status Join::WriteWebp(const ArgbPicture& frame)
+// Reads and encodes a frame; any thread. Frames after the first must have
+// its size.
+PreparedFrame Join::Prepare(size_t index) const
 {
-    if (webp_.framesWritten() == 0) {
-        if (Status begun = webp_.Begin(*destination_, frame.width(), frame.height(), request_.framesPerSecond); !begun)
-            return begun;
-    }
-    EncodedWebpFrame encoded;
-    if (Status made = EncodeWebpFrame(frame, encoded); !made) return made;
-    return webp_.WriteFrame(encoded);
-}
-
-Status Join::WriteGif(const ArgbPicture& frame)
-{
-    std::vector<Rgb> palette;
-    std::vector<uint8_t> indices;
-    if (!IndexFrame(frame, palette, indices))
-        return Status::Fail(FailureKind::Refused, messages::kDestinationFileError, messages::kTooManyColorsForGif);
-    if (gif_.framesWritten() == 0) {
-        if (Status begun = gif_.Begin(*destination_, frame.width(), frame.height(), palette, request_.framesPerSecond);
-            !begun)
-            return begun;
-    }
-    EncodedGifFrame encoded;
-    if (Status made = EncodeGifFrame(frame.width(), frame.height(), palette, indices.data(), encoded); !made)
-        return made;
-    return gif_.WriteFrame(encoded);
-}
-
-bool Join::AddFrame(size_t index)
-{
+    PreparedFrame prepared;
     const auto file = files_.OpenForReading(names_[index]);
-    if (!file) return Stop(index, {Message{messages::kSourceFileError, messages::kCannotOpenSource}});
-    ArgbPicture frame;
-    if (Status read = ReadFramePixels(*file, frame); !read) return Stop(index, {read.message()});
-    if (index == 0) {
-        width_ = frame.width();
-        height_ = frame.height();
-    } else if (frame.width() != width_ || frame.height() != height_) {
-        return Stop(index, {Message{messages::kSourceFileError, messages::kJoinFrameSizeDiffers}});
+    if (!file) {
+        prepared.failure = {Message{messages::kSourceFileError, messages::kCannotOpenSource}};
+        return prepared;
     }
-    const Status written = request_.gif ? WriteGif(frame) : WriteWebp(frame);
+    ArgbPicture frame;
+    if (Status read = ReadFramePixels(*file, frame); !read) {
+        prepared.failure = {read.message()};
+        return prepared;
+    }
+    prepared.width = frame.width();
+    prepared.height = frame.height();
+    if (index > 0 && (frame.width() != width_ || frame.height() != height_)) {
+        prepared.failure = {Message{messages::kSourceFileError, messages::kJoinFrameSizeDiffers}};
+        return prepared;
+    }
+    Status made = Status::Ok();
+    if (request_.gif) {
+        std::vector<Rgb> palette;
+        std::vector<uint8_t> indices;
+        made = IndexFrame(frame, palette, indices)
+                   ? EncodeGifFrame(frame.width(), frame.height(), palette, indices.data(), prepared.gif)
+                   : Status::Fail(FailureKind::Refused, messages::kDestinationFileError, messages::kTooManyColorsForGif);
+    } else {
+        made = EncodeWebpFrame(frame, prepared.webp);
+    }
+    if (!made) prepared.failure = {made.message(), Message{messages::kRunStep, messages::kWritingDestination}};
+    return prepared;
+}
+
+// Writes a prepared frame into the file, which the first one begins.
+bool Join::Deliver(size_t index, PreparedFrame& frame)
+{
+    if (!frame.failure.empty()) return Stop(index, frame.failure);
+    Status written = Status::Ok();
+    if (request_.gif) {
+        if (index == 0)
+            written = gif_.Begin(*destination_, frame.width, frame.height, frame.gif.palette, request_.framesPerSecond);
+        if (written) written = gif_.WriteFrame(frame.gif);
+    } else {
+        if (index == 0) written = webp_.Begin(*destination_, frame.width, frame.height, request_.framesPerSecond);
+        if (written) written = webp_.WriteFrame(frame.webp);
+    }
     if (!written) return Stop(index, {written.message(), Message{messages::kRunStep, messages::kWritingDestination}});
     progress_.ShowFrames(static_cast<int>(index) + 1, static_cast<int>(names_.size()));
     return true;
@@ -178,8 +267,16 @@ JobOutcome Join::Execute()
         return JobOutcome::Failed;
     }
     progress_.ShowFrames(0, static_cast<int>(names_.size()));
-    for (size_t i = 0; i < names_.size(); ++i)
-        if (!AddFrame(i)) return JobOutcome::Failed;
+    // The first frame alone, for the size of all.
+    PreparedFrame first = Prepare(0);
+    width_ = first.width;
+    height_ = first.height;
+    const int threads = std::max(1, std::min<int>(request_.threads, static_cast<int>(names_.size()) - 1));
+    const bool joined =
+        Deliver(0, first) &&
+        MakeInOrder(names_.size(), threads, [this](size_t i) { return Prepare(i); },
+                    [this](size_t i, PreparedFrame& frame) { return Deliver(i, frame); });
+    if (!joined) return JobOutcome::Failed;
     Status finished = request_.gif ? gif_.Finish() : webp_.Finish();
     if (finished && !destination_->Commit())
         finished = Status::Fail(FailureKind::IoFailed, messages::kDestinationFileError, messages::kWritingDestinationFile);

@@ -15,16 +15,21 @@ namespace miragedots {
 // their files exist, each as its pixels show, at `framesPerSecond`. A WebP
 // takes the frames' colours whatever they are and is the file a whole run
 // makes of the same frames, byte for byte; a GIF takes frames of at most
-// 256 colours each.
+// 256 colours each, its palettes those colours sorted (the whole run's
+// palette may hold them in another order).
 struct JoinRequest {
     FramePattern frames;
     long long first = 0;
     std::string destination;
     bool gif = false;  // otherwise WebP
     int framesPerSecond = 10;
+    // Frames read and encoded at once, each on its own thread; the file is
+    // the same whatever the count.
+    int threads = 1;
 };
 
-// One frame is read, encoded and written at a time. A missing first frame,
+// Frames are read and encoded on the threads asked for, a few ahead of
+// the one being written, and written in their order. A missing first frame,
 // a frame of another size than the first, one that cannot be read, or a
 // GIF frame of too many colours ends the join with its messages, then the
 // frame's number and file; the destination takes its name only once it is
