@@ -661,7 +661,8 @@ Options:
                        depth of field (depth factor / 150)
   --stats              after the run, write its echo score to standard
                        output: the pixels tied to a partner across a depth
-                       step that hides their point from one eye
+                       step that hides their point from one eye (not
+                       counted for oversampled runs and frame sequences)
   --channel C          colour component of a colour Targa, PNG, PPM or PFM
                        source that carries the depth: red, green or blue
                        (default red); grey sources use their grey value

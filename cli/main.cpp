@@ -106,5 +106,11 @@ int main(int argc, char** argv)
     if (request.join.active) return cli::RunJoin(request);
     cli::StderrMessages warnings;
     for (const std::string& warning : cli::UnusedOptionWarnings(request)) warnings.ReportWarning(warning);
-    return request.frames.active ? cli::RunFrameSequence(request) : Run(request);
+    if (!request.frames.active) return Run(request);
+    const int status = cli::RunFrameSequence(request);
+    // Frames are made on every core, each its own run: their echoes are not added up.
+    if (status == kExitCompleted && request.stats)
+        std::printf("echo score: not counted for frame sequences, hidden-surface removal %s\n",
+                    request.settings.hiddenSurface ? "on" : "off");
+    return status;
 }

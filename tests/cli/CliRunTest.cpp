@@ -84,6 +84,21 @@ TEST_F(CliRunTest, HiddenSurfaceAndItsEchoScore)
     ASSERT_EQ(hiddenStats.exitCode, 0);
     EXPECT_EQ(hiddenStats.standardOutput, "echo score: 0 of 4500 pixels (0.000 %), hidden-surface removal on\n");
     EXPECT_EQ(ReadWholeFile(Path("hidden2.bmp")), made);
+
+    // A frame sequence: frame k is the single run from seed 875 + k.
+    examples::DepthMapCanvas moved(90, 50);
+    moved.FillRect(30, 5, 80, 45, 15);
+    ASSERT_TRUE(moved.Save(Path("frame1.bmp")));
+    ASSERT_TRUE(examples::DepthMapCanvas(90, 50).Save(Path("frame0.bmp")));
+    const auto frames = Cli({"--quiet", "--hidden-surface", "--stats", Path("frame%d.bmp"), Path("out%d.bmp")});
+    ASSERT_EQ(frames.exitCode, 0) << frames.standardError;
+    EXPECT_EQ(frames.standardOutput, "echo score: not counted for frame sequences, hidden-surface removal on\n");
+    for (const int k : {0, 1}) {
+        const std::string single = Path("single" + std::to_string(k) + ".bmp");
+        ASSERT_EQ(Cli({"--hidden-surface", "--seed", std::to_string(875 + k), Path("frame" + std::to_string(k) + ".bmp"),
+                       single}).exitCode, 0);
+        EXPECT_EQ(ReadWholeFile(Path("out" + std::to_string(k) + ".bmp")), ReadWholeFile(single)) << k;
+    }
 }
 
 // An option the chosen style does not use is named in a warning; the run
