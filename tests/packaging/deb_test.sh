@@ -28,6 +28,8 @@ grep -q 'libc6' <<<"$depends" || fail "Depends does not name the C library"
 grep -q 'libstdc++6' <<<"$depends" || fail "Depends does not name the C++ library"
 # The animated GIFs of miragedots-cli are written through giflib.
 grep -q 'libgif7' <<<"$depends" || fail "Depends does not name giflib"
+grep -q 'libfreetype6' <<<"$depends" || fail "Depends does not name FreeType"
+grep -q 'fonts-dejavu-core' <<<"$depends" || fail "Depends does not name the default font of a text"
 if [ "$with_window" = ON ]; then
   grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends does not name the Qt 6 widgets library"
 fi
