@@ -60,7 +60,8 @@ void RepeatProfile::AddLine(const uint8_t* const* rows, int rowCount, int centre
     std::vector<std::vector<int32_t>> greys(static_cast<size_t>(rowCount), std::vector<int32_t>(w));
     for (int r = 0; r < rowCount; ++r)
         for (size_t x = 0; x < w; ++x) greys[static_cast<size_t>(r)][x] = rows[r][3 * x] + rows[r][3 * x + 1] + rows[r][3 * x + 2];
-    std::vector<double> highest(w), lowest(w, 2.0);
+    std::vector<double> highest(w), lowest(w, 2.0), lowestSum(w, 0.0);
+    std::vector<int> lowestShift(w, 0);
     const auto sweep = [&](const auto& visit) {
         std::fill(highest.begin(), highest.end(), 0.0);
         for (int s = kLeastTolerantShift; s <= largest_; ++s) {
@@ -69,18 +70,30 @@ void RepeatProfile::AddLine(const uint8_t* const* rows, int rowCount, int centre
                 const double sum = static_cast<double>(prefix[static_cast<size_t>(x + h) + 1] - prefix[static_cast<size_t>(x - h)]);
                 double& high = highest[static_cast<size_t>(x)];
                 high = std::max(high, sum);
-                visit(x, s, high > 0 ? sum / high : 2.0);
+                visit(x, s, high > 0 ? sum / high : 2.0, sum);
             }
         }
     };
-    sweep([&](int x, int, double value) { lowest[static_cast<size_t>(x)] = std::min(lowest[static_cast<size_t>(x)], value); });
+    sweep([&](int x, int s, double value, double sum) {
+        const size_t i = static_cast<size_t>(x);
+        if (value < lowest[i]) lowest[i] = value, lowestSum[i] = sum, lowestShift[i] = s;
+    });
     std::vector<int> repeat(w, 0);
     std::vector<double> best(w, 2.0), rival(w, 2.0), before(w, 2.0);
     std::vector<std::array<double, 3>> recent(w, {2.0, 2.0, 2.0});  // the last three shifts' values
-    sweep([&](int x, int s, double value) {
+    sweep([&](int x, int s, double value, double sum) {
         const size_t i = static_cast<size_t>(x);
         if (repeat[i] == 0) {
-            if (value <= 1.25 * lowest[i] + 0.02) {
+            // A whole fraction of the lowest shift is the pattern's own
+            // repeat where its differences are nearly as small: weighed
+            // against less, or further from a whole pixel than the multiple
+            // (a repeat of 52.4 pixels is 0.4 off at 52, 0.2 off at 105),
+            // it can look worse.
+            const int k = s > 0 ? (lowestShift[i] + s / 2) / s : 0;
+            const bool fraction = k >= 2 && std::abs(lowestShift[i] - k * s) <= k;
+            const bool asLow = value <= 1.25 * lowest[i] + 0.02 ||
+                               (fraction && value <= kMostRepeatDepth && sum <= 2.0 * lowestSum[i] + 0.02 * highest[i]);
+            if (asLow) {
                 repeat[i] = s, best[i] = value, rival[i] = before[i];
             } else {
                 // Shifts more than two below the repeat are its rivals.
@@ -114,13 +127,22 @@ RepeatProfile::Finding RepeatProfile::Find() const
         if (repeats_[static_cast<size_t>(s)] > repeats_[static_cast<size_t>(common)]) common = s;
     int best = common;
     for (int s = std::min(largest_, common * 3 / 2); s > common; --s) {
-        if (repeats_[static_cast<size_t>(s)] * 20 >= repeats_[static_cast<size_t>(common)]) { best = s; break; }
+        if (repeats_[static_cast<size_t>(s)] * 8 >= repeats_[static_cast<size_t>(common)]) { best = s; break; }
     }
     // Noise spreads its chance repeats over every shift; a stereogram's
     // crowd around its separations.
     const double mean = static_cast<double>(repeating_) / (largest_ - kLeastTolerantShift + 1);
     if (static_cast<double>(repeats_[static_cast<size_t>(common)]) < kLeastRepeatPeak * mean) return finding;
     finding.repeats = true;
+    const SearchRange range = TolerantRangeFor(best);
+    long long within = 0;
+    for (int s = range.smallest; s <= std::min(range.largest, largest_); ++s) within += repeats_[static_cast<size_t>(s)];
+    long long below = 0;
+    finding.nearest = range.smallest;
+    for (int s = range.smallest; s <= best; ++s) {
+        below += repeats_[static_cast<size_t>(s)];
+        if (static_cast<double>(below) > kLeastNearShare * static_cast<double>(within)) { finding.nearest = s; break; }
+    }
     finding.separation = best;
     finding.unrepeated = 1.0 - static_cast<double>(repeating_) / static_cast<double>(weighedPixels_);
     return finding;

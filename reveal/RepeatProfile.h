@@ -27,6 +27,11 @@ public:
     struct Finding {
         bool repeats = false;
         int separation = 0;  // the repeat's shift, its fundamental
+        // The nearest separation enough pixels repeat at (kLeastNearShare of
+        // those whose repeat lies from a little over half the far one's up
+        // to it): a texture's own stripes or spots also repeat, here and
+        // there, at a stripe's width less than the depth's.
+        int nearest = 0;
         double unrepeated = 1;  // the share of the weighed pixels without a repeat
     };
     Finding Find() const;
@@ -59,6 +64,7 @@ inline constexpr int kLeastProfiledRepeat = 3 * kLeastTolerantShift;
 // the commonest repeat is this many times as common as the mean: noise
 // spreads its chance repeats over every shift.
 inline constexpr double kLeastRepeatPeak = 4.0;
+inline constexpr double kLeastNearShare = 0.003;
 
 // The tolerant search's range for a repeat: from a little over half of it
 // (no separation's double then lies in the range) to a little beyond it.

@@ -72,12 +72,13 @@ struct Plan {
     int medianLength = 9;
 };
 
-Plan PlanFor(int separation)
+Plan PlanFor(int separation, int nearest)
 {
     Plan plan;
-    // Down to a little over half the repeat: a separation's double then
-    // lies beyond the range (save a sliver the search weighs itself).
+    // Down to a little over half the repeat at most: a separation's double
+    // then lies beyond the range. Not much nearer than the profile found.
     plan.range = TolerantRangeFor(separation);
+    plan.range.smallest = std::max(plan.range.smallest, nearest - 2 - (separation - nearest) / 4);
     plan.window.halfLength = std::clamp(separation / 20, 2, 8);
     plan.medianLength = std::clamp(separation / 6, 1, kLongestMedian) | 1;
     return plan;
@@ -87,6 +88,9 @@ Plan PlanFor(int separation)
 struct Worker {
     Worker(int width, const Plan& plan) : match(width, plan.range, plan.window) {}
     TolerantMatch match;
+    // In the sampled pass, the trusted matches' separations, for the stretch.
+    bool keepTrusted = false;
+    std::vector<float> trustedSeparations;
     LineMatches matches;
     std::vector<float> separations;
     std::vector<const uint8_t*> rows;
@@ -129,7 +133,11 @@ Status Pass(PictureRows& picture, const Plan& plan, int threads, int step, float
                 for (const std::vector<uint8_t>& row : bands[i - first]) worker.rows.push_back(row.data());
                 const int centre = centres[i - first];
                 worker.match.MatchLine(worker.rows.data(), static_cast<int>(worker.rows.size()), centre, worker.matches);
-                for (uint8_t t2 : worker.matches.trusted) worker.trusted += t2;
+                for (size_t x = 0; x < worker.matches.trusted.size(); ++x) {
+                    if (!worker.matches.trusted[x]) continue;
+                    ++worker.trusted;
+                    if (worker.keepTrusted) worker.trustedSeparations.push_back(worker.matches.separation[x]);
+                }
                 CyclopeanSeparations(worker.matches, width, plan.medianLength, fallback, results[i - first]);
             }
         };
@@ -242,12 +250,13 @@ Status RevealTolerantly(PictureRows& picture, const RevealRequest& request, cons
         }
         return Status::Ok();
     }
-    const Plan plan = PlanFor(found.separation);
+    const Plan plan = PlanFor(found.separation, found.nearest);
     const int threads = SearchThreadsFor(request.threads);
     std::vector<Worker> workers(static_cast<size_t>(threads), Worker(width, plan));
     const float far = static_cast<float>(found.separation);
 
     // The stretch, on a sample of the lines.
+    for (Worker& worker : workers) worker.keepTrusted = true;
     std::vector<float> sample;
     const int sampleStep = StepFor(height, kSampledLines);
     VerticalMedian sampleMedians([&](int y) { return sampleStep == 1 || y % sampleStep == sampleStep / 2; });
@@ -272,15 +281,26 @@ Status RevealTolerantly(PictureRows& picture, const RevealRequest& request, cons
         }
         return Status::Ok();
     }
-    const auto percentile = [&](double share) {
-        const size_t at = static_cast<size_t>(share * static_cast<double>(sample.size() - 1));
-        std::nth_element(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(at), sample.end());
-        return static_cast<double>(sample[at]);
+    const auto percentileOf = [](std::vector<float>& values, double share) {
+        const size_t at = static_cast<size_t>(share * static_cast<double>(values.size() - 1));
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+        return static_cast<double>(values[at]);
     };
+    const auto percentile = [&](double share) { return percentileOf(sample, share); };
+    // The stretch runs between the trusted matches' separations: a match
+    // that merely beat the others somewhere in a smooth texture does not set
+    // the far or near end.
+    std::vector<float> trusted;
+    for (Worker& worker : workers) {
+        trusted.insert(trusted.end(), worker.trustedSeparations.begin(), worker.trustedSeparations.end());
+        worker.trustedSeparations = {};
+        worker.keepTrusted = false;
+        worker.trusted = 0;
+    }
     CleanRecipe recipe;
-    recipe.nearest = percentile(kStretchShare);
-    recipe.farthest = percentile(1.0 - kStretchShare);
-    for (Worker& worker : workers) worker.trusted = 0;
+    if (trusted.empty()) trusted.push_back(static_cast<float>(found.separation));
+    recipe.nearest = percentileOf(trusted, kStretchShare);
+    recipe.farthest = percentileOf(trusted, 1.0 - kStretchShare);
     // A single plane (all but kPlaneOutliers of its separations within a
     // pixel) is flat, the far plane: there is no depth to stretch, and a
     // few patches that repeat a little better at another separation are
