@@ -1,4 +1,4 @@
-// Writes the seed corpora of the PNG, PGM/PPM, PFM and JPEG reader targets: small
+// Writes the seed corpora of the PNG, PGM/PPM, PFM, JPEG and WebP reader targets: small
 // valid files of every kind and malformed ones, each behind the target's
 // option bytes; the background reader's PNG seeds; and the reveal target's
 // PNG and PGM/PPM stereograms, whole and damaged.
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "testkit/JpegFixtures.h"
+#include "testkit/WebpFixtures.h"
 #include "testkit/WideFixtures.h"
 
 namespace fs = std::filesystem;
@@ -140,6 +141,39 @@ void WriteJpegSeeds(const fs::path& root, const Bytes& plain, const Bytes& autom
     Write(root / "reveal", "jpeg-progressive-exif6.jpg", {}, progressive);
 }
 
+// WebP of every kind the readers take (lossy and lossless, grey, colour and
+// with alpha, an animation), and damaged ones; two for the reveal too.
+void WriteWebpSeeds(const fs::path& root, const Bytes& plain, const Bytes& automatic, const Bytes& between)
+{
+    namespace t = miragedots::testing;
+    const auto webp = [](int channels, bool lossless) {
+        t::WebpFixture fixture = t::MakeWebp(17, 11, channels, [](int x, int y, int s) { return Pattern(x, y, s) * 4 % 256; });
+        fixture.lossless = lossless;
+        return fixture;
+    };
+    const Bytes lossy = webp(3, false).Build();
+    const Bytes lossless = webp(3, true).Build();
+    t::WebpFixture second = webp(3, true);
+    for (uint8_t& sample : second.samples) sample = static_cast<uint8_t>(255 - sample);
+    const fs::path folder = root / "webp_reader";
+    Write(folder, "lossy", plain, lossy);
+    Write(folder, "lossy-alpha", automatic, webp(4, false).Build());
+    Write(folder, "lossless", between, lossless);
+    Write(folder, "lossless-grey", automatic, webp(1, true).Build());
+    Write(folder, "lossless-alpha", plain, webp(4, true).Build());
+    Write(folder, "animated", plain, t::AnimatedWebp({webp(3, true), second}));
+    const auto cut = [](Bytes bytes, size_t size) {
+        bytes.resize(std::min(size, bytes.size()));
+        return bytes;
+    };
+    Write(folder, "bad-cut-in-header", plain, cut(lossless, 24));
+    Write(folder, "bad-lossless-cut-in-data", plain, cut(lossless, lossless.size() - 20));
+    Write(folder, "bad-lossy-cut-in-data", plain, cut(lossy, lossy.size() - 20));
+    Write(folder, "bad-read-fails", Bytes{0, 0, 0, 0, 0, 0, 241}, lossy);
+    Write(root / "reveal", "webp-lossless.webp", {}, lossless);
+    Write(root / "reveal", "webp-lossy.webp", {}, lossy);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -232,6 +266,7 @@ int main(int argc, char** argv)
     background("png-bad-cut-in-data", 0, cut(grey8, grey8.size() - 30));
 
     WriteJpegSeeds(root, plain, automatic, between);
+    WriteWebpSeeds(root, plain, automatic, between);
     WriteRevealSeeds(root / "reveal");
     return 0;
 }
