@@ -18,7 +18,7 @@ Status RgbLineWriter::WriteLine(const uint8_t* values)
 {
     if (target_ == nullptr) return Status::Ok();
     uint8_t* out = target_;
-    const size_t width = static_cast<size_t>(format_.width);
+    const size_t width = static_cast<size_t>(columns_ > 0 && columns_ < format_.width ? columns_ : format_.width);
     if (layout_.grey) {
         for (size_t x = 0; x < width; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = values[x];
         return Status::Ok();

@@ -17,13 +17,19 @@ public:
     Status WriteLine(const uint8_t* values) override;
     Status Finish() override { return Status::Ok(); }
 
-    // Where the next line goes: 3 width bytes. Null: the line is dropped.
-    void SetTarget(uint8_t* rgb) { target_ = rgb; }
+    // Where the next line goes: 3 bytes a pixel for its first `columns`
+    // pixels (0: all). Null: the line is dropped.
+    void SetTarget(uint8_t* rgb, int columns = 0)
+    {
+        target_ = rgb;
+        columns_ = columns;
+    }
 
 private:
     DestinationFormat format_;
     PngLayout layout_;
     uint8_t* target_ = nullptr;
+    int columns_ = 0;
 };
 
 }  // namespace miragedots

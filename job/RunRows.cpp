@@ -102,7 +102,7 @@ bool Run::CountLine(int lineIndex, uint32_t& steps)
     return true;
 }
 
-bool Run::MakeLine(int lineIndex, uint32_t startState, uint32_t& steps)
+bool Run::MakeLine(int lineIndex, uint32_t startState, uint32_t& steps, int columns)
 {
     if (!GoToLine(lineIndex)) return false;
     ++nextLine_;
@@ -138,8 +138,11 @@ bool Run::MakeLine(int lineIndex, uint32_t startState, uint32_t& steps)
     if (sixteenBit_ != nullptr)
         steps = synthesizer_->SynthesizeWide(wideDepth_.get(), info().width, wideTable_, rule, random,
                                              outputLine_.get());
-    else
-        steps = synthesizer_->Synthesize(depthLine_.get(), info().width, table_, rule, random, outputLine_.get());
+    else {
+        const bool part = columns > 0 && columns < info().width && CanMakePart();
+        steps = synthesizer_->Synthesize(depthLine_.get(), part ? columns : info().width, table_, rule, random,
+                                         outputLine_.get());
+    }
     return WriteLine(lineIndex, outputLine_.get());
 }
 

@@ -144,7 +144,7 @@ StereogramRows::Counted StereogramRows::CountSideBySide(int first, int end, cons
 }
 
 RowsOutcome StereogramRows::MakeRows(int firstRow, int rowCount, uint8_t* rgb, size_t stride,
-                                     const std::atomic<bool>* cancel)
+                                     const std::atomic<bool>* cancel, int columns)
 {
     if (!open_) return RowsOutcome::Failed;
     const int lastRow = std::min(firstRow + rowCount, height()) - 1;
@@ -153,15 +153,19 @@ RowsOutcome StereogramRows::MakeRows(int firstRow, int rowCount, uint8_t* rgb, s
     // The stored lines in their order, so that the reader goes forwards.
     const int first = std::min(StoredLineOf(firstRow), StoredLineOf(lastRow));
     const int last = std::max(StoredLineOf(firstRow), StoredLineOf(lastRow));
+    // A line made in part tells nothing of its steps: the band's own lines
+    // are counted first.
+    const bool part = columns > 0 && columns < width() && run_->CanMakePart();
+    if (!part) columns = 0;
     bool cancelled = false;
-    if (!CountUpTo(first, cancel, cancelled)) return RowsOutcome::Failed;
+    if (!CountUpTo(part ? last + 1 : first, cancel, cancelled)) return RowsOutcome::Failed;
     if (cancelled) return RowsOutcome::Cancelled;
     for (int line = first; line <= last; ++line) {
         if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return RowsOutcome::Cancelled;
         const int row = StoredLineOf(line);
-        own_->writer.SetTarget(rgb + static_cast<size_t>(row - firstRow) * stride);
+        own_->writer.SetTarget(rgb + static_cast<size_t>(row - firstRow) * stride, columns);
         uint32_t steps = 0;
-        const bool made = run_->MakeLine(line, startStates_[static_cast<size_t>(line)], steps);
+        const bool made = run_->MakeLine(line, startStates_[static_cast<size_t>(line)], steps, columns);
         own_->writer.SetTarget(nullptr);
         if (!made) return RowsOutcome::Failed;
         if (line == countedLines()) startStates_.push_back(RandomJump::Of(steps).Apply(startStates_.back()));

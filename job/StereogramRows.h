@@ -46,8 +46,11 @@ public:
     // red, green, blue bytes a pixel, `stride` bytes from one row to the
     // next. `cancel` (may be null) is looked at between lines: once set,
     // the call ends with Cancelled, its rows partly made.
+    // `columns` (0 for all): only each row's first pixels are needed; a
+    // line is then made in part where the settings allow it, after the
+    // lines up to it are counted.
     RowsOutcome MakeRows(int firstRow, int rowCount, uint8_t* rgb, size_t stride,
-                         const std::atomic<bool>* cancel = nullptr);
+                         const std::atomic<bool>* cancel = nullptr, int columns = 0);
     // The same rows' depth as the engine takes it (channel, mapping,
     // filter and inversion applied), one grey byte a pixel, the largest
     // level white.

@@ -117,7 +117,17 @@ public:
     bool CountLine(int lineIndex, uint32_t& steps);
     // Makes stored line `lineIndex` from `startState` and hands it, guide
     // dots and all, to the writer; `steps` is the steps it took.
-    bool MakeLine(int lineIndex, uint32_t startState, uint32_t& steps);
+    // `columns` (0 for all): where CanMakePart, only the line's first
+    // columns are made (a pixel's value follows from those to its left),
+    // and `steps` then means nothing.
+    bool MakeLine(int lineIndex, uint32_t startState, uint32_t& steps, int columns = 0);
+    // Whether a line may be made in part: the plain walk over 8-bit depth,
+    // from a source whose lines are reached on their own (they are counted
+    // apart first).
+    bool CanMakePart() const
+    {
+        return linesSeekable() && sixteenBit_ == nullptr && !dual() && !oversampled() && !settings_.hiddenSurface;
+    }
     // Stored line `lineIndex`'s depth as the engine takes it (after channel
     // choice, filter and inversion), as grey: the largest level white.
     bool MakeDepthLine(int lineIndex, uint8_t* grey);

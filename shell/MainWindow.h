@@ -44,6 +44,9 @@ public:
     PreviewWindow* preview() const { return preview_; }
     // Where every change of the program state is told (the preview follows it).
     StateWatch* stateWatch() const { return stateWatch_; }
+    // Opens the preview beside the window (placed there the first time) or
+    // hides it, as View > Preview does; the choice goes into the settings file.
+    void showPreview(bool shown);
 
     // Makes a style current on the panel: its button checked, its icon
     // shown, the file buttons, boxes and parameters that apply to it.
@@ -80,7 +83,6 @@ private:
     void createPreview();
     void updateActions();
     void dispatchCommand(CommandId id);
-    void showPreview(bool shown);
 
     void menuPrologue();
     void panelPrologue(Hint hint);

@@ -121,8 +121,10 @@ std::optional<QImage> PreviewRenderer::MakeBand(const PreviewRequest& request, i
         return grey;
     }
     QImage rgb(width, rows, QImage::Format_RGB888);
-    const RowsOutcome made =
-        rows_->MakeRows(firstRow, rows, rgb.bits(), static_cast<size_t>(rgb.bytesPerLine()), &cancel_);
+    const bool whole = request.kind == PreviewKind::Revealed || request.columns <= 0 || request.columns >= width;
+    if (!whole) rgb.fill(Qt::black);
+    const RowsOutcome made = rows_->MakeRows(firstRow, rows, rgb.bits(), static_cast<size_t>(rgb.bytesPerLine()),
+                                             &cancel_, whole ? 0 : request.columns);
     if (made == RowsOutcome::Failed) return std::nullopt;
     if (made == RowsOutcome::Cancelled || request.kind == PreviewKind::Stereogram) return rgb;
     QImage grey(width, rows, QImage::Format_Grayscale8);

@@ -32,6 +32,9 @@ struct PreviewRequest {
     PreviewKind kind = PreviewKind::Stereogram;
     int firstRow = 0;
     int rowCount = 0;
+    // The stereogram's first columns that are wanted, 0 for all: a line is
+    // made no further where the settings allow (the rest of the band black).
+    int columns = 0;
     uint64_t serial = 0;  // told back with every answer
 };
 

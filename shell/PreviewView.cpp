@@ -112,6 +112,14 @@ std::pair<int, int> PreviewView::rowsWanted() const
     return {first, std::max(first, last)};
 }
 
+int PreviewView::columnsWanted() const
+{
+    const double s = scale();
+    if (s < 1.0) return 0;
+    const int right = static_cast<int>(std::ceil((horizontalScrollBar()->value() + viewport()->width()) / s));
+    return (right + kColumnStep / 2 + kColumnStep - 1) / kColumnStep * kColumnStep;
+}
+
 std::optional<QPoint> PreviewView::pictureAt(QPoint viewportPoint) const
 {
     const double s = scale();

@@ -51,6 +51,10 @@ public:
     static constexpr int kMarginRows = 64;
     // The rows in view and the margin above and below, within the picture.
     std::pair<int, int> rowsWanted() const;
+    // The columns up to the right edge of the view and a margin past it,
+    // in steps of kColumnStep; 0 (all) below 100 %.
+    static constexpr int kColumnStep = 512;
+    int columnsWanted() const;
     // The picture pixel under a point of the viewport, when there is one.
     std::optional<QPoint> pictureAt(QPoint viewportPoint) const;
 

@@ -155,6 +155,7 @@ void PreviewWindow::restart()
     }
     std::fill(bandsMade_.begin(), bandsMade_.end(), false);
     askedFirst_ = askedEnd_ = 0;
+    columnsAsked_ = view_->columnsWanted();
     refusal_ = PreviewStateOf(*state_, previewed_);
     if (!refusal_ && previewed_.settings.sourcePath.empty())
         refusal_ = Message{"", HintText(Hint::SourceFile)};
@@ -169,7 +170,7 @@ void PreviewWindow::restart()
     if (!opened_ || previewed_.settings.sourcePath != openedSource_) {
         // The size comes with the first answer; until then the rows at the
         // top are asked for.
-        renderer_->request(PreviewRequest{previewed_, kind_, 0, kBand * 4, serial_});
+        renderer_->request(PreviewRequest{previewed_, kind_, 0, kBand * 4, columnsAsked_, serial_});
         askedEnd_ = kBand * 4;
         return;
     }
@@ -187,6 +188,13 @@ bool PreviewWindow::made(int band) const
 void PreviewWindow::requestMissingRows()
 {
     if (!opened_ || showingOther_ || refusal_) return;
+    // A view moved right past the columns made: the rows in view again, wider.
+    const int columns = view_->columnsWanted();
+    if (columnsAsked_ != 0 && (columns == 0 || columns > columnsAsked_)) {
+        columnsAsked_ = columns;
+        std::fill(bandsMade_.begin(), bandsMade_.end(), false);
+        askedFirst_ = askedEnd_ = 0;
+    }
     const auto [first, last] = view_->rowsWanted();
     int missingFirst = -1, missingEnd = -1;
     for (int band = first / kBand; band * kBand < last; ++band) {
@@ -198,7 +206,8 @@ void PreviewWindow::requestMissingRows()
     if (missingFirst >= askedFirst_ && missingEnd <= askedEnd_) return;  // being made
     askedFirst_ = missingFirst;
     askedEnd_ = missingEnd;
-    renderer_->request(PreviewRequest{previewed_, kind_, missingFirst, missingEnd - missingFirst, serial_});
+    renderer_->request(
+        PreviewRequest{previewed_, kind_, missingFirst, missingEnd - missingFirst, columnsAsked_, serial_});
 }
 
 void PreviewWindow::takeOpened(quint64 serial, int width, int height)

@@ -93,6 +93,7 @@ private:
     int askedFirst_ = 0;
     int askedEnd_ = 0;
     std::vector<bool> bandsMade_;  // by band index, under the current serial
+    int columnsAsked_ = 0;         // the columns the bands are made to, 0 for all
 };
 
 }  // namespace miragedots::shell

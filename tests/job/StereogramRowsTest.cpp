@@ -59,12 +59,17 @@ std::vector<Source> Sources()
     const Bytes png8 = testing::MakePng(kWidth, kHeight, 8, 0, [](int x, int y, int) { return LevelAt(x, y, 255); }).Build();
     const Bytes png16 =
         testing::MakePng(kWidth, kHeight, 16, 0, [](int x, int y, int) { return LevelAt(x, y, 65535) ^ (x & 7); }).Build();
+    // A new level at nearly every pixel: noisy lines take the label walk.
+    testing::TargaFixture noisy = testing::GreyTarga(kWidth, kHeight, [](int x, int line) {
+        return uint8_t((x * 7919 + line * 104729) % 251);
+    });
     return {
         {"BMP", "depth.bmp", canvas.ToBmp(), false, false},
         {"bottom-up Targa", "depth.tga", bottomUp.Build(), true, false},
         {"top-down Targa", "depth.tga", topDown.Build(), true, false},
         {"8-bit PNG", "depth.png", png8, true, true},
         {"16-bit PNG", "depth.png", png16, true, true},
+        {"noisy Targa", "depth.tga", noisy.Build(), true, false},
     };
 }
 
@@ -168,21 +173,29 @@ TEST(StereogramRowsTest, RowsMadeInMemoryAreThoseOfTheFileRun)
                 MemoryFileSystem previewFiles;
                 PutFiles(previewFiles, source);
                 const ProgramState previewState = StateFor(source, c, destination);
-                StereogramRows rows(previewState, previewFiles);
-                ASSERT_TRUE(rows.Open()) << what;
-                ASSERT_EQ(rows.width(), kWidth);
-                ASSERT_EQ(rows.height(), kHeight);
-                for (const auto& band : bands) {
-                    const int first = band[0], count = band[1];
-                    const int made = std::min(count, kHeight - first);
-                    const size_t stride = 3 * kWidth + 5;
-                    Bytes rgb(stride * size_t(count), 0xAB);
-                    ASSERT_EQ(rows.MakeRows(first, count, rgb.data(), stride), RowsOutcome::Made) << what;
-                    for (int r = 0; r < made; ++r) {
-                        const auto got = rgb.begin() + std::ptrdiff_t(r * stride);
-                        const auto want = expected.begin() + std::ptrdiff_t(size_t(first + r) * 3 * kWidth);
-                        ASSERT_TRUE(std::equal(got, got + 3 * kWidth, want))
-                            << what << ": row " << first + r << " of band " << first << "+" << count;
+                // Whole rows, and rows of which only the first columns are
+                // wanted (lines made in part where the settings allow),
+                // each from a picture opened afresh.
+                for (const int columns : {0, 37, 1}) {
+                    StereogramRows rows(previewState, previewFiles);
+                    ASSERT_TRUE(rows.Open()) << what;
+                    ASSERT_EQ(rows.width(), kWidth);
+                    ASSERT_EQ(rows.height(), kHeight);
+                    const int shown = columns == 0 ? kWidth : columns;
+                    for (const auto& band : bands) {
+                        const int first = band[0], count = band[1];
+                        const int made = std::min(count, kHeight - first);
+                        const size_t stride = 3 * kWidth + 5;
+                        Bytes rgb(stride * size_t(count), 0xAB);
+                        ASSERT_EQ(rows.MakeRows(first, count, rgb.data(), stride, nullptr, columns), RowsOutcome::Made)
+                            << what;
+                        for (int r = 0; r < made; ++r) {
+                            const auto got = rgb.begin() + std::ptrdiff_t(r * stride);
+                            const auto want = expected.begin() + std::ptrdiff_t(size_t(first + r) * 3 * kWidth);
+                            ASSERT_TRUE(std::equal(got, got + 3 * shown, want))
+                                << what << ": row " << first + r << " of band " << first << "+" << count << ", "
+                                << shown << " columns";
+                        }
                     }
                 }
                 // The program's own generator is untouched by the preview.

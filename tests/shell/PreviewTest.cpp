@@ -327,6 +327,29 @@ TEST_F(PreviewTest, RowsLetGoAreMadeAgainWhenTheViewComesBack)
     expectTopIsShown("zoomed back");
 }
 
+// Only the columns up to the view's right edge are made; scrolled to the
+// right, the picture there is the stereogram's.
+TEST_F(PreviewTest, ColumnsPastTheViewAreMadeWhenItGetsThere)
+{
+    const std::string source = MakeDepthMap("wide.bmp", 3000, 200);
+    OpenPreview();
+    ChooseFile(CommandId::SourceFileButton, source);
+    const Picture expected = CliPicture(source, {}, ".bmp");
+    ASSERT_TRUE(WaitForPicture());
+    EXPECT_LT(view().columnsWanted(), 3000);
+    view().horizontalScrollBar()->setValue(view().horizontalScrollBar()->maximum());
+    ASSERT_TRUE(WaitForPicture());
+    const QImage shown = Shown();
+    const int h = view().horizontalScrollBar()->value();
+    int differing = 0;
+    for (int y = 0; y < 200; y += 7)
+        for (int x = 0; x < view().viewport()->width(); x += 3) {
+            const Rgb want = expected.At(x + h, y);
+            if (shown.pixelColor(x, y) != QColor(want.red, want.green, want.blue)) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
 // A change while a large picture is being made ends that work; the picture
 // then shown is the new settings'.
 TEST_F(PreviewTest, AChangeDuringALongRunCancelsIt)
