@@ -47,7 +47,7 @@ private:
     std::vector<uint32_t> pixels_;
 };
 
-inline constexpr size_t kArgbFirstRoom = size_t(16) << 20;
+inline constexpr size_t kArgbFirstRoom = size_t(1) << 20;
 
 // An opaque ARGB value of red, green, blue.
 inline uint32_t ArgbOf(uint8_t red, uint8_t green, uint8_t blue)

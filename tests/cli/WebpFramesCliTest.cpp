@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cli/CliOptions.h"
+#include "imagefiles/SourceLimits.h"
+#include "imagefiles/WebpEncoding.h"
 #include "testkit/DepthMapCanvas.h"
 #include "testkit/GifDecoding.h"
 #include "testkit/WideFixtures.h"
@@ -292,6 +294,39 @@ TEST_F(WebpFramesCliTest, FailedJoinsAndAnimationsLeaveNothing)
     EXPECT_EQ(Read("old.webp"), (Bytes{'o', 'l', 'd'}));
     std::set<std::string> after = Names();
     EXPECT_EQ(after, before);
+}
+
+// A source whose header claims the largest picture WebP holds but whose
+// data ends after a few rows is refused as cut short, within the memory of
+// its data: the picture's room is taken as the rows come.
+TEST_F(WebpFramesCliTest, SourcesClaimingMoreAreRefusedWithinTheMemoryOfTheirData)
+{
+    constexpr size_t kLimit = size_t(200) << 20;
+    for (int k = 0; k < 2; ++k)
+        testing::WriteWholeFile(Path("rows" + std::to_string(k) + ".png"),
+                                testing::PngOfZeros(kMaxSourceWidth, kMaxWebpSide, 8, 0, false, 100000));
+    for (const char* destination : {"still.webp", "moving.webp"}) {
+        SCOPED_TRACE(destination);
+        const std::string source = std::string(destination) == "still.webp" ? "rows0.png" : "rows%d.png";
+        const auto run = testing::RunProcessWithin(kLimit, MIRAGEDOTS_CLI, {"--quiet", Path(source), Path(destination)});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardError.rfind("Source File Error: Unable to read source image line\n", 0), 0u)
+            << run.standardError;
+        EXPECT_LT(run.peakResidentBytes, static_cast<long long>(kLimit));
+        EXPECT_FALSE(Exists(destination));
+    }
+}
+
+// --frames counts positions from the sequence's first frame, whatever
+// number --first gives it: the seeds and files are the whole run's.
+TEST_F(WebpFramesCliTest, ASliceCountsFromTheFirstFrameWhateverItsNumber)
+{
+    for (int k = 10; k < 14; ++k) WritePngFrame("d" + std::to_string(k) + ".png", k - 10, 0, 40000);
+    ASSERT_EQ(Cli("--first 10 d%d.png w%d.png").exitCode, 0);
+    ASSERT_EQ(Cli("--first 10 --frames 1-2 d%d.png s%d.png").exitCode, 0);
+    EXPECT_FALSE(Exists("s10.png"));
+    EXPECT_FALSE(Exists("s13.png"));
+    for (const int n : {11, 12}) EXPECT_EQ(Read("s" + std::to_string(n) + ".png"), Read("w" + std::to_string(n) + ".png"));
 }
 
 // The command line's refusals of the new options, each with its reason.
