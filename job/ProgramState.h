@@ -7,6 +7,7 @@
 #include "engine/GenerationSettings.h"
 #include "engine/RandomGenerator.h"
 #include "scene/TextDepth.h"
+#include "job/SceneOptions.h"
 
 namespace miragedots {
 
@@ -35,16 +36,20 @@ struct ProgramState {
     // When present, the source is this text, and settings.sourcePath the
     // name it goes by (job/TextSource); otherwise the file at sourcePath.
     std::optional<TextAsSource> textSource;
+    // The picture of a synthesised source (a 3-D model, text): its size and
+    // the model's view.
+    SceneOptions scene;
 };
 
 // Whether two states make the same next run: the same settings, the
 // generator where the other's is, the same colour tables and background
-// choice, the same text as the source if any.
+// choice, the same text as the source if any, the same picture of a
+// synthesised source.
 inline bool SameNextRun(const ProgramState& a, const ProgramState& b)
 {
     return a.settings == b.settings && a.random.state() == b.random.state() && a.colorTables == b.colorTables &&
            a.backgroundChoice == b.backgroundChoice && a.backgroundChoiceActive == b.backgroundChoiceActive &&
-           a.textSource == b.textSource;
+           a.textSource == b.textSource && a.scene == b.scene;
 }
 
 }  // namespace miragedots

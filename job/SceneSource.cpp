@@ -34,6 +34,12 @@ void UseSceneSource(GenerationSettings& settings, float fullLow, float fullHigh)
         settings.depthRange = fullHigh > fullLow ? DepthRange::Between(fullLow, fullHigh) : DepthRange::Auto();
 }
 
+Status PrepareSceneSource(FileOpener& files, ProgramState& state, SceneFiles& scene)
+{
+    if (state.settings.sourcePath.empty() || !IsModelSource(files, state.settings.sourcePath)) return Status::Ok();
+    return PrepareModelSource(files, state.settings, state.scene, scene);
+}
+
 std::string TurntableFrameName(const std::string& model, int k, int n)
 {
     return model + " (turn " + std::to_string(k + 1) + " of " + std::to_string(n) + ")";

@@ -6,20 +6,13 @@
 #include "engine/GenerationSettings.h"
 #include "engine/Status.h"
 #include "io/ByteFile.h"
+#include "job/ProgramState.h"
 #include "job/SceneFiles.h"
+#include "job/SceneOptions.h"
 #include "scene/ModelView.h"
 
 namespace miragedots {
 
-// The picture size of a synthesised source (a model or text), and how a
-// model is looked at.
-struct SceneOptions {
-    int width = 1024;
-    int height = 768;
-    scene::ModelView view;
-    // A turntable of this many frames, 0 for one picture.
-    int turntableFrames = 0;
-};
 
 // The sizes a synthesised source may have: those of the other sources.
 inline constexpr SettingRange kSceneWidthRange{1, 8191};
@@ -46,6 +39,13 @@ void UseSceneSource(GenerationSettings& settings, float fullLow, float fullHigh)
 // order, each registered in `scene`; the settings then stand for frame 0.
 Status PrepareModelSource(FileOpener& files, GenerationSettings& settings, const SceneOptions& options,
                           SceneFiles& scene, std::vector<std::string>* frameNames = nullptr);
+
+// The run of `state` made ready when its source is synthesised (a 3-D
+// model: PrepareModelSource with state.scene), its picture registered in
+// `scene`; nothing to do for a source read from a file. The refusal when
+// the model cannot be read: show it, then the job's "Error trying to read
+// Source File header", as a header the run could not read.
+Status PrepareSceneSource(FileOpener& files, ProgramState& state, SceneFiles& scene);
 
 // The name a turntable's frame k of n is read under.
 std::string TurntableFrameName(const std::string& model, int k, int n);

@@ -18,6 +18,8 @@ struct ModelView {
     // Turned further by this many degrees about the picture's vertical
     // axis after the view (the frames of a turntable).
     double turn = 0;
+
+    bool operator==(const ModelView&) const = default;
 };
 
 inline constexpr double kMinFieldOfView = 1;

@@ -16,6 +16,7 @@ enum class CommandId : int {
     Preview = 11776,
     TextAsSource = 12288,
     HiddenSurface = 12800,
+    ModelView = 12544,
     Browse = 2560,
     Preferences = 2816,
     Diverging = 3072,

@@ -20,6 +20,7 @@ std::vector<FileFilter> SourceFilters()
     std::vector<FileFilter> filters = ImageFilters();
     filters.push_back({"Depth maps (*.png *.pgm *.ppm *.pfm *.jpg *.jpeg *.webp)",
                        "*.png;*.pgm;*.ppm;*.pfm;*.jpg;*.jpeg;*.webp"});
+    filters.push_back({"3-D models (*.stl *.obj *.ply *.gltf *.glb)", "*.stl;*.obj;*.ply;*.gltf;*.glb"});
     return filters;
 }
 

@@ -19,6 +19,10 @@
 #include "io/PosixFile.h"
 #include "job/GenerateRequest.h"
 #include "job/GenerateStereogram.h"
+#include "job/SceneFiles.h"
+#include "job/SceneSource.h"
+#include "shell/ModelViewDialog.h"
+#include "shell/ModelViewSettings.h"
 #include "job/SourceKinds.h"
 #include "job/TextSource.h"
 #include "shell/AboutBox.h"
@@ -77,7 +81,9 @@ std::vector<Menu> MenuBarLayout()
           kSeparator,
           {CommandId::UseRed, "Use &Red", true},
           {CommandId::UseGreen, "Use &Green", true},
-          {CommandId::UseBlue, "Use &Blue", true}}},
+          {CommandId::UseBlue, "Use &Blue", true},
+          kSeparator,
+          {CommandId::ModelView, "M&odel View...", false}}},
         {"&View",
          {{CommandId::ViewSource, "&Source File...", false},
           {CommandId::ViewDestination, "&Destination File...", false},
@@ -136,6 +142,8 @@ MainWindow::MainWindow(Platform& platform, const SettingsLocation& location, QWi
     shell_.location = location;
     shell_.settings = LoadSettings(location);
     state_.settings.hiddenSurface = LoadHiddenSurface(location);
+    modelView_ = LoadModelView(location);
+    state_.scene = SceneOptionsOf(modelView_);
 
     createActions();
     createMenus();
@@ -326,6 +334,7 @@ void MainWindow::dispatchCommand(CommandId id)
     case CommandId::RevealDepth: revealDestination(); return;
     case CommandId::Preferences: openPreferences(); return;
     case CommandId::TextAsSource: openTextSource(); return;
+    case CommandId::ModelView: openModelView(); return;
     case CommandId::ExitButton:
         panelPrologue(Hint::Exit);
         exitProgram();
@@ -410,6 +419,18 @@ void MainWindow::openPreferences()
     PreferencesDialog dialog(platform_, shell_.location, this);
     dialog.exec();
     shell_.settings = dialog.settings();
+}
+
+// The picture a 3-D model source is rendered at; kept in the settings
+// file, and followed by Generate and the preview.
+void MainWindow::openModelView()
+{
+    menuPrologue();
+    ModelViewDialog dialog(modelView_, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.values() == modelView_) return;
+    modelView_ = dialog.values();
+    state_.scene = SceneOptionsOf(modelView_);
+    if (!SaveModelView(shell_.location, modelView_)) reportError(Message{kProgramName, messages::kCannotWriteSettings});
 }
 
 void MainWindow::createColorFile()
@@ -506,15 +527,22 @@ void MainWindow::generate()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PosixFileOpener disk;
+    // A text or 3-D model source is drawn or rendered (a model at the
+    // Model View's size and view) and read as a depth map; the settings
+    // that makes for the run are for this run only.
     SceneFiles files(disk);
     WindowMessages messages(*this);
-    if (const Status text = PrepareTextSource(state_, files); !text) {
+    const GenerationSettings chosen = state_.settings;
+    Status prepared = PrepareTextSource(state_, files);
+    if (prepared) prepared = PrepareSceneSource(disk, state_, files);
+    if (!prepared) {
         // Refused as a header the run could not read.
-        messages.ReportError(text.message());
+        messages.ReportError(prepared.message());
         messages.ReportError(Message{messages::kRunStep, messages::kReadingSourceHeader});
     } else {
         GenerateStereogram(state_, JobEnvironment{files, messages, *panel_});  // it reports its own failures
     }
+    state_.settings = chosen;
     QApplication::restoreOverrideCursor();
     panel_->showHint(Hint::Generate);
 }

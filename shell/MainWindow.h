@@ -10,6 +10,7 @@
 #include "job/ProgramState.h"
 #include "shell/CommandIds.h"
 #include "shell/PanelLayout.h"
+#include "shell/ModelViewDialog.h"
 #include "shell/Platform.h"
 #include "shell/RevealedDepthMaps.h"
 #include "shell/ShellState.h"
@@ -93,6 +94,7 @@ private:
     void openAboutBox();
     void openPreferences();
     void openTextSource();
+    void openModelView();
     void openHelpContents();
     void openHelpSearch();
     void viewImage(const std::string& path);
@@ -119,6 +121,7 @@ private:
     Platform& platform_;
     ProgramState state_;
     ShellState shell_;
+    ModelViewValues modelView_;  // Options > Model View, kept in the settings file
     MainPanel* panel_ = nullptr;
     PanelKeyboard* keyboard_ = nullptr;
     std::map<CommandId, QAction*> actions_;

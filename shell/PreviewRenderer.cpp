@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/MessageTexts.h"
+#include "job/SceneSource.h"
 #include "job/StereogramRows.h"
 #include "job/TextSource.h"
 #include "reveal/RevealInMemory.h"
@@ -71,13 +73,18 @@ bool PreviewRenderer::OpenFor(const PreviewRequest& request)
     if (openState_ && SameNextRun(*openState_, request.state)) return !openFailed_;
     rows_.reset();
     openState_ = request.state;
-    // A text as the source is drawn first, and read from memory as a run
-    // reads it.
+    // A text or 3-D model source is drawn or rendered first, and read from
+    // memory as a run reads it.
     scene_ = std::make_unique<SceneFiles>(files_);
     ProgramState opened = request.state;
     if (const Status text = PrepareTextSource(opened, *scene_); !text) {
         openFailed_ = true;
         refusal_ = TextOf({text.message()});
+        return false;
+    }
+    if (const Status model = PrepareSceneSource(files_, opened, *scene_); !model) {
+        openFailed_ = true;
+        refusal_ = TextOf({model.message(), Message{messages::kRunStep, messages::kReadingSourceHeader}});
         return false;
     }
     rows_ = std::make_unique<StereogramRows>(opened, *scene_);

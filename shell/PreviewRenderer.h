@@ -82,7 +82,7 @@ private:
     // The worker's own: the files it reads (it writes none), the open
     // picture and the state it was opened for.
     PosixFileOpener files_;
-    std::unique_ptr<SceneFiles> scene_;  // the files, and a text source drawn; outlives rows_
+    std::unique_ptr<SceneFiles> scene_;  // the files, and a text or model source's picture; outlives rows_
     std::unique_ptr<StereogramRows> rows_;
     std::optional<ProgramState> openState_;
     bool openFailed_ = false;

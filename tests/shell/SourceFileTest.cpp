@@ -25,7 +25,7 @@ TEST_F(SourceFileTest, OpensTheSourceChooser)
     EXPECT_EQ(request.kind, shell::FileDialogRequest::Kind::Open);
     EXPECT_EQ(request.title, "Source File");
     EXPECT_EQ(request.defaultExtension, "bmp");
-    ASSERT_EQ(request.filters.size(), 4u);
+    ASSERT_EQ(request.filters.size(), 5u);
     EXPECT_EQ(request.filters[2].description, "TGA Files (*.TGA)");
     EXPECT_EQ(request.filters[3].description, "Depth maps (*.png *.pgm *.ppm *.pfm *.jpg *.jpeg *.webp)");
     EXPECT_EQ(request.filters[3].patterns, "*.png;*.pgm;*.ppm;*.pfm;*.jpg;*.jpeg;*.webp");
