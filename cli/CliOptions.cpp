@@ -573,6 +573,8 @@ std::vector<std::string> UnusedOptionWarnings(const CliRequest& request)
             break;
         }
     }
+    if (given("--mapping") && request.settings.hiddenSurface)
+        warnings.push_back("--mapping has no effect with --hidden-surface, whose depth is the level over the largest level");
     for (const char* option : {"--font", "--bevel"}) {
         if (!request.textGiven && given(option)) warnings.push_back(std::string(option) + " has no effect without --text");
     }

@@ -85,6 +85,14 @@ TEST_F(CliRunTest, HiddenSurfaceAndItsEchoScore)
     EXPECT_EQ(hiddenStats.standardOutput, "echo score: 0 of 4500 pixels (0.000 %), hidden-surface removal on\n");
     EXPECT_EQ(ReadWholeFile(Path("hidden2.bmp")), made);
 
+    // No mapping applies: it is named in a warning, and changes nothing.
+    const auto mapped = Cli({"--hidden-surface", "--mapping", "depth", Path("depth.bmp"), Path("mapped.bmp")});
+    ASSERT_EQ(mapped.exitCode, 0);
+    EXPECT_EQ(mapped.standardError,
+              "miragedots-cli: warning: --mapping has no effect with --hidden-surface, whose depth is the level over "
+              "the largest level\n");
+    EXPECT_EQ(ReadWholeFile(Path("mapped.bmp")), made);
+
     // A frame sequence: frame k is the single run from seed 875 + k.
     examples::DepthMapCanvas moved(90, 50);
     moved.FillRect(30, 5, 80, 45, 15);

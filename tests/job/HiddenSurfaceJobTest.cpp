@@ -140,9 +140,11 @@ bool IsWhite(const Rgb& c) { return c.red == 255 && c.green == 255 && c.blue == 
 bool IsBlack(const Rgb& c) { return c.red == 0 && c.green == 0 && c.blue == 0; }
 
 // Black and white, every source kind to every destination it goes with,
-// line by line and in batches, diverging and converging: each pixel is
-// the model's, white for a dot, and the generator ends where the model's
-// does.
+// line by line and in batches, diverging and converging (with guide dots:
+// two black squares of 10 pixels on the first 10 lines of the file, their
+// left edges a pattern width apart, the right one half a pattern right of
+// the middle column): each pixel is the model's, white for a dot, and the
+// generator ends where the model's does.
 TEST(HiddenSurfaceJobTest, BlackAndWhiteRunsAreTheModelsRows)
 {
     const std::vector<std::tuple<Source, std::vector<std::string>>> cases = {
@@ -160,6 +162,7 @@ TEST(HiddenSurfaceJobTest, BlackAndWhiteRunsAreTheModelsRows)
                     files.Put(source.name, source.file);
                     ProgramState state = StateFor(source, destination);
                     state.settings.viewingMode = converging ? ViewingMode::Converging : ViewingMode::Diverging;
+                    state.settings.guideDots = converging;
                     // No mapping applies: the one the settings hold changes nothing.
                     state.settings.depthMapping = converging ? DepthMapping::MaximizeDepth : DepthMapping::MaximizeLevels;
                     const auto record = RunInMemory(state, files, nullptr, nullptr, scheduling);
@@ -167,7 +170,15 @@ TEST(HiddenSurfaceJobTest, BlackAndWhiteRunsAreTheModelsRows)
 
                     RandomGenerator random;
                     random.SeedRandom(kStartSeed);
-                    const auto model = ModelRows(source, state.settings, random);
+                    auto model = ModelRows(source, state.settings, random);
+                    if (converging) {
+                        const int x0 = kWidth / 2 + 40 / 2;
+                        for (int line = 0; line < 10; ++line)
+                            for (int j = 0; j < 10; ++j) {
+                                model[static_cast<size_t>(line)][static_cast<size_t>(x0 - 40 + j)] = 0;
+                                model[static_cast<size_t>(line)][static_cast<size_t>(x0 + j)] = 0;
+                            }
+                    }
                     EXPECT_EQ(state.random.state(), random.state());
                     const auto pixels = PixelsOf(*files.Get(destination), destination.ends_with(".png"));
                     ASSERT_EQ(pixels.size(), static_cast<size_t>(kHeight));
