@@ -113,6 +113,22 @@ TEST_F(TextCli, HelloRevealsAsItsDepthMap)
     EXPECT_EQ(revealed.exitCode, 0) << revealed.standardOutput << revealed.standardError;
 }
 
+// The depth range is in the text's own units, 0 the far plane and 1 the
+// letters' top: full is those two, and 0:2 puts the top half-way.
+TEST_F(TextCli, DepthRangeIsInTheTextsUnits)
+{
+    const auto depthOf = [this](const std::string& range) {
+        const auto run = Cli({"--text", "T", "--size", "90x60", "--depth-range", range, "--depth-out", "d.png", "s.png"});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError;
+        const testing::DecodedGrey16 depth = testing::DecodeGrey16Png(Read("d.png"));
+        return std::make_pair(depth.At(0, 0), *std::max_element(depth.samples.begin(), depth.samples.end()));
+    };
+    EXPECT_EQ(depthOf("full"), std::make_pair(uint16_t(0), uint16_t(65535)));
+    EXPECT_EQ(depthOf("auto"), std::make_pair(uint16_t(0), uint16_t(65535)));
+    EXPECT_EQ(depthOf("0:2"), std::make_pair(uint16_t(0), uint16_t(32768)));
+    EXPECT_EQ(depthOf("-1:1"), std::make_pair(uint16_t(32768), uint16_t(65535)));
+}
+
 // Every style and destination a depth map allows, oversampled too.
 TEST_F(TextCli, MakesEveryKindOfStereogram)
 {
