@@ -3,6 +3,7 @@
 // scrolling, its work cancelled by a change, and its place in the menu and
 // the settings file.
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -28,6 +29,7 @@ namespace {
 
 using shell::CommandId;
 using shell::PreviewKind;
+using shell::PreviewRenderer;
 using shell::PreviewView;
 using shell::PreviewWindow;
 
@@ -357,9 +359,23 @@ TEST_F(PreviewTest, AChangeDuringALongRunCancelsIt)
     const std::string source = MakeDepthMap("large.bmp", 3000, 4000);
     OpenPreview();
     ChooseFile(CommandId::SourceFileButton, source);
-    // Fit wants every line of the picture.
+    // Fit wants every line of the picture. The change comes once the
+    // renderer is well into that work: a band far below what 100 % showed
+    // can only be Fit's, and the thousands of lines after it are still to
+    // make. Changing sooner could replace the request before it is taken
+    // up, which cancels nothing.
+    int deepestBand = -1;
+    const QMetaObject::Connection watch = QObject::connect(
+        preview().renderer(), &PreviewRenderer::bandReady,
+        [&](quint64, int firstRow, const QImage&) { deepestBand = std::max(deepestBand, firstRow); });
     view().setZoom(PreviewView::kFit);
-    QApplication::processEvents();
+    QElapsedTimer waited;
+    waited.start();
+    while (deepestBand < 1000 && waited.elapsed() < 60000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QObject::disconnect(watch);
+    ASSERT_GE(deepestBand, 1000) << "the whole picture was never asked for";
     EXPECT_FALSE(preview().upToDate());
     const int cancelledBefore = preview().renderer()->cancelledCount();
     Enter(CommandId::PatternWidthField, "90");
