@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/GenerationSettings.h"
@@ -36,8 +37,30 @@ void RepeatProfile::Differences(const std::vector<std::vector<int32_t>>& greys, 
     for (int x = 0; x < width_; ++x) d[x] += d[x - 1];
 }
 
+double RepeatProfile::DifferenceAt(double shift) const
+{
+    // The mean colour difference of each kept line's pixels with the point
+    // `shift` to their left, taken between pixels by linear interpolation.
+    const int whole = static_cast<int>(std::floor(shift));
+    const double part = shift - whole;
+    double sum = 0;
+    long long count = 0;
+    for (const std::vector<uint8_t>& line : kept_) {
+        for (int x = whole + 1; x < width_; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                const double left = line[static_cast<size_t>(3 * (x - whole - 1) + c)];
+                const double right = line[static_cast<size_t>(3 * (x - whole) + c)];
+                sum += std::abs(line[static_cast<size_t>(3 * x + c)] - (right * (1 - part) + left * part));
+            }
+            ++count;
+        }
+    }
+    return count == 0 ? 0.0 : sum / static_cast<double>(count);
+}
+
 void RepeatProfile::Merge(const RepeatProfile& other)
 {
+    kept_.insert(kept_.end(), other.kept_.begin(), other.kept_.end());
     lines_ += other.lines_;
     for (size_t s = 0; s < repeats_.size(); ++s) repeats_[s] += other.repeats_[s];
     repeating_ += other.repeating_;
@@ -47,6 +70,7 @@ void RepeatProfile::Merge(const RepeatProfile& other)
 void RepeatProfile::AddLine(const uint8_t* const* rows, int rowCount, int centre)
 {
     ++lines_;
+    kept_.emplace_back(rows[centre], rows[centre] + 3 * static_cast<size_t>(width_));
     if (largest_ < kLeastTolerantShift) return;
     // Each pixel's window differences at every shift are weighed against
     // the largest at any smaller shift (a smooth picture differs little at
@@ -133,6 +157,21 @@ RepeatProfile::Finding RepeatProfile::Find() const
     // crowd around its separations.
     const double mean = static_cast<double>(repeating_) / (largest_ - kLeastTolerantShift + 1);
     if (static_cast<double>(repeats_[static_cast<size_t>(common)]) < kLeastRepeatPeak * mean) return finding;
+    // Where the far plane's repeat falls between whole pixels its double
+    // may lie on one (56.5 pixels, 113), and every pixel take the double:
+    // a whole fraction of the repeat that the lines repeat at as well, taken
+    // between pixels, is the pattern's own.
+    // Only where the lines do repeat clearly at the repeat: in a copy that
+    // kept little of its dots every shift differs nearly alike.
+    const bool clear = DifferenceAt(best) < 0.6 * DifferenceAt(0.6 * best);
+    for (int k = 3; k >= 2 && clear; --k) {
+        const double fraction = static_cast<double>(best) / k;
+        if (fraction < kLeastProfiledRepeat) continue;
+        if (DifferenceAt(fraction) <= 1.25 * DifferenceAt(best) + 1.0) {
+            best = static_cast<int>(std::lround(fraction));
+            break;
+        }
+    }
     finding.repeats = true;
     const SearchRange range = TolerantRangeFor(best);
     long long within = 0;

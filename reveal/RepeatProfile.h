@@ -45,8 +45,13 @@ private:
     // (prefix[x + 1] the sum up to x), the rows given as colour sums.
     void Differences(const std::vector<std::vector<int32_t>>& greys, int centre, int shift, std::vector<int32_t>& prefix) const;
 
+    // The mean colour difference of the kept lines at a shift, taken
+    // between pixels.
+    double DifferenceAt(double shift) const;
+
     int width_;
     int largest_;
+    std::vector<std::vector<uint8_t>> kept_;  // the lines weighed
     std::vector<long long> repeats_;  // pixels whose repeat is each shift
     long long repeating_ = 0;         // pixels with a repeat
     long long weighedPixels_ = 0;
