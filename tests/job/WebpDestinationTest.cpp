@@ -8,6 +8,7 @@
 
 #include "colorfiles/ColorFileWriter.h"
 #include "engine/MessageTexts.h"
+#include "imagefiles/WebpPixelReader.h"
 #include "testkit/DepthMapCanvas.h"
 #include "testkit/TargaFixtures.h"
 #include "testkit/WideFixtures.h"
@@ -100,6 +101,19 @@ ProgramState StateFor(const Source& source, const Style& style, int oversample, 
     return state;
 }
 
+// Every pixel of a WebP file as the reveal's reader gives it, rows from the
+// top; empty when it refuses the file.
+Bytes ReadWithOurReader(MemoryFileSystem& files, const std::string& name)
+{
+    const auto file = files.OpenForReading(name);
+    WebpPixelReader reader;
+    if (!file || !reader.Open(*file)) return {};
+    Bytes rgb(static_cast<size_t>(reader.width()) * static_cast<size_t>(reader.height()) * 3);
+    for (int y = 0; y < reader.height(); ++y)
+        if (!reader.ReadRow(rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(reader.width()) * 3)) return {};
+    return rgb;
+}
+
 TEST(WebpDestinationTest, EveryStyleHasThePixelsOfItsPng)
 {
     for (const Source& source : Sources()) {
@@ -123,6 +137,8 @@ TEST(WebpDestinationTest, EveryStyleHasThePixelsOfItsPng)
                 EXPECT_EQ(decoded.width, kWidth);
                 EXPECT_EQ(decoded.height, kHeight);
                 EXPECT_EQ(decoded.frames[0].rgb, expected.rgb) << what;
+                // The program's own WebP reader, the reveal's, sees the same.
+                EXPECT_EQ(ReadWithOurReader(files, "out.webp"), expected.rgb) << what;
                 // The generator ends where the PNG run left it.
                 EXPECT_EQ(webp.random.NextRandom(), png.random.NextRandom()) << what;
             }
