@@ -99,9 +99,11 @@ bool AsciiHolds(const std::vector<Element>& elements, const uint8_t* data, size_
 
 }  // namespace
 
-bool PlyHoldsItsElements(const uint8_t* bytes, size_t size)
+bool PlyHoldsItsElements(const uint8_t* bytes, size_t size, bool namedPly)
 {
-    if (size < 4 || std::memcmp(bytes, "ply", 3) != 0 || (bytes[3] != '\n' && bytes[3] != '\r')) return true;
+    const bool startsPly = size >= 3 && std::memcmp(bytes, "ply", 3) == 0;
+    if (!startsPly && !namedPly) return true;
+    if (size < 4 || !startsPly || (bytes[3] != '\n' && bytes[3] != '\r')) return false;
     // From here on the file claims to be PLY: a header that is not one is
     // refused here (assimp's reader can loop for ever on some).
     const std::string start(reinterpret_cast<const char*>(bytes), std::min<size_t>(size, 65536));

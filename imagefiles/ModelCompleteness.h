@@ -17,8 +17,9 @@ namespace miragedots {
 //   one number a scalar, a list its count then its items; in binary the
 //   types' sizes (char/uchar/int8/uint8 1, short/ushort/int16/uint16 2,
 //   int/uint/float/int32/uint32/float32 4, double/float64 8).
-// A file that does not begin with the "ply" line is left to assimp: true.
-bool PlyHoldsItsElements(const uint8_t* bytes, size_t size);
+// A file that does not begin with "ply" and is not named as PLY
+// (`namedPly`) is left to assimp: true.
+bool PlyHoldsItsElements(const uint8_t* bytes, size_t size, bool namedPly = false);
 
 // Whether an ASCII STL file ends as the format ends: "solid NAME", the
 // facets, "endsolid NAME". assimp takes one cut between two facets as
@@ -28,9 +29,9 @@ bool PlyHoldsItsElements(const uint8_t* bytes, size_t size);
 bool AsciiStlIsWhole(const uint8_t* bytes, size_t size);
 
 // Both checks: whether a model file is not visibly cut short.
-inline bool ModelFileIsWhole(const uint8_t* bytes, size_t size)
+inline bool ModelFileIsWhole(const uint8_t* bytes, size_t size, bool namedPly = false)
 {
-    return PlyHoldsItsElements(bytes, size) && AsciiStlIsWhole(bytes, size);
+    return PlyHoldsItsElements(bytes, size, namedPly) && AsciiStlIsWhole(bytes, size);
 }
 
 }  // namespace miragedots

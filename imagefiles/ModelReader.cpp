@@ -140,12 +140,15 @@ public:
         if (!stream->FindSize()) return nullptr;
         // A PLY or ASCII STL file cut short would be read as if whole: it
         // does not open. Only a file that begins as one is checked.
+        // assimp reads a file named ".ply" as PLY whatever it holds.
         uint8_t start[5] = {};
         const size_t got = stream->Read(start, 1, sizeof start);
         stream->Seek(0, aiOrigin_SET);
-        if ((got >= 3 && std::memcmp(start, "ply", 3) == 0) || (got == 5 && std::memcmp(start, "solid", 5) == 0)) {
+        const bool namedPly = LowerExtensionOf(path) == "ply";
+        if (namedPly || (got >= 3 && std::memcmp(start, "ply", 3) == 0) ||
+            (got == 5 && std::memcmp(start, "solid", 5) == 0)) {
             std::vector<uint8_t> bytes;
-            if (!stream->ReadAll(bytes) || !ModelFileIsWhole(bytes.data(), bytes.size())) return nullptr;
+            if (!stream->ReadAll(bytes) || !ModelFileIsWhole(bytes.data(), bytes.size(), namedPly)) return nullptr;
         }
         return stream.release();
     }
@@ -250,8 +253,12 @@ Status ReadModel(FileOpener& files, const std::string& path, scene::Mesh& mesh)
     uint8_t start[16] = {};
     const long long got = file->Read(start, sizeof start);
     const auto format = ModelFormatOf(path, start, got > 0 ? static_cast<size_t>(got) : 0);
+    // Only our formats reach assimp, each under its own extension: assimp
+    // would otherwise try every reader it has on the file (some of which
+    // trust a size in the file for their memory).
+    if (!format) return Refusal(FailureKind::Unsupported, messages::kReadingModel);
     std::string alias = path;
-    if (format && LowerExtensionOf(path) != ExtensionOf(*format)) alias = path + "." + ExtensionOf(*format);
+    if (LowerExtensionOf(path) != ExtensionOf(*format)) alias = path + "." + ExtensionOf(*format);
     try {
         Assimp::Importer importer;
         importer.SetIOHandler(new OpenerIOSystem(files, alias, path));  // the importer owns it

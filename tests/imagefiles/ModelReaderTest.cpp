@@ -150,6 +150,10 @@ TEST(ModelReader, DamagedModelsAreRefused)
         {"PLY header line with words beyond its own", "h.ply",
          Text("ply\nformat ascii 1.0\nelement vertex 1\nproperty float x element face 2\nend_header\n1\n"),
          messages::kReadingModel},
+        {"file named .ply whose first line is no ply line", "h.ply",
+         Text("plylws\nformat ascii 1.0\nelement vertex 3\n"), messages::kReadingModel},
+        {"another program's model under no name of ours", "model", Text("quick3Ds{\"asset\":1}"),
+         messages::kReadingModel},
         {"text that is no model", "t.obj", Text("hello, world\n"), messages::kReadingModel},
         {"binary noise named .stl", "n.stl", Bytes(50, 0xA7), messages::kReadingModel},
     };
