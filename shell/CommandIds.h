@@ -14,6 +14,7 @@ enum class CommandId : int {
     ViewBackground = 2304,
     RevealDepth = 11008,
     Preview = 11776,
+    RevealPicture = 12032,
     TextAsSource = 12288,
     HiddenSurface = 12800,
     ModelView = 12544,

@@ -73,6 +73,17 @@ FileDialogRequest ColorFileChooser()
     return Chooser(FileDialogRequest::Kind::Open, "Color File", ColorFilters(), "mdc");
 }
 
+FileDialogRequest RevealPictureChooser()
+{
+    return Chooser(FileDialogRequest::Kind::Open, "Reveal a Picture",
+                   {{"Pictures (*.bmp *.tga *.png *.pgm *.ppm *.jpg *.jpeg *.webp)",
+                     "*.bmp;*.tga;*.png;*.pgm;*.ppm;*.jpg;*.jpeg;*.webp"},
+                    {"JPEG Files (*.jpg *.jpeg)", "*.jpg;*.jpeg"},
+                    {"WebP Files (*.webp)", "*.webp"},
+                    {"All Files (*)", "*"}},
+                   "");
+}
+
 FileDialogRequest BrowseChooser()
 {
     return Chooser(FileDialogRequest::Kind::Open, "View Image", ViewerFilters(), "bmp");

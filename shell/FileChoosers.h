@@ -12,6 +12,9 @@ FileDialogRequest DestinationChooser();
 FileDialogRequest BackgroundChooser();
 FileDialogRequest ColorFileChooser();
 FileDialogRequest BrowseChooser();
+// File > Reveal a Picture...: any picture the reveal reads, whatever its
+// name.
+FileDialogRequest RevealPictureChooser();
 // The Preferences dialog's "Viewer...": any existing file.
 FileDialogRequest ViewerChooser();
 // The Create Color File dialog's Save; asks before replacing a file.

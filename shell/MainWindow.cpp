@@ -62,7 +62,11 @@ struct Menu {
 std::vector<Menu> MenuBarLayout()
 {
     return {
-        {"&File", {{CommandId::TextAsSource, "&Text as Source...", false}, kSeparator, {CommandId::Exit, "E&xit", false}}},
+        {"&File",
+         {{CommandId::TextAsSource, "&Text as Source...", false},
+          {CommandId::RevealPicture, "Re&veal a Picture...", false},
+          kSeparator,
+          {CommandId::Exit, "E&xit", false}}},
         {"&Configure", {{CommandId::Preferences, "&Preferences...", false}}},
         {"&Options",
          {{CommandId::Diverging, "&Diverging", true},
@@ -332,6 +336,7 @@ void MainWindow::dispatchCommand(CommandId id)
     case CommandId::ViewBackground: viewImage(s.backgroundPath); return;
     case CommandId::Browse: browseImage(); return;
     case CommandId::RevealDepth: revealDestination(); return;
+    case CommandId::RevealPicture: revealPicture(); return;
     case CommandId::Preferences: openPreferences(); return;
     case CommandId::TextAsSource: openTextSource(); return;
     case CommandId::ModelView: openModelView(); return;
@@ -505,6 +510,31 @@ void MainWindow::revealDestination()
         return;
     }
     viewImage(depthMap);
+}
+
+// Any picture the program reads, a stereogram found anywhere: revealed
+// without settings (the separations found, stretched over the greys) into
+// a PNG of its own, and shown in the preview window, which opens for it.
+void MainWindow::revealPicture()
+{
+    if (revealDirectory_.empty()) revealDirectory_ = shell_.location.programDirectory;
+    const auto chosen = runChooser(RevealPictureChooser(), revealDirectory_);
+    if (!chosen) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::string depthMap;
+    const Status revealed = revealedMaps_.RevealPicture(*chosen, depthMap);
+    QApplication::restoreOverrideCursor();
+    if (!revealed) {
+        reportError(revealed.message());
+        return;
+    }
+    const QImage picture(PathText(depthMap));
+    if (picture.isNull()) {
+        viewImage(depthMap);
+        return;
+    }
+    showPreview(true);
+    preview_->showPicture(picture, QFileInfo(PathText(*chosen)).fileName());
 }
 
 std::optional<std::string> MainWindow::runChooser(FileDialogRequest request, std::string& directory)

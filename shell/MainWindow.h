@@ -100,6 +100,7 @@ private:
     void viewImage(const std::string& path);
     void browseImage();
     void revealDestination();
+    void revealPicture();
     void generate();
     void chooseSource();
     void finishSourceChoice();
@@ -126,6 +127,9 @@ private:
     PanelKeyboard* keyboard_ = nullptr;
     std::map<CommandId, QAction*> actions_;
     RevealedDepthMaps revealedMaps_;
+    // Where File > Reveal a Picture... looks first: the program's folder,
+    // then the folder of the picture last chosen there.
+    std::string revealDirectory_;
     StateWatch* stateWatch_ = nullptr;
     PreviewWindow* preview_ = nullptr;
     bool previewPlaced_ = false;

@@ -16,6 +16,17 @@ RevealedDepthMaps::~RevealedDepthMaps() = default;
 Status RevealedDepthMaps::Reveal(const std::string& stereogramPath, const GenerationSettings& settings,
                                  std::string& depthMapPath)
 {
+    return RevealInto(stereogramPath, &settings, depthMapPath);
+}
+
+Status RevealedDepthMaps::RevealPicture(const std::string& picturePath, std::string& depthMapPath)
+{
+    return RevealInto(picturePath, nullptr, depthMapPath);
+}
+
+Status RevealedDepthMaps::RevealInto(const std::string& stereogramPath, const GenerationSettings* settings,
+                                     std::string& depthMapPath)
+{
     PosixFileOpener files;
     const auto stereogram = files.OpenForReading(stereogramPath);
     if (!stereogram) return Status::Fail(FailureKind::IoFailed, messages::kRunStep, messages::kCannotOpenStereogram);
@@ -29,7 +40,7 @@ Status RevealedDepthMaps::Reveal(const std::string& stereogramPath, const Genera
     const auto depthMap = files.CreateForWriting(depthMapPath);
     if (!depthMap) return Status::Fail(FailureKind::IoFailed, messages::kRunStep, messages::kCannotCreateDepthMap);
     RevealSummary summary;
-    const Status revealed = RevealIntoFile(*stereogram, *depthMap, true, &settings, summary);
+    const Status revealed = RevealIntoFile(*stereogram, *depthMap, true, settings, summary);
     if (!revealed) return revealed;
     if (!depthMap->Commit()) return Status::Fail(FailureKind::IoFailed, messages::kRunStep, messages::kWritingDepthMap);
     return Status::Ok();

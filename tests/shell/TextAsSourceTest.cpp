@@ -77,11 +77,12 @@ TEST_F(TextAsSourceTest, IsTheFirstItemOfTheFileMenu)
         if (item->text() == "&File") file = item->menu();
     ASSERT_NE(file, nullptr);
     const QList<QAction*> items = file->actions();
-    ASSERT_EQ(items.size(), 3);
+    ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0], window().action(CommandId::TextAsSource));
     EXPECT_EQ(items[0]->text(), "&Text as Source...");
-    EXPECT_TRUE(items[1]->isSeparator());
-    EXPECT_EQ(items[2]->text(), "E&xit");
+    EXPECT_EQ(items[1], window().action(CommandId::RevealPicture));
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[3]->text(), "E&xit");
     EXPECT_EQ(static_cast<int>(CommandId::TextAsSource), 12288);
 }
 
