@@ -14,6 +14,7 @@
 #include <assimp/scene.h>
 
 #include "engine/MessageTexts.h"
+#include "imagefiles/GltfCheck.h"
 #include "imagefiles/ModelCompleteness.h"
 #include "imagefiles/SourceLimits.h"
 
@@ -149,6 +150,12 @@ public:
             (got == 5 && std::memcmp(start, "solid", 5) == 0)) {
             std::vector<uint8_t> bytes;
             if (!stream->ReadAll(bytes) || !ModelFileIsWhole(bytes.data(), bytes.size(), namedPly)) return nullptr;
+        }
+        // A glTF file is held to its own sizes before assimp trusts them.
+        const std::string extension = LowerExtensionOf(path);
+        if (extension == "gltf" || extension == "glb") {
+            std::vector<uint8_t> bytes;
+            if (!stream->ReadAll(bytes) || !GltfIsSound(bytes.data(), bytes.size())) return nullptr;
         }
         return stream.release();
     }

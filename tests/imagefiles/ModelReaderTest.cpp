@@ -21,6 +21,14 @@ using testkit::Bytes;
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+// `text` with its first `from` replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
 struct Format {
     const char* name;
     const char* file;
@@ -112,6 +120,7 @@ TEST(ModelReader, DamagedModelsAreRefused)
     const Bytes glb = testkit::GlbOf(box);
     const std::string asciiStl = testkit::AsciiStlOf(box);
     const std::string asciiPly = testkit::AsciiPlyOf(box);
+    const std::string gltf = testkit::GltfEmbeddedOf(box);
     const auto cut = [](const Bytes& bytes, size_t keep) { return Bytes(bytes.begin(), bytes.begin() + static_cast<long>(keep)); };
     struct Case {
         const char* name;
@@ -154,6 +163,12 @@ TEST(ModelReader, DamagedModelsAreRefused)
          Text("plylws\nformat ascii 1.0\nelement vertex 3\n"), messages::kReadingModel},
         {"another program's model under no name of ours", "model", Text("quick3Ds{\"asset\":1}"),
          messages::kReadingModel},
+        // assimp takes gigabytes for a primitive without positions.
+        {"glTF primitive without positions", "n.gltf", Text(Replaced(gltf, "\"attributes\"", "\"attribute3\"")),
+         messages::kReadingModel},
+        {"glTF accessor counting past its buffer view", "n.gltf", Text(Replaced(gltf, "\"count\":8,", "\"count\":80000000,")),
+         messages::kReadingModel},
+        {"glTF of JSON cut short", "n.gltf", Text(gltf.substr(0, gltf.size() - 10)), messages::kReadingModel},
         {"text that is no model", "t.obj", Text("hello, world\n"), messages::kReadingModel},
         {"binary noise named .stl", "n.stl", Bytes(50, 0xA7), messages::kReadingModel},
     };
