@@ -116,22 +116,39 @@ Status Pass(PictureRows& picture, const Plan& plan, int threads, int step, float
     }
     const int threadCount = static_cast<int>(workers.size());
     const int blockLines = threadCount * kBlockLines;
+    // Two blocks of bands: the threads match one while this thread reads
+    // the next.
     RowStream stream(picture, plan.window.halfHeight);
-    std::vector<std::vector<std::vector<uint8_t>>> bands(static_cast<size_t>(blockLines));
-    std::vector<int> centres(static_cast<size_t>(blockLines));
-    std::vector<std::vector<float>> results(static_cast<size_t>(blockLines));
-    for (size_t first = 0; first < lines.size(); first += static_cast<size_t>(blockLines)) {
+    struct Block {
+        std::vector<std::vector<std::vector<uint8_t>>> bands;
+        std::vector<int> centres;
+    };
+    Block blocks[2];
+    for (Block& block : blocks) {
+        block.bands.resize(static_cast<size_t>(blockLines));
+        block.centres.resize(static_cast<size_t>(blockLines));
+    }
+    const auto read = [&](size_t first, Block& block) {
         const size_t last = std::min(lines.size(), first + static_cast<size_t>(blockLines));
         for (size_t i = first; i < last; ++i) {
-            Status read = stream.BandOf(lines[i], bands[i - first], centres[i - first]);
-            if (!read) return read;
+            Status got = stream.BandOf(lines[i], block.bands[i - first], block.centres[i - first]);
+            if (!got) return got;
         }
+        return Status::Ok();
+    };
+    std::vector<std::vector<float>> results(static_cast<size_t>(blockLines));
+    Status next = read(0, blocks[0]);
+    if (!next) return next;
+    int current = 0;
+    for (size_t first = 0; first < lines.size(); first += static_cast<size_t>(blockLines)) {
+        const size_t last = std::min(lines.size(), first + static_cast<size_t>(blockLines));
+        const Block& block = blocks[current];
         const auto work = [&](int t) {
             Worker& worker = workers[static_cast<size_t>(t)];
             for (size_t i = first + static_cast<size_t>(t); i < last; i += static_cast<size_t>(threadCount)) {
                 worker.rows.clear();
-                for (const std::vector<uint8_t>& row : bands[i - first]) worker.rows.push_back(row.data());
-                const int centre = centres[i - first];
+                for (const std::vector<uint8_t>& row : block.bands[i - first]) worker.rows.push_back(row.data());
+                const int centre = block.centres[i - first];
                 worker.match.MatchLine(worker.rows.data(), static_cast<int>(worker.rows.size()), centre, worker.matches);
                 for (size_t x = 0; x < worker.matches.trusted.size(); ++x) {
                     if (!worker.matches.trusted[x]) continue;
@@ -142,13 +159,15 @@ Status Pass(PictureRows& picture, const Plan& plan, int threads, int step, float
             }
         };
         std::vector<std::thread> running;
-        for (int t = 1; t < threadCount; ++t) running.emplace_back(work, t);
-        work(0);
+        for (int t = 0; t < threadCount; ++t) running.emplace_back(work, t);
+        if (last < lines.size()) next = read(last, blocks[1 - current]);
         for (std::thread& thread : running) thread.join();
+        if (!next) return next;
         for (size_t i = first; i < last; ++i) {
             Status used = use(lines[i], results[i - first]);
             if (!used) return used;
         }
+        current = 1 - current;
     }
     (void)threads;
     return Status::Ok();
