@@ -1,6 +1,7 @@
 #include "ModelCompleteness.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -13,12 +14,42 @@ struct Property {
     bool list = false;
     int countSize = 0;  // bytes of a list's count
     int size = 0;       // bytes of a scalar or a list item
+    bool isSigned = false;
+    bool vertexIndices = false;  // a face's list of vertex indices
 };
 
 struct Element {
+    std::string name;
     unsigned long long count = 0;
     std::vector<Property> properties;
 };
+
+// What the walk over the elements found.
+struct Walk {
+    bool whole = true;
+    bool indexPast = false;
+    unsigned long long vertices = 0;
+
+    void Index(long long index)
+    {
+        if (index < 0 || static_cast<unsigned long long>(index) >= vertices) indexPast = true;
+    }
+};
+
+bool IsSigned(const std::string& type)
+{
+    return type == "char" || type == "int8" || type == "short" || type == "int16" || type == "int" || type == "int32";
+}
+
+// An item of 1, 2 or 4 bytes as an integer.
+long long ItemOf(const uint8_t* p, int size, bool littleEndian, bool isSigned)
+{
+    uint32_t bits = 0;
+    for (int i = 0; i < size; ++i) bits = bits << 8 | p[littleEndian ? size - 1 - i : i];
+    if (!isSigned) return bits;
+    const int shift = 32 - 8 * size;
+    return static_cast<int32_t>(bits << shift) >> shift;
+}
 
 int SizeOf(const std::string& type)
 {
@@ -43,30 +74,33 @@ bool ReadCount(const uint8_t* p, int size, bool littleEndian, unsigned long long
     return true;
 }
 
-bool BinaryHolds(const std::vector<Element>& elements, const uint8_t* data, size_t size, bool littleEndian)
+void BinaryWalk(const std::vector<Element>& elements, const uint8_t* data, size_t size, bool littleEndian, Walk& walk)
 {
     size_t at = 0;
     for (const Element& element : elements) {
         for (unsigned long long i = 0; i < element.count; ++i) {
             for (const Property& p : element.properties) {
                 if (!p.list) {
-                    if (size - at < static_cast<size_t>(p.size)) return false;
+                    if (size - at < static_cast<size_t>(p.size)) return void(walk.whole = false);
                     at += static_cast<size_t>(p.size);
                     continue;
                 }
                 unsigned long long items = 0;
                 if (size - at < static_cast<size_t>(p.countSize) || !ReadCount(data + at, p.countSize, littleEndian, items))
-                    return false;
+                    return void(walk.whole = false);
                 at += static_cast<size_t>(p.countSize);
-                if (items > (size - at) / static_cast<size_t>(p.size)) return false;
+                if (items > (size - at) / static_cast<size_t>(p.size)) return void(walk.whole = false);
+                if (p.vertexIndices && p.size <= 4) {
+                    for (unsigned long long k = 0; k < items; ++k)
+                        walk.Index(ItemOf(data + at + k * static_cast<size_t>(p.size), p.size, littleEndian, p.isSigned));
+                }
                 at += static_cast<size_t>(items) * static_cast<size_t>(p.size);
             }
         }
     }
-    return true;
 }
 
-bool AsciiHolds(const std::vector<Element>& elements, const uint8_t* data, size_t size)
+void AsciiWalk(const std::vector<Element>& elements, const uint8_t* data, size_t size, Walk& walk)
 {
     size_t at = 0;
     const auto nextToken = [&](std::string& token) {
@@ -81,42 +115,44 @@ bool AsciiHolds(const std::vector<Element>& elements, const uint8_t* data, size_
     for (const Element& element : elements) {
         for (unsigned long long i = 0; i < element.count; ++i) {
             for (const Property& p : element.properties) {
-                if (!nextToken(token)) return false;
+                if (!nextToken(token)) return void(walk.whole = false);
                 if (!p.list) continue;
-                unsigned long long items = 0;
-                try {
-                    items = std::stoull(token);
-                } catch (...) {
-                    return true;  // not a count: assimp judges it
+                char* stop = nullptr;
+                const unsigned long long items = std::strtoull(token.c_str(), &stop, 10);
+                if (stop == token.c_str() || *stop != '\0') return;  // not a count: assimp judges it
+                for (unsigned long long k = 0; k < items; ++k) {
+                    if (!nextToken(token)) return void(walk.whole = false);
+                    if (!p.vertexIndices) continue;
+                    const long long index = std::strtoll(token.c_str(), &stop, 10);
+                    if (stop != token.c_str() && *stop == '\0') walk.Index(index);
                 }
-                for (unsigned long long k = 0; k < items; ++k)
-                    if (!nextToken(token)) return false;
             }
         }
     }
-    return true;
 }
 
 }  // namespace
 
-bool PlyHoldsItsElements(const uint8_t* bytes, size_t size, bool namedPly)
+ModelFileVerdict CheckPly(const uint8_t* bytes, size_t size, bool namedPly)
 {
     const bool startsPly = size >= 3 && std::memcmp(bytes, "ply", 3) == 0;
-    if (!startsPly && !namedPly) return true;
-    if (size < 4 || !startsPly || (bytes[3] != '\n' && bytes[3] != '\r')) return false;
+    if (!startsPly && !namedPly) return ModelFileVerdict::Sound;
+    if (size < 4 || !startsPly || (bytes[3] != '\n' && bytes[3] != '\r')) return ModelFileVerdict::Damaged;
     // From here on the file claims to be PLY: a header that is not one is
     // refused here (assimp's reader can loop for ever on some).
     const std::string start(reinterpret_cast<const char*>(bytes), std::min<size_t>(size, 65536));
     const size_t end = start.find("\nend_header");
-    if (end == std::string::npos) return false;
-    size_t data = start.find('\n', end + 1);
-    if (data == std::string::npos) return false;
-    ++data;
+    if (end == std::string::npos) return ModelFileVerdict::Damaged;
+    // "end_header" ends its line: the data start right after it.
+    size_t data = end + std::strlen("\nend_header");
+    if (start.compare(data, 2, "\r\n") == 0) data += 2;
+    else if (start.compare(data, 1, "\n") == 0) data += 1;
+    else return ModelFileVerdict::Damaged;
 
     // Plain text: printable characters, spaces and line ends.
     for (size_t i = 0; i < end; ++i) {
         const unsigned char c = static_cast<unsigned char>(start[i]);
-        if ((c < 32 || c > 126) && c != '\n' && c != '\r' && c != '\t') return false;
+        if ((c < 32 || c > 126) && c != '\n' && c != '\r' && c != '\t') return ModelFileVerdict::Damaged;
     }
     std::istringstream header(start.substr(0, end));
     std::string line;
@@ -127,7 +163,7 @@ bool PlyHoldsItsElements(const uint8_t* bytes, size_t size, bool namedPly)
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream words(line);
         std::string word;
-        if (!(words >> word)) return false;
+        if (!(words >> word)) return ModelFileVerdict::Damaged;
         if (word == "comment" || word == "obj_info") continue;
         // Every other line holds its words and no more.
         const auto ends = [&words] {
@@ -136,14 +172,15 @@ bool PlyHoldsItsElements(const uint8_t* bytes, size_t size, bool namedPly)
         };
         if (word == "format") {
             std::string version;
-            if (!format.empty() || !(words >> format >> version) || !ends()) return false;
+            if (!format.empty() || !(words >> format >> version) || !ends()) return ModelFileVerdict::Damaged;
         } else if (word == "element") {
             Element element;
             std::string name;
-            if (!(words >> name >> element.count) || !ends()) return false;
+            if (!(words >> name >> element.count) || !ends()) return ModelFileVerdict::Damaged;
+            element.name = name;
             elements.push_back(element);
         } else if (word == "property") {
-            if (elements.empty()) return false;
+            if (elements.empty()) return ModelFileVerdict::Damaged;
             Property p;
             std::string type;
             words >> type;
@@ -153,22 +190,29 @@ bool PlyHoldsItsElements(const uint8_t* bytes, size_t size, bool namedPly)
                 p.list = true;
                 p.countSize = SizeOf(countType);
                 p.size = SizeOf(itemType);
-                if (p.countSize == 0 || p.size == 0) return false;
+                p.isSigned = IsSigned(itemType);
+                if (p.countSize == 0 || p.size == 0) return ModelFileVerdict::Damaged;
             } else {
                 p.size = SizeOf(type);
-                if (p.size == 0) return false;
+                if (p.size == 0) return ModelFileVerdict::Damaged;
             }
             std::string name;
-            if (!(words >> name) || !ends()) return false;
+            if (!(words >> name) || !ends()) return ModelFileVerdict::Damaged;
+            p.vertexIndices = p.list && elements.back().name == "face" && (name == "vertex_indices" || name == "vertex_index");
             elements.back().properties.push_back(p);
         } else {
-            return false;
+            return ModelFileVerdict::Damaged;
         }
     }
-    if (format == "ascii") return AsciiHolds(elements, bytes + data, size - data);
-    if (format == "binary_little_endian") return BinaryHolds(elements, bytes + data, size - data, true);
-    if (format == "binary_big_endian") return BinaryHolds(elements, bytes + data, size - data, false);
-    return false;
+    Walk walk;
+    for (const Element& element : elements)
+        if (element.name == "vertex") walk.vertices = element.count;
+    if (format == "ascii") AsciiWalk(elements, bytes + data, size - data, walk);
+    else if (format == "binary_little_endian") BinaryWalk(elements, bytes + data, size - data, true, walk);
+    else if (format == "binary_big_endian") BinaryWalk(elements, bytes + data, size - data, false, walk);
+    else return ModelFileVerdict::Damaged;
+    if (!walk.whole) return ModelFileVerdict::Damaged;
+    return walk.indexPast ? ModelFileVerdict::IndexPastVertices : ModelFileVerdict::Sound;
 }
 
 bool AsciiStlIsWhole(const uint8_t* bytes, size_t size)

@@ -17,9 +17,12 @@ namespace miragedots {
 //   one number a scalar, a list its count then its items; in binary the
 //   types' sizes (char/uchar/int8/uint8 1, short/ushort/int16/uint16 2,
 //   int/uint/float/int32/uint32/float32 4, double/float64 8).
+// Its faces' vertex indices are held to its vertices too: assimp reads
+// past its arrays for one that is not.
 // A file that does not begin with "ply" and is not named as PLY
-// (`namedPly`) is left to assimp: true.
-bool PlyHoldsItsElements(const uint8_t* bytes, size_t size, bool namedPly = false);
+// (`namedPly`) is left to assimp: Sound.
+enum class ModelFileVerdict { Sound, Damaged, IndexPastVertices };
+ModelFileVerdict CheckPly(const uint8_t* bytes, size_t size, bool namedPly = false);
 
 // Whether an ASCII STL file ends as the format ends: "solid NAME", the
 // facets, "endsolid NAME". assimp takes one cut between two facets as
@@ -28,10 +31,12 @@ bool PlyHoldsItsElements(const uint8_t* bytes, size_t size, bool namedPly = fals
 // file is left to assimp: true.
 bool AsciiStlIsWhole(const uint8_t* bytes, size_t size);
 
-// Both checks: whether a model file is not visibly cut short.
-inline bool ModelFileIsWhole(const uint8_t* bytes, size_t size, bool namedPly = false)
+// Both checks.
+inline ModelFileVerdict CheckModelFile(const uint8_t* bytes, size_t size, bool namedPly = false)
 {
-    return PlyHoldsItsElements(bytes, size, namedPly) && AsciiStlIsWhole(bytes, size);
+    const ModelFileVerdict ply = CheckPly(bytes, size, namedPly);
+    if (ply != ModelFileVerdict::Sound) return ply;
+    return AsciiStlIsWhole(bytes, size) ? ModelFileVerdict::Sound : ModelFileVerdict::Damaged;
 }
 
 }  // namespace miragedots

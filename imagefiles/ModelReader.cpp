@@ -149,7 +149,10 @@ public:
         if (namedPly || (got >= 3 && std::memcmp(start, "ply", 3) == 0) ||
             (got == 5 && std::memcmp(start, "solid", 5) == 0)) {
             std::vector<uint8_t> bytes;
-            if (!stream->ReadAll(bytes) || !ModelFileIsWhole(bytes.data(), bytes.size(), namedPly)) return nullptr;
+            if (!stream->ReadAll(bytes)) return nullptr;
+            const ModelFileVerdict verdict = CheckModelFile(bytes.data(), bytes.size(), namedPly);
+            if (verdict == ModelFileVerdict::IndexPastVertices) indexPast_ = true;
+            if (verdict != ModelFileVerdict::Sound) return nullptr;
         }
         // A glTF file is held to its own sizes before assimp trusts them.
         const std::string extension = LowerExtensionOf(path);
@@ -161,12 +164,16 @@ public:
     }
     void Close(Assimp::IOStream* stream) override { delete stream; }
 
+    // Whether a file was held back for a face naming a vertex it does not hold.
+    bool indexPast() const { return indexPast_; }
+
 private:
     std::string Real(const char* path) const { return path == alias_ ? path_ : std::string(path); }
 
     FileOpener& files_;
     std::string alias_;
     std::string path_;
+    bool indexPast_ = false;
 };
 
 const char* ExtensionOf(ModelFormat format)
@@ -268,11 +275,13 @@ Status ReadModel(FileOpener& files, const std::string& path, scene::Mesh& mesh)
     if (LowerExtensionOf(path) != ExtensionOf(*format)) alias = path + "." + ExtensionOf(*format);
     try {
         Assimp::Importer importer;
-        importer.SetIOHandler(new OpenerIOSystem(files, alias, path));  // the importer owns it
+        auto* io = new OpenerIOSystem(files, alias, path);
+        importer.SetIOHandler(io);  // the importer owns it
         // No post-processing: depth needs the faces as they are. Normals,
         // materials, textures and animation are not asked for. assimp logs
         // nothing unless a logger is made, and none is.
         const aiScene* model = importer.ReadFile(alias, 0);
+        if (model == nullptr && io->indexPast()) return Refusal(FailureKind::Malformed, messages::kModelIndexPastVertices);
         if (model == nullptr || (model->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0)
             return Refusal(FailureKind::Malformed, messages::kReadingModel);
         const Status gathered = GatherTriangles(*model, mesh);

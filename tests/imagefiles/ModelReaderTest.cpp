@@ -121,6 +121,13 @@ TEST(ModelReader, DamagedModelsAreRefused)
     const std::string asciiStl = testkit::AsciiStlOf(box);
     const std::string asciiPly = testkit::AsciiPlyOf(box);
     const std::string gltf = testkit::GltfEmbeddedOf(box);
+    // The last face's last index far past the vertices, or negative:
+    // assimp reads past its arrays for such a binary PLY.
+    const auto pastIndex = [&](uint32_t index) {
+        Bytes bytes = ply;
+        for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(index >> (8 * i));
+        return bytes;
+    };
     const auto cut = [](const Bytes& bytes, size_t keep) { return Bytes(bytes.begin(), bytes.begin() + static_cast<long>(keep)); };
     struct Case {
         const char* name;
@@ -169,6 +176,10 @@ TEST(ModelReader, DamagedModelsAreRefused)
         {"glTF accessor counting past its buffer view", "n.gltf", Text(Replaced(gltf, "\"count\":8,", "\"count\":80000000,")),
          messages::kReadingModel},
         {"glTF of JSON cut short", "n.gltf", Text(gltf.substr(0, gltf.size() - 10)), messages::kReadingModel},
+        {"binary PLY face far past its vertices", "p.ply", pastIndex(1052050675u), messages::kModelIndexPastVertices},
+        {"binary PLY face of a negative index", "p.ply", pastIndex(0x80000000u), messages::kModelIndexPastVertices},
+        {"PLY whose end_header does not end its line", "h.ply",
+         Text("ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header\xff" "1\n"), messages::kReadingModel},
         {"text that is no model", "t.obj", Text("hello, world\n"), messages::kReadingModel},
         {"binary noise named .stl", "n.stl", Bytes(50, 0xA7), messages::kReadingModel},
     };
