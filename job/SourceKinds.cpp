@@ -47,6 +47,11 @@ SourceDepthFrom SourceDepthOf(FileOpener& files, const std::string& path)
         return start[1] == '2' || start[1] == '5' ? SourceDepthFrom::Grey : SourceDepthFrom::ColorComponent;
     case SourceKind::Pfm:
         return start[1] == 'f' ? SourceDepthFrom::Grey : SourceDepthFrom::ColorComponent;
+    case SourceKind::Jpeg:
+    case SourceKind::Webp:
+        // A WebP keeps three components whatever it shows; whether a JPEG
+        // is grey is said only in its frame header, past these bytes.
+        return SourceDepthFrom::ColorComponent;
     default:
         break;
     }
