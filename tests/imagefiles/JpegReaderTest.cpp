@@ -94,6 +94,32 @@ TEST(JpegReaderTest, TheChosenChannelOfAColourPictureIsTheDepth)
     }
 }
 
+// A CMYK JPEG with Adobe's segment (as libjpeg writes one) stores its inks
+// inverted, 255 for none: red is then C x K / 255, green M x K / 255 and
+// blue Y x K / 255 of the stored values.
+TEST(JpegReaderTest, ACmykPictureGivesTheColoursOfItsInks)
+{
+    const auto ink = [](int x, int y, int s) { return s == 3 ? 255 - 20 * (y / 8) : 60 + 50 * s + 20 * (x / 8); };
+    JpegFixture fixture = MakeJpeg(kWidth, kHeight, false, [](int, int, int) { return 0; });
+    fixture.cmyk = true;
+    fixture.quality = 100;
+    fixture.samples.clear();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            for (int s = 0; s < 4; ++s) fixture.samples.push_back(static_cast<uint8_t>(ink(x, y, s)));
+    const Bytes jpeg = fixture.Build();
+    for (const int channel : {0, 1, 2}) {
+        DepthReadOptions options;
+        options.channel = static_cast<DepthChannel>(channel);
+        const auto read = ReadWide<JpegReader>(jpeg, options);
+        ASSERT_TRUE(read.opened.ok()) << read.opened.message().text;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                ASSERT_NEAR(read.rows[size_t(y)][size_t(x)] / 257, ink(x, y, channel) * ink(x, y, 3) / 255.0, 2)
+                    << "channel " << channel << " at " << x << "," << y;
+    }
+}
+
 // The automatic range stretches the picture's own lowest and highest
 // values over the levels, (v - low) / (high - low) x 65535, near dark
 // turning it round, as for a PNG.
