@@ -17,6 +17,7 @@
 
 #include "imagefiles/LittleEndian.h"
 #include "testkit/DepthMapCanvas.h"
+#include "testkit/JpegFixtures.h"
 #include "testkit/TargaFixtures.h"
 #include "testkit/WideFixtures.h"
 #include "tests/support/Pictures.h"
@@ -255,6 +256,24 @@ void AddHeadersClaimingMore(std::vector<BadInput>& rows)
     const std::string floats = "Pf\n8191 32767\n-1.0\n" + std::string(3 * 4 * 8191, '\0');
     rows.push_back({"PfmClaiming1GB", "depth.pfm", Made::File(Bytes(floats.begin(), floats.end())), {}, {}, {}, false,
                     sourceLine, 0, 0, limit});
+    // A progressive JPEG holds every coefficient while it is decoded, 2
+    // bytes a sample: one of a few kilobytes claiming 8191 x 32767 colour
+    // pixels is refused before libjpeg takes the gigabyte.
+    testing::JpegFixture progressive =
+        testing::MakeJpeg(64, 64, false, [](int x, int y, int s) { return (x * 7 + y * 3 + s * 50) % 256; });
+    progressive.progressive = true;
+    progressive.fullChroma = true;
+    Bytes claiming = progressive.Build();
+    for (size_t i = 2; i + 8 < claiming.size(); ++i) {
+        if (claiming[i] != 0xFF || claiming[i + 1] != 0xC2) continue;  // SOF2: length, precision, height, width
+        claiming[i + 5] = 32767 >> 8, claiming[i + 6] = 32767 & 0xFF;
+        claiming[i + 7] = 8191 >> 8, claiming[i + 8] = 8191 & 0xFF;
+        break;
+    }
+    rows.push_back({"ProgressiveJpegClaiming1GB", "depth.jpg", Made::File(claiming), {}, {}, {}, false,
+                    {{kSourceError, "Unable to read source image line"},
+                     {"Error Message", "Error trying to read Source File header"}},
+                    0, 0, limit});
 }
 
 // Depth maps of today's kinds whose pixels end early: the run fails at the
