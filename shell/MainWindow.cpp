@@ -1,9 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
-#include <utility>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -23,12 +21,12 @@
 #include "job/SceneSource.h"
 #include "shell/ModelViewDialog.h"
 #include "shell/ModelViewSettings.h"
-#include "job/SourceKinds.h"
 #include "job/TextSource.h"
 #include "shell/AboutBox.h"
 #include "shell/CreateColorDialog.h"
 #include "shell/FileChoosers.h"
 #include "shell/MainPanel.h"
+#include "shell/MenuBarLayout.h"
 #include "shell/NumberEntry.h"
 #include "shell/NumberField.h"
 #include "shell/PanelKeyboard.h"
@@ -44,82 +42,6 @@ namespace miragedots::shell {
 namespace {
 
 constexpr const char* kProgramName = messages::kProgram;
-constexpr const char* kViewErrorCaption = messages::kViewError;
-
-// The menu bar: items in order, a null text for a separator.
-struct MenuItem {
-    CommandId id;
-    const char* text;
-    bool checkable;
-};
-constexpr MenuItem kSeparator{CommandId::Exit, nullptr, false};
-
-struct Menu {
-    const char* title;
-    std::vector<MenuItem> items;
-};
-
-std::vector<Menu> MenuBarLayout()
-{
-    return {
-        {"&File",
-         {{CommandId::TextAsSource, "&Text as Source...", false},
-          {CommandId::RevealPicture, "Re&veal a Picture...", false},
-          kSeparator,
-          {CommandId::Exit, "E&xit", false}}},
-        {"&Configure", {{CommandId::Preferences, "&Preferences...", false}}},
-        {"&Options",
-         {{CommandId::Diverging, "&Diverging", true},
-          {CommandId::Converging, "&Converging", true},
-          kSeparator,
-          {CommandId::EnableFilter, "&Enable Filter", true},
-          {CommandId::DisableFilter, "D&isable Filter", true},
-          kSeparator,
-          {CommandId::MaximizeQuality, "&Maximize Quality", true},
-          {CommandId::MaximizeDepth, "Ma&ximize Depth", true},
-          {CommandId::MaximizeLevels, "Maximi&ze Levels", true},
-          {CommandId::HiddenSurface, "&Hidden-Surface Removal", true},
-          kSeparator,
-          {CommandId::AddGuideDots, "&Add Guide Dots", true},
-          {CommandId::NoGuideDots, "&No Guide Dots", true},
-          kSeparator,
-          {CommandId::UseRed, "Use &Red", true},
-          {CommandId::UseGreen, "Use &Green", true},
-          {CommandId::UseBlue, "Use &Blue", true},
-          kSeparator,
-          {CommandId::ModelView, "M&odel View...", false}}},
-        {"&View",
-         {{CommandId::ViewSource, "&Source File...", false},
-          {CommandId::ViewDestination, "&Destination File...", false},
-          {CommandId::ViewBackground, "&Background File...", false},
-          {CommandId::Browse, "B&rowse...", false},
-          kSeparator,
-          {CommandId::RevealDepth, "R&eveal Depth...", false},
-          kSeparator,
-          {CommandId::Preview, "&Preview", true}}},
-        {"&Help",
-         {{CommandId::HelpContents, "&Contents...", false},
-          {CommandId::HelpSearch, "&Search...", false},
-          {CommandId::About, "&About...", false}}},
-    };
-}
-
-// The last item of the Options menu: a submenu of oversampling factors,
-// exactly one checked. Each factor's digit is its letter.
-constexpr const char* kOversamplingTitle = "O&versampling";
-struct FactorItem {
-    CommandId id;
-    const char* text;  // UTF-8
-    int factor;
-};
-constexpr std::array<FactorItem, 6> kOversampleItems{{
-    {CommandId::Oversample1, "&1\u00d7", 1},
-    {CommandId::Oversample2, "&2\u00d7", 2},
-    {CommandId::Oversample3, "&3\u00d7", 3},
-    {CommandId::Oversample4, "&4\u00d7", 4},
-    {CommandId::Oversample6, "&6\u00d7", 6},
-    {CommandId::Oversample8, "&8\u00d7", 8},
-}};
 
 // Hands the run's messages to the window's stop boxes.
 class WindowMessages : public MessageReporter {
@@ -472,80 +394,6 @@ void MainWindow::openHelpSearch()
     platform_.OpenHelpSearch();
 }
 
-void MainWindow::viewImage(const std::string& path)
-{
-    if (path.empty()) {
-        reportError(Message{kProgramName, messages::kImageFileNameMissing});
-        return;
-    }
-    // Read afresh each time, so a viewer saved in the preferences applies at once.
-    const std::string viewer = ReadProfileString(shell_.location.settingsPath, "files", "viewer", kDefaultViewer);
-    // Started without a shell, a viewer that is missing would otherwise fail unseen.
-    if (!platform_.StartProgram(PathText(viewer), QStringList{PathText(path)}))
-        reportError(Message{kViewErrorCaption, messages::kCannotStartViewer + std::string("\n") + viewer});
-}
-
-void MainWindow::browseImage()
-{
-    std::string directory = shell_.location.programDirectory;  // a copy: browsing changes no setting
-    if (const auto chosen = runChooser(BrowseChooser(), directory)) viewImage(*chosen);
-}
-
-// The destination's hidden depth, revealed with the current settings into a
-// PNG of its own, shown in the viewer as View > Destination File... shows
-// the destination.
-void MainWindow::revealDestination()
-{
-    const std::string& destination = state_.settings.destinationPath;
-    if (destination.empty()) {
-        reportError(Message{kProgramName, messages::kImageFileNameMissing});
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::string depthMap;
-    const Status revealed = revealedMaps_.Reveal(destination, state_.settings, depthMap);
-    QApplication::restoreOverrideCursor();
-    if (!revealed) {
-        reportError(revealed.message());
-        return;
-    }
-    viewImage(depthMap);
-}
-
-// Any picture the program reads, a stereogram found anywhere: revealed
-// without settings (the separations found, stretched over the greys) into
-// a PNG of its own, and shown in the preview window, which opens for it.
-void MainWindow::revealPicture()
-{
-    if (revealDirectory_.empty()) revealDirectory_ = shell_.location.programDirectory;
-    const auto chosen = runChooser(RevealPictureChooser(), revealDirectory_);
-    if (!chosen) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::string depthMap;
-    const Status revealed = revealedMaps_.RevealPicture(*chosen, depthMap);
-    QApplication::restoreOverrideCursor();
-    if (!revealed) {
-        reportError(revealed.message());
-        return;
-    }
-    const QImage picture(PathText(depthMap));
-    if (picture.isNull()) {
-        viewImage(depthMap);
-        return;
-    }
-    showPreview(true);
-    preview_->showPicture(picture, QFileInfo(PathText(*chosen)).fileName());
-}
-
-std::optional<std::string> MainWindow::runChooser(FileDialogRequest request, std::string& directory)
-{
-    request.startDirectory = PathText(directory);
-    const std::optional<QString> chosen = ChooseFileName(platform_, this, request);
-    if (!chosen) return std::nullopt;
-    directory = PathBytes(FolderOf(*chosen));
-    return PathBytes(*chosen);
-}
-
 void MainWindow::generate()
 {
     shell_.rememberedFocus = CommandId::GenerateButton;
@@ -575,107 +423,6 @@ void MainWindow::generate()
     state_.settings = chosen;
     QApplication::restoreOverrideCursor();
     panel_->showHint(Hint::Generate);
-}
-
-// What the file buttons share; a cancelled choice keeps the file and the
-// folder already chosen.
-void MainWindow::chooseFile(Hint hint, FileDialogRequest request, std::string& directory, std::string& path,
-                            std::string& name)
-{
-    panelPrologue(hint);
-    if (const auto chosen = runChooser(std::move(request), directory)) {
-        path = *chosen;
-        name = DisplayNameOf(*chosen);
-    }
-}
-
-void MainWindow::finishFileChoice(NameBox box)
-{
-    panel_->redrawFileNameBox(box);
-    giveFocus(shell_.rememberedFocus);
-}
-
-void MainWindow::chooseSource()
-{
-    GenerationSettings& s = state_.settings;
-    const std::string before = s.sourcePath;
-    chooseFile(Hint::SourceFile, SourceChooser(), shell_.settings.sourceDirectory, s.sourcePath, shell_.sourceName);
-    if (s.sourcePath != before) state_.textSource.reset();  // a file chosen in place of the text
-    finishSourceChoice();
-}
-
-// The chooser accepts only a file that exists, and says so in a box with its
-// title as caption; a refused file, like a cancelled choice, keeps the
-// source already chosen.
-void MainWindow::openSourceFile(const QString& path)
-{
-    panelPrologue(Hint::SourceFile);
-    if (QFileInfo(path).isFile()) {
-        GenerationSettings& s = state_.settings;
-        shell_.settings.sourceDirectory = PathBytes(FolderOf(path));
-        s.sourcePath = PathBytes(path);
-        shell_.sourceName = DisplayNameOf(s.sourcePath);
-        state_.textSource.reset();
-    } else {
-        reportError(FileNotFoundMessage(SourceChooser(), path));
-    }
-    finishSourceChoice();
-    stateWatch_->noteChanges();
-}
-
-void MainWindow::finishSourceChoice()
-{
-    GenerationSettings& s = state_.settings;
-    if (state_.textSource) {
-        UseTextSourceName(s, state_.textSource->text);
-        shell_.sourceName = s.sourcePath;
-    } else {
-        PosixFileOpener files;
-        SetSourceKinds(s, files);
-    }
-    applyDepthMappingRule();
-    updateActions();
-    panel_->redrawParameterLabels();
-    finishFileChoice(NameBox::Source);
-}
-
-// Picking a source resets the mapping to its default; the depth factor
-// applies only to a Targa source.
-void MainWindow::applyDepthMappingRule()
-{
-    GenerationSettings& s = state_.settings;
-    s.depthMapping = DefaultDepthMappingFor(s);
-    shell_.depthFactorActive = TreatedAsTarga(s);
-}
-
-void MainWindow::chooseDestination()
-{
-    GenerationSettings& s = state_.settings;
-    chooseFile(Hint::DestinationFile, DestinationChooser(), shell_.settings.destinationDirectory, s.destinationPath,
-               shell_.destinationName);
-    s.destinationIsTarga = IsTargaName(s.destinationPath);
-    s.destinationIsPng = IsPngName(s.destinationPath);
-    s.destinationIsWebp = IsWebpName(s.destinationPath);
-    updateActions();
-    finishFileChoice(NameBox::Destination);
-}
-
-void MainWindow::chooseBackground()
-{
-    GenerationSettings& s = state_.settings;
-    chooseFile(Hint::BackgroundFile, BackgroundChooser(), shell_.settings.backgroundDirectory, s.backgroundPath,
-               shell_.backgroundName);
-    s.backgroundIsTarga = IsTargaName(s.backgroundPath);
-    s.backgroundIsPng = IsPngName(s.backgroundPath);
-    updateActions();
-    finishFileChoice(NameBox::Background);
-}
-
-void MainWindow::chooseColorFile()
-{
-    chooseFile(Hint::ColorFile, ColorFileChooser(), shell_.settings.colorDirectory, state_.settings.colorFilePath,
-               shell_.colorFileName);
-    finishFileChoice(NameBox::ColorFile);
 }
 
 void MainWindow::chooseStyle(Hint hint, OutputStyle style)
