@@ -51,6 +51,19 @@ bool LooksLikeAnotherConversion(std::string_view name, size_t at)
     return i >= name.size() || name[i] == 's' || name[i] == 'n';
 }
 
+// The name in single quotes, as the problems below show it. Appended piece
+// by piece: GCC 12 at -O3 takes "'" + std::string(name) for a copy that may
+// overlap itself (a -Wrestrict false positive).
+std::string Quoted(std::string_view name)
+{
+    std::string quoted;
+    quoted.reserve(name.size() + 2);
+    quoted += '\'';
+    quoted += name;
+    quoted += '\'';
+    return quoted;
+}
+
 }  // namespace
 
 std::string FramePattern::NameOf(long long number) const
@@ -97,14 +110,14 @@ FramePatternReading ReadFramePattern(std::string_view name)
     if (conversions == 0 && !otherNumber && !otherConversion) return FramePatternReading{};
     if (otherNumber) {
         reading.kind = FramePatternReading::Kind::Malformed;
-        reading.problem = "'" + std::string(name) + "' writes its frame number as %d or %0Nd (%04d), not otherwise";
+        reading.problem = Quoted(name) + " writes its frame number as %d or %0Nd (%04d), not otherwise";
     } else if (conversions > 1) {
         reading.kind = FramePatternReading::Kind::Malformed;
-        reading.problem = "'" + std::string(name) + "' holds more than one frame number";
+        reading.problem = Quoted(name) + " holds more than one frame number";
     } else if (strayPercent) {
         reading.kind = FramePatternReading::Kind::Malformed;
-        reading.problem = "'" + std::string(name) +
-                          "' holds a '%' that is neither the frame number (%d or %04d) nor a percent sign (%%)";
+        reading.problem = Quoted(name) +
+                          " holds a '%' that is neither the frame number (%d or %04d) nor a percent sign (%%)";
     } else {
         reading.kind = FramePatternReading::Kind::Pattern;
         return reading;

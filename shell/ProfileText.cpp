@@ -131,7 +131,12 @@ void ProfileText::Set(std::string_view section, std::string_view key, const std:
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(found.lastLineOfSection + 1), setting);
         return;
     }
-    lines_.push_back("[" + std::string(section) + "]");
+    // Appended piece by piece: GCC 12 at -O3 takes "[" + std::string(section)
+    // for a copy that may overlap itself (a -Wrestrict false positive).
+    std::string sectionLine(1, '[');
+    sectionLine += section;
+    sectionLine += ']';
+    lines_.push_back(sectionLine);
     lines_.push_back(setting);
 }
 

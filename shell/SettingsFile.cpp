@@ -69,9 +69,12 @@ SettingsLocation BuildSettingsPath(const char* xdgConfigHome, const char* home, 
 {
     SettingsLocation location;
     const size_t slash = executablePath.find_last_of('/');
-    if (slash == std::string_view::npos) location.programDirectory = ".";
-    else if (slash == 0) location.programDirectory = "/";
-    else location.programDirectory = std::string(executablePath.substr(0, slash));
+    // Made whole, then moved in: GCC 12 at -O3 takes an assignment of "." or
+    // "/" for a copy that may overlap itself (a -Wrestrict false positive).
+    const std::string_view folder = slash == std::string_view::npos ? std::string_view(".")
+                                    : slash == 0                    ? std::string_view("/")
+                                                                    : executablePath.substr(0, slash);
+    location.programDirectory = std::string(folder);
 
     std::string configHome;
     if (IsSet(xdgConfigHome) && xdgConfigHome[0] == '/') configHome = xdgConfigHome;

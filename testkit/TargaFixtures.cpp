@@ -22,6 +22,9 @@ Bytes Slice(const Bytes& bytes, size_t from, size_t count)
 Bytes TargaFixture::Build() const
 {
     Bytes file(kTargaHeaderSize, 0);
+    // Room for the whole file first: GCC 12 at -O3 otherwise sees the inserts
+    // below copying past the header's 18 bytes (an -Warray-bounds false positive).
+    file.reserve(kTargaHeaderSize + imageId.size() + colorMap.size() + pixels.size());
     file[header::idLength] = static_cast<uint8_t>(imageId.size());
     file[header::colorMapType] = colorMapType;
     file[header::imageType] = imageType;
