@@ -119,7 +119,9 @@ void AsciiWalk(const std::vector<Element>& elements, const uint8_t* data, size_t
                 if (!p.list) continue;
                 char* stop = nullptr;
                 const unsigned long long items = std::strtoull(token.c_str(), &stop, 10);
-                if (stop == token.c_str() || *stop != '\0') return;  // not a count: assimp judges it
+                // A list's count must be a number (assimp takes memory for
+                // whatever it makes of another word).
+                if (stop == token.c_str() || *stop != '\0') return void(walk.whole = false);
                 for (unsigned long long k = 0; k < items; ++k) {
                     if (!nextToken(token)) return void(walk.whole = false);
                     if (!p.vertexIndices) continue;

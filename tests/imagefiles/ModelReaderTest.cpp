@@ -180,6 +180,8 @@ TEST(ModelReader, DamagedModelsAreRefused)
         {"binary PLY face of a negative index", "p.ply", pastIndex(0x80000000u), messages::kModelIndexPastVertices},
         {"PLY whose end_header does not end its line", "h.ply",
          Text("ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header\xff" "1\n"), messages::kReadingModel},
+        {"ASCII PLY face whose count is no number", "c.ply", Text(Replaced(asciiPly, "\n3 ", "\n= ")),
+         messages::kReadingModel},
         {"text that is no model", "t.obj", Text("hello, world\n"), messages::kReadingModel},
         {"binary noise named .stl", "n.stl", Bytes(50, 0xA7), messages::kReadingModel},
     };
