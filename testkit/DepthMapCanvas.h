@@ -4,6 +4,7 @@
 // 4-bit BMP with the standard Windows palette. Used to make the example
 // depth map and the test pictures.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -94,9 +95,12 @@ public:
     std::vector<uint8_t> ToBmp(const std::array<std::array<uint8_t, 3>, 16>& palette = kStandardPalette) const
     {
         const int rowBytes = bmp::SourceRowBytes(width_);
-        std::vector<uint8_t> file = FourBitBmpHeader(width_, height_, palette);
-        const size_t offBits = file.size();
-        file.resize(offBits + size_t(rowBytes) * height_, 0);
+        // Made at its whole size, the header copied in: GCC 12 at -O3 takes a
+        // resize past the header for an overrun (an -Warray-bounds false positive).
+        const std::vector<uint8_t> header = FourBitBmpHeader(width_, height_, palette);
+        const size_t offBits = header.size();
+        std::vector<uint8_t> file(offBits + size_t(rowBytes) * height_, 0);
+        std::copy(header.begin(), header.end(), file.begin());
         for (int row = 0; row < height_; ++row) {
             const int y = height_ - 1 - row;
             uint8_t* out = file.data() + offBits + size_t(row) * rowBytes;

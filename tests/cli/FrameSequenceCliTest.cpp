@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testkit/DepthMapCanvas.h"
+#include "testkit/NumberedNames.h"
 #include "testkit/GifDecoding.h"
 #include "testkit/TargaFixtures.h"
 #include "testkit/WideFixtures.h"
@@ -93,8 +94,8 @@ TEST_F(FrameSequenceCliTest, FrameKIsTheSingleRunWithTheSeedPlusK)
 {
     WriteStyleFiles();
     for (int k = 0; k < 3; ++k) {
-        WriteBmpFrame("box" + std::to_string(k) + ".bmp", k);
-        WritePngFrame("disc" + std::to_string(10 + k) + ".png", k, 0, 65535);
+        WriteBmpFrame(testing::NumberedName("box", k, ".bmp"), k);
+        WritePngFrame(testing::NumberedName("disc", 10 + k, ".png"), k, 0, 65535);
     }
     struct Case {
         const char* options;
@@ -137,15 +138,15 @@ TEST_F(FrameSequenceCliTest, FrameKIsTheSingleRunWithTheSeedPlusK)
 
 TEST_F(FrameSequenceCliTest, OneThreadMakesTheSameFiles)
 {
-    for (int k = 0; k < 4; ++k) WriteBmpFrame("box" + std::to_string(k) + ".bmp", k);
+    for (int k = 0; k < 4; ++k) WriteBmpFrame(testing::NumberedName("box", k, ".bmp"), k);
     const auto two = Cli("--style random box%d.bmp two%d.bmp");
     ASSERT_EQ(two.exitCode, 0) << two.standardError;
     const auto one = CliOneThread({"--style", "random", "box%d.bmp", "one%d.bmp"});
     ASSERT_EQ(one.exitCode, 0) << one.standardError;
     for (int k = 0; k < 4; ++k) {
-        const Bytes made = ReadWholeFile(Path("two" + std::to_string(k) + ".bmp"));
+        const Bytes made = ReadWholeFile(Path(testing::NumberedName("two", k, ".bmp")));
         ASSERT_FALSE(made.empty());
-        EXPECT_EQ(made, ReadWholeFile(Path("one" + std::to_string(k) + ".bmp"))) << k;
+        EXPECT_EQ(made, ReadWholeFile(Path(testing::NumberedName("one", k, ".bmp")))) << k;
     }
 }
 
@@ -171,11 +172,11 @@ TEST_F(FrameSequenceCliTest, AnAutomaticRangeSpansEveryFrame)
     const auto run = Cli("--depth-range auto a%d.png o%d.png");
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
     for (int k = 0; k < 2; ++k) {
-        const std::string frame = "a" + std::to_string(k) + ".png";
+        const std::string frame = testing::NumberedName("a", k, ".png");
         const std::string seed = std::to_string(875 + k);
         ASSERT_EQ(Cli("--depth-range 1000:5000 --seed " + seed + " " + frame + " common.png").exitCode, 0);
         ASSERT_EQ(Cli("--depth-range auto --seed " + seed + " " + frame + " own.png").exitCode, 0);
-        const Bytes made = ReadWholeFile(Path("o" + std::to_string(k) + ".png"));
+        const Bytes made = ReadWholeFile(Path(testing::NumberedName("o", k, ".png")));
         EXPECT_EQ(made, ReadWholeFile(Path("common.png"))) << k;
         EXPECT_NE(made, ReadWholeFile(Path("own.png"))) << k;
     }
@@ -259,8 +260,8 @@ TEST_F(FrameSequenceCliTest, TheGifHoldsTheNumberedFramesPictures)
 {
     WriteStyleFiles();
     for (int k = 0; k < 3; ++k) {
-        WriteBmpFrame("box" + std::to_string(k) + ".bmp", k);
-        WritePngFrame("disc" + std::to_string(k) + ".png", k, 0, 65535);
+        WriteBmpFrame(testing::NumberedName("box", k, ".bmp"), k);
+        WritePngFrame(testing::NumberedName("disc", k, ".png"), k, 0, 65535);
     }
     struct Case {
         const char* options;
@@ -293,7 +294,7 @@ TEST_F(FrameSequenceCliTest, TheGifHoldsTheNumberedFramesPictures)
         ASSERT_EQ(gif.frames.size(), 3u);
         for (int k = 0; k < 3; ++k) {
             const testing::DecodedGifFrame& frame = gif.frames[static_cast<size_t>(k)];
-            const testing::DecodedPng png = testing::DecodePng(ReadWholeFile(Path("png" + std::to_string(k) + ".png")));
+            const testing::DecodedPng png = testing::DecodePng(ReadWholeFile(Path(testing::NumberedName("png", k, ".png"))));
             ASSERT_TRUE(png.ok);
             EXPECT_EQ(frame.delay, c.delay);
             ASSERT_EQ(frame.width, png.width);
@@ -362,10 +363,10 @@ TEST_F(FrameSequenceCliTest, AGifThatCannotBeMadeIsNotLeft)
 // else is left in the folder.
 TEST_F(FrameSequenceCliTest, FramesAfterAFailingOneAreNeverLeft)
 {
-    for (int k = 0; k < 8; ++k) WriteBmpFrame("f" + std::to_string(k) + ".bmp", k % 4, k == 2 ? 96 : 97);
+    for (int k = 0; k < 8; ++k) WriteBmpFrame(testing::NumberedName("f", k, ".bmp"), k % 4, k == 2 ? 96 : 97);
     for (const int threads : {1, 2, 4}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
-        for (int k = 0; k < 8; ++k) std::filesystem::remove(Path("o" + std::to_string(k) + ".bmp"));
+        for (int k = 0; k < 8; ++k) std::filesystem::remove(Path(testing::NumberedName("o", k, ".bmp")));
         testing::WriteWholeFile(Path("o5.bmp"), Bytes{'o', 'l', 'd'});
         std::set<std::string> names = Names();
         const auto run = CliThreads(threads, {"f%d.bmp", "o%d.bmp"});
@@ -386,11 +387,11 @@ TEST_F(FrameSequenceCliTest, FramesAfterAFailingOneAreNeverLeft)
 TEST_F(FrameSequenceCliTest, FramesNamingASourceAreRefused)
 {
     std::filesystem::create_directory(Path("s"));
-    for (int k = 1; k <= 3; ++k) WritePngFrame("s/d000" + std::to_string(k) + ".png", k, 0, 65535);
+    for (int k = 1; k <= 3; ++k) WritePngFrame(testing::NumberedName("s/d000", k, ".png"), k, 0, 65535);
     // Another name for the second.
     ASSERT_EQ(::link(Path("s/d0002.png").c_str(), Path("s/x1.png").c_str()), 0);
     std::vector<Bytes> sources;
-    for (int k = 1; k <= 3; ++k) sources.push_back(ReadWholeFile(Path("s/d000" + std::to_string(k) + ".png")));
+    for (int k = 1; k <= 3; ++k) sources.push_back(ReadWholeFile(Path(testing::NumberedName("s/d000", k, ".png"))));
     const std::string refused = "MIRAGEDOTS: Frame destinations and sources must be different: frame ";
     struct Case {
         const char* arguments;
@@ -419,7 +420,7 @@ TEST_F(FrameSequenceCliTest, FramesNamingASourceAreRefused)
         EXPECT_EQ(run.standardError, c.standardError);
         EXPECT_EQ(Names("s"), names);
         for (int k = 1; k <= 3; ++k) {
-            EXPECT_EQ(ReadWholeFile(Path("s/d000" + std::to_string(k) + ".png")), sources[static_cast<size_t>(k - 1)]);
+            EXPECT_EQ(ReadWholeFile(Path(testing::NumberedName("s/d000", k, ".png"))), sources[static_cast<size_t>(k - 1)]);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "imagefiles/SourceLimits.h"
 #include "imagefiles/WebpEncoding.h"
 #include "testkit/DepthMapCanvas.h"
+#include "testkit/NumberedNames.h"
 #include "testkit/GifDecoding.h"
 #include "testkit/WideFixtures.h"
 #include "tests/support/Pictures.h"
@@ -82,7 +83,7 @@ void ExpectFramesOf(const testing::DecodedWebp& webp, const std::vector<Bytes>& 
 TEST_F(WebpFramesCliTest, AnimatedWebpHoldsTheNumberedPngFramesAtTheirTimes)
 {
     WritePhoto();
-    for (int k = 0; k < 4; ++k) WritePngFrame("d" + std::to_string(k) + ".png", k, 0, 60000);
+    for (int k = 0; k < 4; ++k) WritePngFrame(testing::NumberedName("d", k, ".png"), k, 0, 60000);
     struct Case {
         const char* options;
         std::vector<int> ends;  // milliseconds
@@ -102,7 +103,7 @@ TEST_F(WebpFramesCliTest, AnimatedWebpHoldsTheNumberedPngFramesAtTheirTimes)
         numbered = numbered.substr(0, numbered.find(" --fps"));
         ASSERT_EQ(Cli(numbered + " d%d.png p%d.png").exitCode, 0);
         std::vector<Bytes> pngs;
-        for (int k = 0; k < 4; ++k) pngs.push_back(Read("p" + std::to_string(k) + ".png"));
+        for (int k = 0; k < 4; ++k) pngs.push_back(Read(testing::NumberedName("p", k, ".png")));
         const testing::DecodedWebp webp = testing::DecodeWebp(Read("moving.WebP"));
         ExpectFramesOf(webp, pngs);
         EXPECT_EQ(webp.loopCount, 0);
@@ -124,9 +125,9 @@ TEST_F(WebpFramesCliTest, ShimmerFrameKIsTheSingleRunWithSeedPlusK)
     for (const int k : {0, 1, 2}) {
         const std::string seed = std::to_string((65534 + k) % 65536);
         ASSERT_EQ(Cli("--seed " + seed + " depth.bmp one.bmp").exitCode, 0);
-        EXPECT_EQ(Read("s" + std::to_string(k) + ".bmp"), Read("one.bmp")) << k;
+        EXPECT_EQ(Read(testing::NumberedName("s", k, ".bmp")), Read("one.bmp")) << k;
         ASSERT_EQ(Cli("--seed " + seed + " --style random depth.bmp one" + std::to_string(k) + ".png").exitCode, 0);
-        pngs.push_back(Read("one" + std::to_string(k) + ".png"));
+        pngs.push_back(Read(testing::NumberedName("one", k, ".png")));
     }
     EXPECT_NE(Read("s0.bmp"), Read("s1.bmp"));
     ExpectFramesOf(testing::DecodeWebp(Read("s.webp")), pngs);
@@ -138,7 +139,7 @@ TEST_F(WebpFramesCliTest, ShimmerFrameKIsTheSingleRunWithSeedPlusK)
 TEST_F(WebpFramesCliTest, ASliceMakesTheWholeRunsFiles)
 {
     // Frames 0 and 1 span 0..60000, frames 2 to 4 only 1000..3000.
-    for (int k = 0; k < 5; ++k) WritePngFrame("d" + std::to_string(k) + ".png", k, k < 2 ? 0 : 1000, k < 2 ? 60000 : 3000);
+    for (int k = 0; k < 5; ++k) WritePngFrame(testing::NumberedName("d", k, ".png"), k, k < 2 ? 0 : 1000, k < 2 ? 60000 : 3000);
     ASSERT_EQ(Cli("--depth-range auto --style random d%d.png w%d.png").exitCode, 0);
     std::filesystem::create_directory(Path("slice"));
     const auto sliced = Cli("--depth-range auto --style random --frames 2-3 d%d.png slice/w%d.png");
@@ -151,7 +152,7 @@ TEST_F(WebpFramesCliTest, ASliceMakesTheWholeRunsFiles)
                       return names;
                   }()));
     for (const int k : {2, 3}) {
-        const std::string name = "w" + std::to_string(k) + ".png";
+        const std::string name = testing::NumberedName("w", k, ".png");
         EXPECT_EQ(Read("slice/" + name), Read(name)) << k;
     }
     // The slice's frames alone, as a sequence of their own, span less and
@@ -164,7 +165,7 @@ TEST_F(WebpFramesCliTest, ASliceMakesTheWholeRunsFiles)
     ASSERT_EQ(Cli("--depth-range 0:60000 d%d.png whole%d.png").exitCode, 0);
     EXPECT_FALSE(Exists("g2.png"));
     for (const int k : {3, 4})
-        EXPECT_EQ(Read("g" + std::to_string(k) + ".png"), Read("whole" + std::to_string(k) + ".png")) << k;
+        EXPECT_EQ(Read(testing::NumberedName("g", k, ".png")), Read(testing::NumberedName("whole", k, ".png"))) << k;
     // A slice past the last frame makes nothing and says where the
     // sequence ends.
     const auto beyond = Cli("--frames 5-9 d%d.png late%d.png");
@@ -180,7 +181,7 @@ TEST_F(WebpFramesCliTest, FourSlicesThroughGnuParallelAreOneRun)
 {
     if (!std::filesystem::exists("/usr/bin/parallel"))
         GTEST_SKIP() << "GNU parallel is not installed (scripts/lib.sh installs it): the split run is not tried";
-    for (int k = 0; k < 12; ++k) WritePngFrame("d" + std::to_string(k) + ".png", k % 6, 100 * k, 30000 + 100 * k, 41, 13);
+    for (int k = 0; k < 12; ++k) WritePngFrame(testing::NumberedName("d", k, ".png"), k % 6, 100 * k, 30000 + 100 * k, 41, 13);
     ASSERT_EQ(Cli("--depth-range auto --fps 24 d%d.png whole.webp").exitCode, 0);
     ASSERT_EQ(Cli("--depth-range auto d%d.png one%02d.png").exitCode, 0);
     const auto split = testing::RunProcess(
@@ -204,11 +205,11 @@ TEST_F(WebpFramesCliTest, FourSlicesThroughGnuParallelAreOneRun)
 TEST_F(WebpFramesCliTest, JoinRoundTrips)
 {
     WritePhoto();
-    for (int k = 0; k < 3; ++k) WritePngFrame("d" + std::to_string(k) + ".png", k, 0, 50000);
+    for (int k = 0; k < 3; ++k) WritePngFrame(testing::NumberedName("d", k, ".png"), k, 0, 50000);
     ASSERT_EQ(Cli("--style dual --background photo.bmp d%d.png c%03d.png").exitCode, 0);
     ASSERT_EQ(Cli("--style random --first 1 d%d.png r%d.png").exitCode, 0);
     std::vector<Bytes> colour;
-    for (int k = 0; k < 3; ++k) colour.push_back(Read("c00" + std::to_string(k) + ".png"));
+    for (int k = 0; k < 3; ++k) colour.push_back(Read(testing::NumberedName("c00", k, ".png")));
 
     ASSERT_EQ(Cli("--join --fps 25 c%03d.png c.webp").exitCode, 0);
     const testing::DecodedWebp webp = testing::DecodeWebp(Read("c.webp"));
@@ -223,7 +224,7 @@ TEST_F(WebpFramesCliTest, JoinRoundTrips)
     ASSERT_EQ(gif.frames.size(), 2u);
     for (int k = 0; k < 2; ++k) {
         const testing::DecodedGifFrame& frame = gif.frames[static_cast<size_t>(k)];
-        const testing::DecodedPng png = testing::DecodePng(Read("r" + std::to_string(k + 1) + ".png"));
+        const testing::DecodedPng png = testing::DecodePng(Read(testing::NumberedName("r", k + 1, ".png")));
         EXPECT_EQ(frame.delay, 5);
         const std::vector<Rgb>& palette = frame.localPalette.empty() ? gif.globalPalette : frame.localPalette;
         int differing = 0;
@@ -247,7 +248,7 @@ TEST_F(WebpFramesCliTest, JoinRoundTrips)
 // already under the name keeps its bytes.
 TEST_F(WebpFramesCliTest, FailedJoinsAndAnimationsLeaveNothing)
 {
-    for (int k = 0; k < 3; ++k) WritePngFrame("d" + std::to_string(k) + ".png", k, 0, 50000);
+    for (int k = 0; k < 3; ++k) WritePngFrame(testing::NumberedName("d", k, ".png"), k, 0, 50000);
     ASSERT_EQ(Cli("d%d.png f%d.png").exitCode, 0);
     testing::WriteWholeFile(Path("old.webp"), Bytes{'o', 'l', 'd'});
     const auto before = Names();
@@ -303,7 +304,7 @@ TEST_F(WebpFramesCliTest, SourcesClaimingMoreAreRefusedWithinTheMemoryOfTheirDat
 {
     constexpr size_t kLimit = size_t(200) << 20;
     for (int k = 0; k < 2; ++k)
-        testing::WriteWholeFile(Path("rows" + std::to_string(k) + ".png"),
+        testing::WriteWholeFile(Path(testing::NumberedName("rows", k, ".png")),
                                 testing::PngOfZeros(kMaxSourceWidth, kMaxWebpSide, 8, 0, false, 100000));
     for (const char* destination : {"still.webp", "moving.webp"}) {
         SCOPED_TRACE(destination);
@@ -321,12 +322,12 @@ TEST_F(WebpFramesCliTest, SourcesClaimingMoreAreRefusedWithinTheMemoryOfTheirDat
 // number --first gives it: the seeds and files are the whole run's.
 TEST_F(WebpFramesCliTest, ASliceCountsFromTheFirstFrameWhateverItsNumber)
 {
-    for (int k = 10; k < 14; ++k) WritePngFrame("d" + std::to_string(k) + ".png", k - 10, 0, 40000);
+    for (int k = 10; k < 14; ++k) WritePngFrame(testing::NumberedName("d", k, ".png"), k - 10, 0, 40000);
     ASSERT_EQ(Cli("--first 10 d%d.png w%d.png").exitCode, 0);
     ASSERT_EQ(Cli("--first 10 --frames 1-2 d%d.png s%d.png").exitCode, 0);
     EXPECT_FALSE(Exists("s10.png"));
     EXPECT_FALSE(Exists("s13.png"));
-    for (const int n : {11, 12}) EXPECT_EQ(Read("s" + std::to_string(n) + ".png"), Read("w" + std::to_string(n) + ".png"));
+    for (const int n : {11, 12}) EXPECT_EQ(Read(testing::NumberedName("s", n, ".png")), Read(testing::NumberedName("w", n, ".png")));
 }
 
 // The command line's refusals of the new options, each with its reason.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -104,8 +105,8 @@ TEST_P(TrueColorChannelTest, TakesTheChosenComponent)
     const TargaFixture fixture = testing::TrueColorTarga(3, 1, pixelDepth, [&](int x, int) { return colors[x]; });
     const ReadOutcome read = ReadSource(fixture.Build(), Options(channelCase.channel, 2), 1);
     ASSERT_TRUE(read.header.ok()) << read.header.message().text;
-    std::vector<uint8_t> expected(2, channelCase.levels[0]);
-    expected.insert(expected.end(), channelCase.levels.begin(), channelCase.levels.end());
+    std::vector<uint8_t> expected(2 + channelCase.levels.size(), channelCase.levels[0]);
+    std::copy(channelCase.levels.begin(), channelCase.levels.end(), expected.begin() + 2);
     EXPECT_EQ(read.depthLines.at(0), expected);
 }
 

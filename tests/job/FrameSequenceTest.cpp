@@ -17,6 +17,7 @@
 #include "io/MemoryFile.h"
 #include "job/FrameSequence.h"
 #include "testkit/DepthMapCanvas.h"
+#include "testkit/NumberedNames.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {
@@ -92,8 +93,8 @@ FrameSequence Sequence(int frames, const std::string& gif, int threads)
     for (int k = 0; k < frames; ++k) {
         SequenceFrame frame;
         frame.number = k;
-        frame.settings.sourcePath = "f" + std::to_string(k) + ".bmp";
-        frame.settings.destinationPath = gif.empty() ? "o" + std::to_string(k) + ".bmp" : gif;
+        frame.settings.sourcePath = testing::NumberedName("f", k, ".bmp");
+        frame.settings.destinationPath = gif.empty() ? testing::NumberedName("o", k, ".bmp") : gif;
         frame.settings.destinationIsPng = !gif.empty();
         sequence.frames.push_back(frame);
     }
@@ -131,7 +132,7 @@ TEST(FrameSequenceTest, ProgressCountsTheFramesInOrder)
         for (const int threads : {1, 2, 3}) {
             SCOPED_TRACE((gif.empty() ? "numbered, " : "GIF, ") + std::to_string(threads) + " threads");
             MemoryFileSystem files;
-            for (int k = 0; k < 4; ++k) files.Put("f" + std::to_string(k) + ".bmp", Frame(k));
+            for (int k = 0; k < 4; ++k) files.Put(testing::NumberedName("f", k, ".bmp"), Frame(k));
             const Outcome done = RunSequence(files, Sequence(4, gif, threads));
             EXPECT_EQ(done.outcome.outcome, JobOutcome::Completed);
             EXPECT_EQ(done.progress, (std::vector<std::string>{"0/4", "1/4", "2/4", "3/4", "4/4", "clear"}));
@@ -154,11 +155,11 @@ TEST(FrameSequenceTest, ProgressCountsTheFramesInOrder)
 TEST(FrameSequenceTest, EachSourceIsOpenedOnceToBeMade)
 {
     MemoryFileSystem files;
-    for (int k = 0; k < 5; ++k) files.Put("f" + std::to_string(k) + ".bmp", Frame(k));
+    for (int k = 0; k < 5; ++k) files.Put(testing::NumberedName("f", k, ".bmp"), Frame(k));
     const Outcome done = RunSequence(files, Sequence(5, "", 2));
     ASSERT_EQ(done.outcome.outcome, JobOutcome::Completed);
     EXPECT_EQ(done.opened.at("f0.bmp"), 3);
-    for (int k = 1; k < 5; ++k) EXPECT_EQ(done.opened.at("f" + std::to_string(k) + ".bmp"), 2) << k;
+    for (int k = 1; k < 5; ++k) EXPECT_EQ(done.opened.at(testing::NumberedName("f", k, ".bmp")), 2) << k;
 }
 
 // A first frame without pixels ends a GIF before it is created; numbered
@@ -215,7 +216,7 @@ TEST(FrameSequenceTest, FramesAfterAFailingOneNeverTakeTheirNames)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryFileSystem files;
-        for (int k = 0; k < 6; ++k) files.Put("f" + std::to_string(k) + ".bmp", Frame(k));
+        for (int k = 0; k < 6; ++k) files.Put(testing::NumberedName("f", k, ".bmp"), Frame(k));
         if (c.sizeDiffers) files.Put("f2.bmp", Frame(2, 30, 6));
         files.Put("o4.bmp", earlier);
         // Frames 0 and 1 take their names with the first two commits.
@@ -242,7 +243,7 @@ TEST(FrameSequenceTest, AFailedGifLeavesTheOldOne)
     for (const bool commitFails : {false, true}) {
         SCOPED_TRACE(commitFails ? "the finished GIF cannot take its name" : "frame 2 of another size");
         MemoryFileSystem files;
-        for (int k = 0; k < 4; ++k) files.Put("f" + std::to_string(k) + ".bmp", Frame(k));
+        for (int k = 0; k < 4; ++k) files.Put(testing::NumberedName("f", k, ".bmp"), Frame(k));
         if (!commitFails) files.Put("f2.bmp", Frame(2, 30, 6));
         files.Put("moving.gif", earlier);
         files.FailCommitCall(commitFails ? 1 : 0);
@@ -284,8 +285,8 @@ TEST(FrameSequenceTest, AFrameNamingASourceIsRefusedBeforeAnythingIsWritten)
         MemoryFileSystem files;
         std::map<std::string, Bytes> sources;
         for (int k = 0; k < 3; ++k) {
-            sources["f" + std::to_string(k) + ".bmp"] = Frame(k);
-            files.Put("f" + std::to_string(k) + ".bmp", Frame(k));
+            sources[testing::NumberedName("f", k, ".bmp")] = Frame(k);
+            files.Put(testing::NumberedName("f", k, ".bmp"), Frame(k));
         }
         const bool gif = c.destinations.size() == 1;
         FrameSequence sequence = Sequence(3, gif ? c.destinations[0] : "", 2);

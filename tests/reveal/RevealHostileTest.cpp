@@ -190,12 +190,12 @@ Bytes BmpHeadersOnly(int width, int height)
 // A true-colour Targa's header and `rows` rows of grey.
 Bytes TargaWithRows(int width, int height, int rows)
 {
-    Bytes bytes(18, 0);
+    Bytes bytes(18 + 3 * static_cast<size_t>(width) * static_cast<size_t>(rows), 0x80);
+    std::fill(bytes.begin(), bytes.begin() + 18, 0);
     bytes[2] = 2;
     PutLittle(bytes, 12, static_cast<uint32_t>(width), 2);
     PutLittle(bytes, 14, static_cast<uint32_t>(height), 2);
     bytes[16] = 24;
-    bytes.resize(bytes.size() + 3 * static_cast<size_t>(width) * static_cast<size_t>(rows), 0x80);
     return bytes;
 }
 
