@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -19,6 +17,7 @@
 #include "job/FrameGatherer.h"
 #include "job/FrameSurvey.h"
 #include "job/GenerateRequest.h"
+#include "job/MakeInOrder.h"
 #include "job/ProgramState.h"
 
 namespace miragedots {
@@ -343,61 +342,9 @@ bool SequenceRun::Deliver(size_t index, const FrameResult& result)
 // before it is put in place.
 bool SequenceRun::MakeAndDeliverAll()
 {
-    const size_t count = end_;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::unique_ptr<FrameResult>> results(count);
-    size_t nextToMake = begin_;
-    size_t nextToDeliver = begin_;
-    bool stopped = false;
     const size_t window = static_cast<size_t>(animation() ? threads() + 1 : 2 * threads() + 4);
-
-    const auto worker = [&] {
-        for (;;) {
-            size_t index = 0;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stopped || nextToMake >= count || nextToMake < nextToDeliver + window; });
-                if (stopped || nextToMake >= count) return;
-                index = nextToMake++;
-            }
-            auto result = std::make_unique<FrameResult>(MakeFrame(index));
-            std::lock_guard lock(mutex);
-            results[index] = std::move(result);
-            changed.notify_all();
-        }
-    };
-    // One thread asked for, or none to be had: this one makes each frame
-    // in turn.
-    const int helpers = threads() > 1 ? threads() : 0;
-    std::vector<std::thread> workers;
-    for (int t = 0; t < helpers; ++t) {
-        try {
-            workers.emplace_back(worker);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    bool delivered = true;
-    if (workers.empty()) {
-        for (size_t i = begin_; i < count && delivered; ++i) delivered = Deliver(i, MakeFrame(i));
-        return delivered;
-    }
-    for (size_t i = begin_; i < count && delivered; ++i) {
-        std::unique_ptr<FrameResult> result;
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return results[i] != nullptr; });
-            result = std::move(results[i]);
-        }
-        delivered = Deliver(i, *result);
-        std::lock_guard lock(mutex);
-        nextToDeliver = i + 1;
-        stopped = !delivered;
-        changed.notify_all();
-    }
-    for (std::thread& worker : workers) worker.join();
-    return delivered;
+    return MakeInOrder<FrameResult>(begin_, end_, threads(), window, [this](size_t i) { return MakeFrame(i); },
+                                    [this](size_t i, const FrameResult& result) { return Deliver(i, result); });
 }
 
 // A slice that begins past the last frame makes nothing: refused, naming

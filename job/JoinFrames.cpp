@@ -1,11 +1,6 @@
 #include "JoinFrames.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <memory>
 #include <vector>
 
@@ -15,6 +10,7 @@
 #include "imagefiles/PngPixelReader.h"
 #include "imagefiles/WebpAnimationWriter.h"
 #include "imagefiles/WebpEncoding.h"
+#include "job/MakeInOrder.h"
 
 namespace miragedots {
 namespace {
@@ -83,74 +79,6 @@ struct PreparedFrame {
     EncodedWebpFrame webp;
     EncodedGifFrame gif;
 };
-
-// Calls make(i) for i from 1 to count - 1 on up to `threads` threads, a
-// bounded number ahead of the one delivered, and deliver(i, made) on this
-// thread in order; the first delivery that answers false stops it all.
-bool MakeInOrder(size_t count, int threads, const std::function<PreparedFrame(size_t)>& make,
-                 const std::function<bool(size_t, PreparedFrame&)>& deliver)
-{
-    if (threads <= 1) {
-        for (size_t i = 1; i < count; ++i) {
-            PreparedFrame frame = make(i);
-            if (!deliver(i, frame)) return false;
-        }
-        return true;
-    }
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::unique_ptr<PreparedFrame>> made(count);
-    size_t nextToMake = 1;
-    size_t nextToDeliver = 1;
-    bool stopped = false;
-    const size_t window = static_cast<size_t>(threads) + 1;
-    const auto worker = [&] {
-        for (;;) {
-            size_t index = 0;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stopped || nextToMake >= count || nextToMake < nextToDeliver + window; });
-                if (stopped || nextToMake >= count) return;
-                index = nextToMake++;
-            }
-            auto frame = std::make_unique<PreparedFrame>(make(index));
-            std::lock_guard lock(mutex);
-            made[index] = std::move(frame);
-            changed.notify_all();
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) {
-        try {
-            workers.emplace_back(worker);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    bool delivered = true;
-    if (workers.empty()) {
-        for (size_t i = 1; i < count && delivered; ++i) {
-            PreparedFrame frame = make(i);
-            delivered = deliver(i, frame);
-        }
-        return delivered;
-    }
-    for (size_t i = 1; i < count && delivered; ++i) {
-        std::unique_ptr<PreparedFrame> frame;
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return made[i] != nullptr; });
-            frame = std::move(made[i]);
-        }
-        delivered = deliver(i, *frame);
-        std::lock_guard lock(mutex);
-        nextToDeliver = i + 1;
-        stopped = !delivered;
-        changed.notify_all();
-    }
-    for (std::thread& worker : workers) worker.join();
-    return delivered;
-}
 
 class Join {
 public:
@@ -274,8 +202,9 @@ JobOutcome Join::Execute()
     const int threads = std::max(1, std::min<int>(request_.threads, static_cast<int>(names_.size()) - 1));
     const bool joined =
         Deliver(0, first) &&
-        MakeInOrder(names_.size(), threads, [this](size_t i) { return Prepare(i); },
-                    [this](size_t i, PreparedFrame& frame) { return Deliver(i, frame); });
+        MakeInOrder<PreparedFrame>(1, names_.size(), threads, static_cast<size_t>(threads) + 1,
+                                   [this](size_t i) { return Prepare(i); },
+                                   [this](size_t i, PreparedFrame& frame) { return Deliver(i, frame); });
     if (!joined) return JobOutcome::Failed;
     Status finished = request_.gif ? gif_.Finish() : webp_.Finish();
     if (finished && !destination_->Commit())
