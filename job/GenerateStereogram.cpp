@@ -9,14 +9,7 @@ namespace stereogram_run {
 // everything before the first line.
 bool Run::Prepare()
 {
-    source_ = env_.files.OpenForReading(settings_.sourcePath);
-    if (!source_) {
-        const std::string why = WhyNotOpened();
-        return Fail(Status::Fail(FailureKind::IoFailed, kSourceFileCaption, messages::kCannotOpenSource)
-                        .Because(why)
-                        .AboutFile(settings_.sourcePath),
-                    messages::kOpeningSource);
-    }
+    if (!OpenSourceFile()) return false;
     if (!AllocateBuffers() || !PrepareTables() || !ReadHeaders() || !PrepareColorTables() || !PrepareDestination())
         return false;
     PrepareGeometry();

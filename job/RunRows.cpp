@@ -18,14 +18,7 @@ bool Run::firstLineOnTop() const
 // again and read from its first line.
 bool Run::ReopenSource()
 {
-    source_ = env_.files.OpenForReading(settings_.sourcePath);
-    if (!source_) {
-        const std::string why = WhyNotOpened();
-        return Fail(Status::Fail(FailureKind::IoFailed, kSourceFileCaption, messages::kCannotOpenSource)
-                        .Because(why)
-                        .AboutFile(settings_.sourcePath),
-                    messages::kOpeningSource);
-    }
+    if (!OpenSourceFile()) return false;
     const Status header = OpenSourceReader(*source_, ReadOptions(), imageLine_.get(), reader_);
     if (!header) return Fail(header, messages::kReadingSourceHeader);
     sixteenBit_ = nullptr;

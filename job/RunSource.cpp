@@ -82,6 +82,21 @@ bool Run::ReadHeaders()
     return OpenBackground();
 }
 
+// The source file opened, as the run's first step and again to read it
+// from its first line; a file that will not open fails that step.
+bool Run::OpenSourceFile()
+{
+    source_ = env_.files.OpenForReading(settings_.sourcePath);
+    if (!source_) {
+        const std::string why = WhyNotOpened();
+        return Fail(Status::Fail(FailureKind::IoFailed, kSourceFileCaption, messages::kCannotOpenSource)
+                        .Because(why)
+                        .AboutFile(settings_.sourcePath),
+                    messages::kOpeningSource);
+    }
+    return true;
+}
+
 bool Run::OpenBackground()
 {
     constexpr const char* kJobText = messages::kReadingBackgroundHeader;

@@ -141,6 +141,7 @@ public:
 private:
     bool GoToLine(int lineIndex);
     bool ReopenSource();
+    bool OpenSourceFile();
     bool WideDepthReady();
     bool Fail(const Status& stepStatus, const char* jobText);
     bool Fail(const char* jobText);
