@@ -57,16 +57,26 @@ bool Run::ProcessLines()
             ownSynthesizer.SynthesizeWide(wideDepth_.get(), info().width, wideTable_, rule, state_.random,
                                           outputLine_.get(), indices);
             if (indices != nullptr) TallyWalkEchoes(wideDepth_.get());
-        } else if (countingEchoes() && env_.synthesis == nullptr) {
-            ownSynthesizer.Synthesize(depthLine_.get(), info().width, table_, rule, state_.random, outputLine_.get(),
-                                      indices_.data());
-            TallyWalkEchoes(depthLine_.get());
         } else {
-            synthesis.SynthesizeValues(depthLine_.get(), info().width, table_, rule, state_.random, outputLine_.get());
+            SynthesizeDepthLine(ownSynthesizer, synthesis, rule);
         }
         if (!WriteLine(lineIndex, outputLine_.get())) return false;
     }
     return true;
+}
+
+// The depth line of 8-bit levels into the output line: through the run's
+// own synthesizer where it tallies the echoes (another synthesis tells
+// none), else through `synthesis`.
+void Run::SynthesizeDepthLine(LineSynthesizer& ownSynthesizer, LineSynthesis& synthesis, const DotRule& rule)
+{
+    if (countingEchoes() && env_.synthesis == nullptr) {
+        ownSynthesizer.Synthesize(depthLine_.get(), info().width, table_, rule, state_.random, outputLine_.get(),
+                                  indices_.data());
+        TallyWalkEchoes(depthLine_.get());
+    } else {
+        synthesis.SynthesizeValues(depthLine_.get(), info().width, table_, rule, state_.random, outputLine_.get());
+    }
 }
 
 // A PNG stores its top row first, while a BMP source, or a Targa one stored
@@ -134,12 +144,8 @@ bool Run::ProcessLinesFromTheTop()
         if (dual() && !ReadBackgroundFor(lineIndex, rule)) return false;
         if (settings_.hiddenSurface) {
             MakeHiddenSurfaceLine(depthLine_.get(), rule, outputLine_.get());
-        } else if (countingEchoes() && env_.synthesis == nullptr) {
-            ownSynthesizer.Synthesize(depthLine_.get(), info().width, table_, rule, state_.random, outputLine_.get(),
-                                      indices_.data());
-            TallyWalkEchoes(depthLine_.get());
         } else {
-            synthesis.SynthesizeValues(depthLine_.get(), info().width, table_, rule, state_.random, outputLine_.get());
+            SynthesizeDepthLine(ownSynthesizer, synthesis, rule);
         }
         if (!WriteLine(lineIndex, outputLine_.get(), done)) return false;
     }

@@ -155,6 +155,7 @@ private:
     bool ProcessLines();
     bool LinesGoFromTheTop() const;
     bool ProcessLinesFromTheTop();
+    void SynthesizeDepthLine(LineSynthesizer& ownSynthesizer, LineSynthesis& synthesis, const DotRule& rule);
     bool CountLineSteps(uint32_t* startStates);
     bool ProcessOversampledLines();
     bool PrepareOversampling();
