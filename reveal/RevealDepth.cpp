@@ -127,16 +127,21 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
         // repeat exactly (blended, compressed, scaled, textured) is matched
         // tolerantly; our own pictures' do, and are revealed as ever.
         if (request.threshold == 0) {
+            // The lines both looks and the tolerant stretch weigh are read
+            // once; let go of before an exact reveal's passes.
+            SampledRows samples;
+            Status sampled = SampleTolerantLines(picture, samples);
+            if (!sampled) return sampled;
             bool exact = false;
             if (firstRepeat > 0) {
-                Status weighed = SampleRepeatsExactly(picture, firstRepeat, exact);
+                Status weighed = SampleRepeatsExactly(samples, firstRepeat, exact);
                 if (!weighed) return weighed;
             }
             if (!exact) {
                 RepeatProfile::Finding repeat;
-                Status profiled = ProfilePicture(picture, request.threads, repeat);
+                Status profiled = ProfilePicture(samples, request.threads, repeat);
                 if (!profiled) return profiled;
-                return RevealTolerantly(picture, request, repeat, levels, summary);
+                return RevealTolerantly(picture, samples, request, repeat, levels, summary);
             }
         }
         std::vector<SeparationCounts> tallies(static_cast<size_t>(SearchThreadsFor(request.threads)));

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cmath>
 #include <thread>
 #include <vector>
 
 #include "reveal/CleanLine.h"
 #include "reveal/PictureSearch.h"
 #include "reveal/RepeatProfile.h"
+#include "reveal/SampledRows.h"
 #include "reveal/TolerantMatch.h"
 
 namespace miragedots {
@@ -31,6 +31,40 @@ constexpr long long kLeastTrustedPercent = 20;  // of a sample's pixels, for a p
 
 int StepFor(int height, int lines) { return std::max(1, height / lines); }
 
+// The rows above and below a line that its window weighs: the profile's and
+// every pass's (PlanFor keeps the window's height).
+constexpr int kBandHalfHeight = TolerantWindow{}.halfHeight;
+
+// The lines the profile and the exact sample look at.
+std::vector<int> ProfiledLines(int height)
+{
+    const int step = StepFor(height, kProfiledLines);
+    std::vector<int> lines;
+    for (int y = step / 2; y < height; y += step) lines.push_back(y);
+    return lines;
+}
+
+// The lines of a pass of every `step`: the middle of each group, and the
+// lines either side of it when step is above 1.
+std::vector<int> PassLines(int height, int step)
+{
+    std::vector<int> lines;
+    for (int y = step / 2; y < height; y += step) {
+        if (step > 1 && y > 0) lines.push_back(y - 1);
+        lines.push_back(y);
+        if (step > 2 && y + 1 < height) lines.push_back(y + 1);
+    }
+    return lines;
+}
+
+// A line's band: the rows it is matched on, and which of them is the line.
+// `copies` holds them where the band's source does not keep them itself.
+struct Band {
+    std::vector<std::vector<uint8_t>> copies;
+    std::vector<const uint8_t*> rows;
+    int centre = 0;
+};
+
 // The picture's rows streamed past a ring of a band's height; a line's band
 // (the rows around it that exist) copied out once its last row is in.
 class RowStream {
@@ -40,9 +74,9 @@ public:
           ring_(static_cast<size_t>(2 * halfHeight + 1), std::vector<uint8_t>(3 * static_cast<size_t>(picture.width())))
     {
     }
-    // Reads on until line y's band is in, then copies it into `band`;
-    // `centre` tells which of its rows is y. Lines must come in order.
-    Status BandOf(int y, std::vector<std::vector<uint8_t>>& band, int& centre)
+    // Reads on until line y's band is in, then copies it into `band`.
+    // Lines must come in order.
+    Status BandOf(int y, Band& band)
     {
         const int needed = std::min(picture_.height() - 1, y + halfHeight_);
         while (loaded_ <= needed) {
@@ -50,10 +84,14 @@ public:
             if (!read) return read;
             ++loaded_;
         }
-        band.clear();
-        for (int r = std::max(0, y - halfHeight_); r <= needed; ++r) {
-            if (r == y) centre = static_cast<int>(band.size());
-            band.push_back(ring_[static_cast<size_t>(r) % ring_.size()]);
+        const int first = std::max(0, y - halfHeight_);
+        band.copies.resize(static_cast<size_t>(needed - first + 1));
+        band.rows.clear();
+        for (int r = first; r <= needed; ++r) {
+            if (r == y) band.centre = r - first;
+            std::vector<uint8_t>& copy = band.copies[static_cast<size_t>(r - first)];
+            copy = ring_[static_cast<size_t>(r) % ring_.size()];
+            band.rows.push_back(copy.data());
         }
         return Status::Ok();
     }
@@ -64,6 +102,21 @@ private:
     int halfHeight_;
     std::vector<std::vector<uint8_t>> ring_;
     int loaded_ = 0;
+};
+
+// The bands of lines kept by a SampledRows, handed out where they lie.
+class KeptBands {
+public:
+    KeptBands(const SampledRows& rows, int halfHeight) : rows_(rows), halfHeight_(halfHeight) {}
+    Status BandOf(int y, Band& band) const
+    {
+        band.copies.clear();
+        return rows_.BandOf(y, halfHeight_, band.rows, band.centre);
+    }
+
+private:
+    const SampledRows& rows_;
+    int halfHeight_;
 };
 
 struct Plan {
@@ -80,6 +133,8 @@ Plan PlanFor(int separation, int nearest)
     plan.range = TolerantRangeFor(separation);
     plan.range.smallest = std::max(plan.range.smallest, nearest - 2 - (separation - nearest) / 4);
     plan.window.halfLength = std::clamp(separation / 20, 2, 8);
+    // The sampled pass's bands were read at the profile's height.
+    plan.window.halfHeight = kBandHalfHeight;
     plan.medianLength = std::clamp(separation / 6, 1, kLongestMedian) | 1;
     return plan;
 }
@@ -97,41 +152,24 @@ struct Worker {
     long long trusted = 0;
 };
 
-// One pass: the lines of every `step` (the middle of each group, and the
-// lines either side of it when step is above 1) matched and cleaned, handed
-// to `use` in order with their row and their separations.
-template <typename Use>
-Status Pass(PictureRows& picture, const Plan& plan, int threads, int step, float fallback, Use use,
+// One pass: the lines of every `step` (PassLines) matched and cleaned,
+// their bands taken from `source` (a RowStream or KeptBands), handed to
+// `use` in order with their row and their separations.
+template <typename Source, typename Use>
+Status Pass(Source& source, int width, int height, const Plan& plan, int step, float fallback, Use use,
             std::vector<Worker>& workers)
 {
-    Status restart = picture.Restart();
-    if (!restart) return restart;
-    const int width = picture.width();
-    const int height = picture.height();
-    std::vector<int> lines;
-    for (int y = step / 2; y < height; y += step) {
-        if (step > 1 && y > 0) lines.push_back(y - 1);
-        lines.push_back(y);
-        if (step > 2 && y + 1 < height) lines.push_back(y + 1);
-    }
+    const std::vector<int> lines = PassLines(height, step);
     const int threadCount = static_cast<int>(workers.size());
     const int blockLines = threadCount * kBlockLines;
     // Two blocks of bands: the threads match one while this thread reads
     // the next.
-    RowStream stream(picture, plan.window.halfHeight);
-    struct Block {
-        std::vector<std::vector<std::vector<uint8_t>>> bands;
-        std::vector<int> centres;
-    };
-    Block blocks[2];
-    for (Block& block : blocks) {
-        block.bands.resize(static_cast<size_t>(blockLines));
-        block.centres.resize(static_cast<size_t>(blockLines));
-    }
-    const auto read = [&](size_t first, Block& block) {
+    std::vector<Band> blocks[2];
+    for (std::vector<Band>& block : blocks) block.resize(static_cast<size_t>(blockLines));
+    const auto read = [&](size_t first, std::vector<Band>& block) {
         const size_t last = std::min(lines.size(), first + static_cast<size_t>(blockLines));
         for (size_t i = first; i < last; ++i) {
-            Status got = stream.BandOf(lines[i], block.bands[i - first], block.centres[i - first]);
+            Status got = source.BandOf(lines[i], block[i - first]);
             if (!got) return got;
         }
         return Status::Ok();
@@ -142,14 +180,12 @@ Status Pass(PictureRows& picture, const Plan& plan, int threads, int step, float
     int current = 0;
     for (size_t first = 0; first < lines.size(); first += static_cast<size_t>(blockLines)) {
         const size_t last = std::min(lines.size(), first + static_cast<size_t>(blockLines));
-        const Block& block = blocks[current];
+        const std::vector<Band>& block = blocks[current];
         const auto work = [&](int t) {
             Worker& worker = workers[static_cast<size_t>(t)];
             for (size_t i = first + static_cast<size_t>(t); i < last; i += static_cast<size_t>(threadCount)) {
-                worker.rows.clear();
-                for (const std::vector<uint8_t>& row : block.bands[i - first]) worker.rows.push_back(row.data());
-                const int centre = block.centres[i - first];
-                worker.match.MatchLine(worker.rows.data(), static_cast<int>(worker.rows.size()), centre, worker.matches);
+                const Band& band = block[i - first];
+                worker.match.MatchLine(band.rows.data(), static_cast<int>(band.rows.size()), band.centre, worker.matches);
                 for (size_t x = 0; x < worker.matches.trusted.size(); ++x) {
                     if (!worker.matches.trusted[x]) continue;
                     ++worker.trusted;
@@ -169,36 +205,43 @@ Status Pass(PictureRows& picture, const Plan& plan, int threads, int step, float
         }
         current = 1 - current;
     }
-    (void)threads;
     return Status::Ok();
 }
 
 }  // namespace
 
-Status SampleRepeatsExactly(PictureRows& picture, int repeat, bool& exact)
+Status SampleTolerantLines(PictureRows& picture, SampledRows& samples)
+{
+    const int height = picture.height();
+    std::vector<int> rows;
+    const auto bandsOf = [&](const std::vector<int>& lines) {
+        for (int y : lines) {
+            for (int r = std::max(0, y - kBandHalfHeight); r <= std::min(height - 1, y + kBandHalfHeight); ++r) rows.push_back(r);
+        }
+    };
+    bandsOf(ProfiledLines(height));
+    bandsOf(PassLines(height, StepFor(height, kSampledLines)));
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return samples.Read(picture, std::move(rows));
+}
+
+Status SampleRepeatsExactly(const SampledRows& samples, int repeat, bool& exact)
 {
     // Each sampled pixel's tolerant match over the range that repeat
     // suggests, and whether the pixel equals its partner there exactly: in
     // our own pictures all but the pixels by depth edges do, in a blended
     // or compressed copy not many more than chance gives (a JPEG copy of
     // black-and-white dots, a fifth).
-    Status restart = picture.Restart();
-    if (!restart) return restart;
-    const int width = picture.width();
-    const int height = picture.height();
-    const int step = StepFor(height, kProfiledLines);
+    const int width = samples.width();
     TolerantMatch match(width, TolerantRangeFor(repeat), TolerantWindow{});
-    RowStream stream(picture, 1);
-    std::vector<std::vector<uint8_t>> band;
     std::vector<const uint8_t*> rows;
     LineMatches matches;
     long long usable = 0, equal = 0, usableOff = 0, equalOff = 0;
-    for (int y = step / 2; y < height; y += step) {
+    for (int y : ProfiledLines(samples.height())) {
         int centre = 0;
-        Status read = stream.BandOf(y, band, centre);
+        Status read = samples.BandOf(y, kBandHalfHeight, rows, centre);
         if (!read) return read;
-        rows.clear();
-        for (const std::vector<uint8_t>& row : band) rows.push_back(row.data());
         match.MatchLine(rows.data(), static_cast<int>(rows.size()), centre, matches);
         const uint8_t* line = rows[static_cast<size_t>(centre)];
         for (int x = 0; x < width; ++x) {
@@ -219,31 +262,22 @@ Status SampleRepeatsExactly(PictureRows& picture, int repeat, bool& exact)
     return Status::Ok();
 }
 
-Status ProfilePicture(PictureRows& picture, int threads, RepeatProfile::Finding& repeat)
+Status ProfilePicture(const SampledRows& samples, int threads, RepeatProfile::Finding& repeat)
 {
-    const int height = picture.height();
-    Status restart = picture.Restart();
-    if (!restart) return restart;
-    // The sampled lines' bands are read first (a few dozen, whatever the
-    // height), then weighed on the threads.
-    const int step = StepFor(height, kProfiledLines);
-    RowStream stream(picture, 1);
-    std::vector<std::vector<std::vector<uint8_t>>> bands;
-    std::vector<int> centres;
-    for (int y = step / 2; y < height; y += step) {
-        bands.emplace_back();
-        centres.push_back(0);
-        Status read = stream.BandOf(y, bands.back(), centres.back());
+    // The sampled lines' bands are all in (a few dozen, whatever the
+    // height), and weighed on the threads.
+    const std::vector<int> lines = ProfiledLines(samples.height());
+    std::vector<std::vector<const uint8_t*>> bands(lines.size());
+    std::vector<int> centres(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Status read = samples.BandOf(lines[i], kBandHalfHeight, bands[i], centres[i]);
         if (!read) return read;
     }
     const int threadCount = std::min(SearchThreadsFor(threads), std::max(static_cast<int>(bands.size()), 1));
-    std::vector<RepeatProfile> profiles(static_cast<size_t>(threadCount), RepeatProfile(picture.width()));
+    std::vector<RepeatProfile> profiles(static_cast<size_t>(threadCount), RepeatProfile(samples.width()));
     const auto work = [&](int t) {
-        std::vector<const uint8_t*> rows;
         for (size_t i = static_cast<size_t>(t); i < bands.size(); i += static_cast<size_t>(threadCount)) {
-            rows.clear();
-            for (const std::vector<uint8_t>& row : bands[i]) rows.push_back(row.data());
-            profiles[static_cast<size_t>(t)].AddLine(rows.data(), static_cast<int>(rows.size()), centres[i]);
+            profiles[static_cast<size_t>(t)].AddLine(bands[i].data(), static_cast<int>(bands[i].size()), centres[i]);
         }
     };
     std::vector<std::thread> running;
@@ -255,8 +289,8 @@ Status ProfilePicture(PictureRows& picture, int threads, RepeatProfile::Finding&
     return Status::Ok();
 }
 
-Status RevealTolerantly(PictureRows& picture, const RevealRequest& request, const RepeatProfile::Finding& found,
-                        LevelRows& levels, RevealSummary& summary)
+Status RevealTolerantly(PictureRows& picture, SampledRows& samples, const RevealRequest& request,
+                        const RepeatProfile::Finding& found, LevelRows& levels, RevealSummary& summary)
 {
     const int width = picture.width();
     const int height = picture.height();
@@ -283,11 +317,14 @@ Status RevealTolerantly(PictureRows& picture, const RevealRequest& request, cons
         sample.insert(sample.end(), separations.begin(), separations.end());
         return Status::Ok();
     };
-    Status sampled = Pass(picture, plan, threads, sampleStep, far,
+    // Its lines are among the samples, already read.
+    KeptBands kept(samples, kBandHalfHeight);
+    Status sampled = Pass(kept, width, height, plan, sampleStep, far,
                           [&](int y, const std::vector<float>& separations) { return sampleMedians.Add(y, separations, keep); },
                           workers);
     if (sampled) sampled = sampleMedians.Finish(keep);
     if (!sampled) return sampled;
+    samples.Release();
     // A picture that only seemed to repeat (a smooth texture matching
     // itself here and there by chance) has few trusted matches.
     long long trustedSample = 0;
@@ -334,7 +371,10 @@ Status RevealTolerantly(PictureRows& picture, const RevealRequest& request, cons
         LevelsOf(separations, recipe, row.data());
         return levels.WriteRow(row.data());
     };
-    Status revealed = Pass(picture, plan, threads, 1, far,
+    Status revealed = picture.Restart();
+    if (!revealed) return revealed;
+    RowStream stream(picture, plan.window.halfHeight);
+    revealed = Pass(stream, width, height, plan, 1, far,
                            [&](int y, const std::vector<float>& separations) { return medians.Add(y, separations, write); },
                            workers);
     if (revealed) revealed = medians.Finish(write);
