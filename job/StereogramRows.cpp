@@ -1,6 +1,7 @@
 #include "StereogramRows.h"
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "imagefiles/RgbLineWriter.h"
@@ -143,16 +144,27 @@ StereogramRows::Counted StereogramRows::CountSideBySide(int first, int end, cons
     return Counted::Done;
 }
 
+// Rows from firstRow to firstRow + rowCount - 1, clipped to the picture;
+// their stored lines in their order, so that the reader goes forwards.
+std::optional<StereogramRows::StoredLines> StereogramRows::StoredLinesOf(int firstRow, int rowCount) const
+{
+    const int lastRow = std::min(firstRow + rowCount, height()) - 1;
+    firstRow = std::max(firstRow, 0);
+    if (lastRow < firstRow) return std::nullopt;
+    const int first = std::min(StoredLineOf(firstRow), StoredLineOf(lastRow));
+    const int last = std::max(StoredLineOf(firstRow), StoredLineOf(lastRow));
+    return StoredLines{firstRow, first, last};
+}
+
 RowsOutcome StereogramRows::MakeRows(int firstRow, int rowCount, uint8_t* rgb, size_t stride,
                                      const std::atomic<bool>* cancel, int columns)
 {
     if (!open_) return RowsOutcome::Failed;
-    const int lastRow = std::min(firstRow + rowCount, height()) - 1;
-    firstRow = std::max(firstRow, 0);
-    if (lastRow < firstRow) return RowsOutcome::Made;
-    // The stored lines in their order, so that the reader goes forwards.
-    const int first = std::min(StoredLineOf(firstRow), StoredLineOf(lastRow));
-    const int last = std::max(StoredLineOf(firstRow), StoredLineOf(lastRow));
+    const std::optional<StoredLines> lines = StoredLinesOf(firstRow, rowCount);
+    if (!lines) return RowsOutcome::Made;
+    firstRow = lines->firstRow;
+    const int first = lines->first;
+    const int last = lines->last;
     // A line made in part tells nothing of its steps: the band's own lines
     // are counted first.
     const bool part = columns > 0 && columns < width() && run_->CanMakePart();
@@ -177,11 +189,11 @@ RowsOutcome StereogramRows::MakeDepthRows(int firstRow, int rowCount, uint8_t* g
                                           const std::atomic<bool>* cancel)
 {
     if (!open_) return RowsOutcome::Failed;
-    const int lastRow = std::min(firstRow + rowCount, height()) - 1;
-    firstRow = std::max(firstRow, 0);
-    if (lastRow < firstRow) return RowsOutcome::Made;
-    const int first = std::min(StoredLineOf(firstRow), StoredLineOf(lastRow));
-    const int last = std::max(StoredLineOf(firstRow), StoredLineOf(lastRow));
+    const std::optional<StoredLines> lines = StoredLinesOf(firstRow, rowCount);
+    if (!lines) return RowsOutcome::Made;
+    firstRow = lines->firstRow;
+    const int first = lines->first;
+    const int last = lines->last;
     for (int line = first; line <= last; ++line) {
         if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return RowsOutcome::Cancelled;
         const int row = StoredLineOf(line);

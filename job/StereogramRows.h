@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -70,6 +71,14 @@ private:
     // A run of its own: its reporters, writer and environment.
     struct OwnRun;
     int StoredLineOf(int row) const;
+    // The picture's rows asked for, clipped (none: nullopt), and the first
+    // and last of their stored lines.
+    struct StoredLines {
+        int firstRow;
+        int first;
+        int last;
+    };
+    std::optional<StoredLines> StoredLinesOf(int firstRow, int rowCount) const;
     bool CountUpTo(int storedLine, const std::atomic<bool>* cancel, bool& cancelled);
     enum class Counted { Done, Cancelled, Failed, NotWhole };
     Counted CountSideBySide(int first, int end, const std::atomic<bool>* cancel);
