@@ -18,6 +18,17 @@ void MedianOfFloats(std::vector<float>& values, int length)
     int first = 0, last = -1;  // the window's span in `copy`
     for (int x = 0; x < width; ++x) {
         const int wantFirst = std::max(x - half, 0), wantLast = std::min(x + half, width - 1);
+        // Along the line's middle one value leaves as one enters: the
+        // entering one takes the leaving one's place and moves to where it
+        // belongs, a single move for the two.
+        while (last < wantLast && first < wantFirst) {
+            const float leaving = copy[static_cast<size_t>(first++)];
+            const float entering = copy[static_cast<size_t>(++last)];
+            size_t at = static_cast<size_t>(std::lower_bound(window.begin(), window.end(), leaving) - window.begin());
+            while (at + 1 < window.size() && window[at + 1] < entering) window[at] = window[at + 1], ++at;
+            while (at > 0 && window[at - 1] > entering) window[at] = window[at - 1], --at;
+            window[at] = entering;
+        }
         while (last < wantLast) {
             const float v = copy[static_cast<size_t>(++last)];
             window.insert(std::upper_bound(window.begin(), window.end(), v), v);

@@ -134,7 +134,7 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
             if (!sampled) return sampled;
             bool exact = false;
             if (firstRepeat > 0) {
-                Status weighed = SampleRepeatsExactly(samples, firstRepeat, exact);
+                Status weighed = SampleRepeatsExactly(samples, firstRepeat, request.threads, exact);
                 if (!weighed) return weighed;
             }
             if (!exact) {

@@ -226,35 +226,55 @@ Status SampleTolerantLines(PictureRows& picture, SampledRows& samples)
     return samples.Read(picture, std::move(rows));
 }
 
-Status SampleRepeatsExactly(const SampledRows& samples, int repeat, bool& exact)
+Status SampleRepeatsExactly(const SampledRows& samples, int repeat, int threads, bool& exact)
 {
     // Each sampled pixel's tolerant match over the range that repeat
     // suggests, and whether the pixel equals its partner there exactly: in
     // our own pictures all but the pixels by depth edges do, in a blended
     // or compressed copy not many more than chance gives (a JPEG copy of
-    // black-and-white dots, a fifth).
+    // black-and-white dots, a fifth). The lines are shared among the
+    // threads, their counts added up.
     const int width = samples.width();
-    TolerantMatch match(width, TolerantRangeFor(repeat), TolerantWindow{});
-    std::vector<const uint8_t*> rows;
-    LineMatches matches;
-    long long usable = 0, equal = 0, usableOff = 0, equalOff = 0;
-    for (int y : ProfiledLines(samples.height())) {
-        int centre = 0;
-        Status read = samples.BandOf(y, kBandHalfHeight, rows, centre);
-        if (!read) return read;
-        match.MatchLine(rows.data(), static_cast<int>(rows.size()), centre, matches);
-        const uint8_t* line = rows[static_cast<size_t>(centre)];
-        for (int x = 0; x < width; ++x) {
-            if (!matches.usable[static_cast<size_t>(x)]) continue;
-            const int s = static_cast<int>(std::lround(matches.separation[static_cast<size_t>(x)]));
-            const int partner = matches.rightward[static_cast<size_t>(x)] ? x + s : x - s;
-            if (partner < 0 || partner >= width) continue;
-            const bool same = std::equal(line + 3 * x, line + 3 * x + 3, line + 3 * partner);
-            ++usable;
-            equal += same;
-            if (s != repeat) ++usableOff, equalOff += same;
+    const std::vector<int> lines = ProfiledLines(samples.height());
+    const int threadCount = std::min(SearchThreadsFor(threads), std::max(static_cast<int>(lines.size()), 1));
+    struct Counts {
+        long long usable = 0, equal = 0, usableOff = 0, equalOff = 0;
+        Status status = Status::Ok();
+    };
+    std::vector<Counts> counts(static_cast<size_t>(threadCount));
+    const auto work = [&](int t) {
+        Counts& mine = counts[static_cast<size_t>(t)];
+        TolerantMatch match(width, TolerantRangeFor(repeat), TolerantWindow{});
+        std::vector<const uint8_t*> rows;
+        LineMatches matches;
+        for (size_t i = static_cast<size_t>(t); i < lines.size(); i += static_cast<size_t>(threadCount)) {
+            int centre = 0;
+            mine.status = samples.BandOf(lines[i], kBandHalfHeight, rows, centre);
+            if (!mine.status) return;
+            match.MatchLine(rows.data(), static_cast<int>(rows.size()), centre, matches);
+            const uint8_t* line = rows[static_cast<size_t>(centre)];
+            for (int x = 0; x < width; ++x) {
+                if (!matches.usable[static_cast<size_t>(x)]) continue;
+                const int s = static_cast<int>(std::lround(matches.separation[static_cast<size_t>(x)]));
+                const int partner = matches.rightward[static_cast<size_t>(x)] ? x + s : x - s;
+                if (partner < 0 || partner >= width) continue;
+                const bool same = std::equal(line + 3 * x, line + 3 * x + 3, line + 3 * partner);
+                ++mine.usable;
+                mine.equal += same;
+                if (s != repeat) ++mine.usableOff, mine.equalOff += same;
+            }
         }
-    }
+    };
+    std::vector<std::thread> running;
+    for (int t = 1; t < threadCount; ++t) running.emplace_back(work, t);
+    work(0);
+    for (std::thread& thread : running) thread.join();
+    // A band that cannot be read fails with the one read that failed,
+    // whichever thread met it.
+    for (const Counts& c : counts)
+        if (!c.status) return c.status;
+    long long usable = 0, equal = 0, usableOff = 0, equalOff = 0;
+    for (const Counts& c : counts) usable += c.usable, equal += c.equal, usableOff += c.usableOff, equalOff += c.equalOff;
     // The pixels off the first columns' repeat must hold too: the far plane
     // of an anti-aliased picture may repeat exactly and its shapes not.
     exact = usable > 0 && equal * 100 >= usable * kLeastExactPercent &&

@@ -28,8 +28,9 @@ Status SampleTolerantLines(PictureRows& picture, SampledRows& samples);
 // Whether the picture's dots repeat exactly, as our own pictures' do: 85 %
 // of the pixels of a sample of its lines equal the partner their
 // tolerant match (over the range `repeat` suggests) pairs them with, and
-// four in five of those paired at another separation than `repeat`.
-Status SampleRepeatsExactly(const SampledRows& samples, int repeat, bool& exact);
+// four in five of those paired at another separation than `repeat`. On
+// `threads` threads (as RevealRequest::threads).
+Status SampleRepeatsExactly(const SampledRows& samples, int repeat, int threads, bool& exact);
 
 // The picture's repeat, measured on a sample of its lines, on `threads`
 // threads (as RevealRequest::threads).
