@@ -22,19 +22,23 @@ RepeatProfile::RepeatProfile(int width)
 {
 }
 
-void RepeatProfile::Differences(const std::vector<std::vector<int32_t>>& greys, int centre, int shift,
+void RepeatProfile::Differences(const std::vector<std::vector<int32_t>>& greys, int centre, int shift, int first, int end,
                                 std::vector<int32_t>& prefix) const
 {
     // Colour sums (0 to 765) stand for the colours here: the profile only
     // needs to tell where the picture repeats, the search compares colours.
-    std::fill(prefix.begin(), prefix.end(), 0);
-    int32_t* d = prefix.data() + 1;
+    // prefix[x + 1 - first] sums the differences from `first` up to x; a
+    // window's sum is the same whichever pixel the sums start from.
+    const int count = end - first;
+    std::fill(prefix.begin(), prefix.begin() + count + 1, 0);
+    int32_t* d = prefix.data() + 1 - first;
+    const int from = std::max(first, shift);
     for (size_t r = 0; r < greys.size(); ++r) {
         const int32_t* g = greys[r].data();
         const int32_t weight = 2 - std::min(std::abs(static_cast<int>(r) - centre), 1);
-        for (int x = shift; x < width_; ++x) d[x] += weight * std::abs(g[x] - g[x - shift]);
+        for (int x = from; x < end; ++x) d[x] += weight * std::abs(g[x] - g[x - shift]);
     }
-    for (int x = 0; x < width_; ++x) d[x] += d[x - 1];
+    for (int x = first; x < end; ++x) d[x] += d[x - 1];
 }
 
 double RepeatProfile::DifferenceAt(double shift) const
@@ -69,8 +73,18 @@ void RepeatProfile::Merge(const RepeatProfile& other)
 
 void RepeatProfile::AddLine(const uint8_t* const* rows, int rowCount, int centre)
 {
+    KeepLine(rows[centre]);
+    WeighLine(rows, rowCount, centre, 0, width_);
+}
+
+void RepeatProfile::KeepLine(const uint8_t* line)
+{
     ++lines_;
-    kept_.emplace_back(rows[centre], rows[centre] + 3 * static_cast<size_t>(width_));
+    kept_.emplace_back(line, line + 3 * static_cast<size_t>(width_));
+}
+
+void RepeatProfile::WeighLine(const uint8_t* const* rows, int rowCount, int centre, int firstPixel, int endPixel)
+{
     if (largest_ < kLeastTolerantShift) return;
     // Each pixel's window differences at every shift are weighed against
     // the largest at any smaller shift (a smooth picture differs little at
@@ -80,7 +94,11 @@ void RepeatProfile::AddLine(const uint8_t* const* rows, int rowCount, int centre
     // a clear margin: in noise the best is only the luckiest of many.
     const int h = kProfileHalfWindow;
     const size_t w = static_cast<size_t>(width_);
-    std::vector<int32_t> prefix(w + 1);
+    // The pixels weighed, and the span their windows cover.
+    const int first = std::max(firstPixel, largest_ + h), end = std::min(endPixel, width_ - h);
+    if (first >= end) return;
+    const int spanFirst = first - h, spanEnd = end + h;
+    std::vector<int32_t> prefix(static_cast<size_t>(spanEnd - spanFirst) + 1);
     std::vector<std::vector<int32_t>> greys(static_cast<size_t>(rowCount), std::vector<int32_t>(w));
     for (int r = 0; r < rowCount; ++r)
         for (size_t x = 0; x < w; ++x) greys[static_cast<size_t>(r)][x] = rows[r][3 * x] + rows[r][3 * x + 1] + rows[r][3 * x + 2];
@@ -89,9 +107,10 @@ void RepeatProfile::AddLine(const uint8_t* const* rows, int rowCount, int centre
     const auto sweep = [&](const auto& visit) {
         std::fill(highest.begin(), highest.end(), 0.0);
         for (int s = kLeastTolerantShift; s <= largest_; ++s) {
-            Differences(greys, centre, s, prefix);
-            for (int x = largest_ + h; x + h < width_; ++x) {
-                const double sum = static_cast<double>(prefix[static_cast<size_t>(x + h) + 1] - prefix[static_cast<size_t>(x - h)]);
+            Differences(greys, centre, s, spanFirst, spanEnd, prefix);
+            for (int x = first; x < end; ++x) {
+                const double sum = static_cast<double>(prefix[static_cast<size_t>(x + h + 1 - spanFirst)] -
+                                                       prefix[static_cast<size_t>(x - h - spanFirst)]);
                 double& high = highest[static_cast<size_t>(x)];
                 high = std::max(high, sum);
                 visit(x, s, high > 0 ? sum / high : 2.0, sum);
@@ -128,7 +147,7 @@ void RepeatProfile::AddLine(const uint8_t* const* rows, int rowCount, int centre
             rival[i] = std::min(rival[i], value);
         }
     });
-    for (int x = largest_ + h; x + h < width_; ++x) {
+    for (int x = first; x < end; ++x) {
         const size_t i = static_cast<size_t>(x);
         ++weighedPixels_;
         // A repeat needs rivals enough to beat: shifts of at least

@@ -21,6 +21,13 @@ public:
     explicit RepeatProfile(int width);
     // `rows`: the line (rows[centre]) and those next to it that exist.
     void AddLine(const uint8_t* const* rows, int rowCount, int centre);
+    // AddLine in parts, so that one line's pixels can be weighed on several
+    // threads: the line kept (Find looks at the kept lines in the order
+    // they came), and its pixels from firstPixel up to endPixel weighed.
+    // Each pixel is weighed alone: a line weighed in parts counts as it
+    // does whole.
+    void KeepLine(const uint8_t* line);
+    void WeighLine(const uint8_t* const* rows, int rowCount, int centre, int firstPixel, int endPixel);
     // Another profile's lines (of a picture as wide) added to these.
     void Merge(const RepeatProfile& other);
 
@@ -41,9 +48,11 @@ public:
     int largestShift() const { return largest_; }
 
 private:
-    // Prefix sums along the line of the rows' weighted differences at shift
-    // (prefix[x + 1] the sum up to x), the rows given as colour sums.
-    void Differences(const std::vector<std::vector<int32_t>>& greys, int centre, int shift, std::vector<int32_t>& prefix) const;
+    // Prefix sums along the line, from pixel `first` to before `end`, of
+    // the rows' weighted differences at shift (prefix[x + 1 - first] the
+    // sum up to x), the rows given as colour sums.
+    void Differences(const std::vector<std::vector<int32_t>>& greys, int centre, int shift, int first, int end,
+                     std::vector<int32_t>& prefix) const;
 
     // The mean colour difference of the kept lines at a shift, taken
     // between pixels.

@@ -293,18 +293,43 @@ Status ProfilePicture(const SampledRows& samples, int threads, RepeatProfile::Fi
         Status read = samples.BandOf(lines[i], kBandHalfHeight, bands[i], centres[i]);
         if (!read) return read;
     }
-    const int threadCount = std::min(SearchThreadsFor(threads), std::max(static_cast<int>(bands.size()), 1));
-    std::vector<RepeatProfile> profiles(static_cast<size_t>(threadCount), RepeatProfile(samples.width()));
+    // Each line is weighed in a few parts of its pixels, so that the threads
+    // share the work evenly; each pixel counts as it does in a whole line.
+    const int width = samples.width();
+    const int crew = std::max(SearchThreadsFor(threads), 1);
+    const int lineCount = std::max(static_cast<int>(bands.size()), 1);
+    const int parts = std::clamp((4 * crew + lineCount - 1) / lineCount, 1, 16);
+    // The pixels a line weighs lie a largest shift from its left end and a
+    // window from its right: the parts share those.
+    const int weighedFirst = RepeatProfile(width).largestShift() + kProfileHalfWindow;
+    const int weighedEnd = std::max(width - kProfileHalfWindow, weighedFirst);
+    const size_t pieces = bands.size() * static_cast<size_t>(parts);
+    const int threadCount = std::min(crew, std::max(static_cast<int>(pieces), 1));
+    std::vector<RepeatProfile> profiles(static_cast<size_t>(threadCount), RepeatProfile(width));
     const auto work = [&](int t) {
-        for (size_t i = static_cast<size_t>(t); i < bands.size(); i += static_cast<size_t>(threadCount)) {
-            profiles[static_cast<size_t>(t)].AddLine(bands[i].data(), static_cast<int>(bands[i].size()), centres[i]);
+        for (size_t p = static_cast<size_t>(t); p < pieces; p += static_cast<size_t>(threadCount)) {
+            const size_t i = p / static_cast<size_t>(parts);
+            const int part = static_cast<int>(p % static_cast<size_t>(parts));
+            const long long span = weighedEnd - weighedFirst;
+            const int firstPixel = part == 0 ? 0 : weighedFirst + static_cast<int>(span * part / parts);
+            const int endPixel = part + 1 == parts ? width : weighedFirst + static_cast<int>(span * (part + 1) / parts);
+            profiles[static_cast<size_t>(t)].WeighLine(bands[i].data(), static_cast<int>(bands[i].size()), centres[i],
+                                                       firstPixel, endPixel);
         }
     };
     std::vector<std::thread> running;
     for (int t = 1; t < threadCount; ++t) running.emplace_back(work, t);
     work(0);
     for (std::thread& thread : running) thread.join();
-    for (size_t t = 1; t < profiles.size(); ++t) profiles[0].Merge(profiles[t]);
+    // The lines are kept in the order the profile has always had them: as
+    // dealt to min(threads, lines) threads one line at a time, each
+    // thread's in turn (Find sums over them in that order).
+    RepeatProfile whole(width);
+    const size_t dealt = static_cast<size_t>(std::min(crew, lineCount));
+    for (size_t t = 0; t < dealt; ++t)
+        for (size_t i = t; i < bands.size(); i += dealt) whole.KeepLine(bands[i][static_cast<size_t>(centres[i])]);
+    for (const RepeatProfile& profile : profiles) whole.Merge(profile);
+    profiles[0] = whole;
     repeat = profiles[0].Find();
     return Status::Ok();
 }
