@@ -152,12 +152,28 @@ struct Worker {
     long long trusted = 0;
 };
 
+// Lines already matched and cleaned in one pass, for another to take as
+// they are: the stretch's sample lines are also the depth's.
+struct MatchedLines {
+    std::vector<int> lines;  // ascending
+    std::vector<std::vector<float>> separations;
+    std::vector<long long> trusted;  // the line's trusted matches
+    // The line's place here, or -1.
+    long long IndexOf(int y) const
+    {
+        const auto at = std::lower_bound(lines.begin(), lines.end(), y);
+        return at != lines.end() && *at == y ? at - lines.begin() : -1;
+    }
+};
+
 // One pass: the lines of every `step` (PassLines) matched and cleaned,
 // their bands taken from `source` (a RowStream or KeptBands), handed to
-// `use` in order with their row and their separations.
+// `use` in order with their row and their separations. Lines found in
+// `known` are taken from it rather than matched again; every line matched
+// is added to `keep` when given.
 template <typename Source, typename Use>
 Status Pass(Source& source, int width, int height, const Plan& plan, int step, float fallback, Use use,
-            std::vector<Worker>& workers)
+            std::vector<Worker>& workers, const MatchedLines* known = nullptr, MatchedLines* keep = nullptr)
 {
     const std::vector<int> lines = PassLines(height, step);
     const int threadCount = static_cast<int>(workers.size());
@@ -175,6 +191,7 @@ Status Pass(Source& source, int width, int height, const Plan& plan, int step, f
         return Status::Ok();
     };
     std::vector<std::vector<float>> results(static_cast<size_t>(blockLines));
+    std::vector<long long> lineTrusted(static_cast<size_t>(blockLines));
     Status next = read(0, blocks[0]);
     if (!next) return next;
     int current = 0;
@@ -184,13 +201,22 @@ Status Pass(Source& source, int width, int height, const Plan& plan, int step, f
         const auto work = [&](int t) {
             Worker& worker = workers[static_cast<size_t>(t)];
             for (size_t i = first + static_cast<size_t>(t); i < last; i += static_cast<size_t>(threadCount)) {
+                const long long already = known != nullptr ? known->IndexOf(lines[i]) : -1;
+                if (already >= 0) {
+                    results[i - first] = known->separations[static_cast<size_t>(already)];
+                    worker.trusted += known->trusted[static_cast<size_t>(already)];
+                    continue;
+                }
                 const Band& band = block[i - first];
                 worker.match.MatchLine(band.rows.data(), static_cast<int>(band.rows.size()), band.centre, worker.matches);
+                long long trusted = 0;
                 for (size_t x = 0; x < worker.matches.trusted.size(); ++x) {
                     if (!worker.matches.trusted[x]) continue;
-                    ++worker.trusted;
+                    ++trusted;
                     if (worker.keepTrusted) worker.trustedSeparations.push_back(worker.matches.separation[x]);
                 }
+                worker.trusted += trusted;
+                lineTrusted[i - first] = trusted;
                 CyclopeanSeparations(worker.matches, width, plan.medianLength, fallback, results[i - first]);
             }
         };
@@ -200,6 +226,11 @@ Status Pass(Source& source, int width, int height, const Plan& plan, int step, f
         for (std::thread& thread : running) thread.join();
         if (!next) return next;
         for (size_t i = first; i < last; ++i) {
+            if (keep != nullptr) {
+                keep->lines.push_back(lines[i]);
+                keep->separations.push_back(results[i - first]);
+                keep->trusted.push_back(lineTrusted[i - first]);
+            }
             Status used = use(lines[i], results[i - first]);
             if (!used) return used;
         }
@@ -364,9 +395,12 @@ Status RevealTolerantly(PictureRows& picture, SampledRows& samples, const Reveal
     };
     // Its lines are among the samples, already read.
     KeptBands kept(samples, kBandHalfHeight);
+    // Its lines' separations are kept for the depth's pass, which has the
+    // same lines among its own (a few hundred of them, whatever the height).
+    MatchedLines matched;
     Status sampled = Pass(kept, width, height, plan, sampleStep, far,
                           [&](int y, const std::vector<float>& separations) { return sampleMedians.Add(y, separations, keep); },
-                          workers);
+                          workers, nullptr, &matched);
     if (sampled) sampled = sampleMedians.Finish(keep);
     if (!sampled) return sampled;
     samples.Release();
@@ -421,7 +455,7 @@ Status RevealTolerantly(PictureRows& picture, SampledRows& samples, const Reveal
     RowStream stream(picture, plan.window.halfHeight);
     revealed = Pass(stream, width, height, plan, 1, far,
                            [&](int y, const std::vector<float>& separations) { return medians.Add(y, separations, write); },
-                           workers);
+                           workers, &matched);
     if (revealed) revealed = medians.Finish(write);
     for (const Worker& worker : workers) summary.unambiguous += worker.trusted;
     summary.smallestSeparation = static_cast<int>(std::lround(stretch.nearest));
