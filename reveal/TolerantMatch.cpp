@@ -105,12 +105,16 @@ void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int cent
     bestCost_.assign(w, std::numeric_limits<int32_t>::max());
     bestIndex_.assign(w, 0);
     runnerUp_.assign(w, std::numeric_limits<int32_t>::max());
+    // The line's width as a local: the loops' stores into int32_t arrays
+    // could otherwise be taken to change width_, which the compiler would
+    // then read again at every pixel rather than vectorise the loop.
+    const int width = width_;
     for (int i = 0; i < count; ++i) {
         int32_t* row = &costs_[static_cast<size_t>(i) * w];
         SumDifferences(range_.smallest + i, row);
         int32_t* bestCost = bestCost_.data();
         int32_t* bestIndex = bestIndex_.data();
-        for (int x = 0; x < width_; ++x) {
+        for (int x = 0; x < width; ++x) {
             const bool better = row[x] < bestCost[x];
             bestCost[x] = better ? row[x] : bestCost[x];
             bestIndex[x] = better ? i : bestIndex[x];
@@ -120,18 +124,21 @@ void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int cent
         const int32_t* row = &costs_[static_cast<size_t>(i) * w];
         const int32_t* bestIndex = bestIndex_.data();
         int32_t* runnerUp = runnerUp_.data();
-        for (int x = 0; x < width_; ++x) {
-            const bool rival = bestIndex[x] - i > 2 || i - bestIndex[x] > 2;
-            runnerUp[x] = rival && row[x] < runnerUp[x] ? row[x] : runnerUp[x];
+        for (int x = 0; x < width; ++x) {
+            // Written without a branch, as the loop above, to be vectorised.
+            const int32_t apart = bestIndex[x] - i;
+            const bool rival = (apart > 2) | (apart < -2);
+            runnerUp[x] = rival & (row[x] < runnerUp[x]) ? row[x] : runnerUp[x];
         }
     }
     // The contrast: the same sum with the next pixel.
     {
         std::fill(differences_.begin(), differences_.end(), 0);
+        int32_t* contrast = differences_.data();
         for (size_t p = 0; p < planes_.size(); ++p) {
             const uint8_t* plane = planes_[p].data();
             const int weight = weights_[p / 3];
-            for (int x = 1; x < width_; ++x) differences_[static_cast<size_t>(x)] += weight * std::abs(plane[x] - plane[x - 1]);
+            for (int x = 1; x < width; ++x) contrast[x] += weight * std::abs(plane[x] - plane[x - 1]);
         }
         BoxAlong(differences_.data(), contrast_.data(), width_, window_.halfLength, prefix_);
     }
