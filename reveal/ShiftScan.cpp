@@ -1,4 +1,5 @@
 #include "reveal/ShiftScan.h"
+#include "reveal/VectorClones.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,15 +9,7 @@ namespace miragedots {
 
 namespace {
 
-// On x86-64 the loops below are compiled twice, for the baseline and for
-// AVX2 (twice the vector width), and the loader picks what the processor
-// runs. GCC only: clang cannot yet clone member functions of a template,
-// so a clang build (the fuzz targets') keeps the baseline loops.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
-#define MIRAGEDOTS_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define MIRAGEDOTS_VECTOR_CLONES
-#endif
+// The loops below are compiled for AVX2 too (reveal/VectorClones.h).
 
 // Cost is the narrowest unsigned type whose largest value exceeds every
 // window sum; that largest value stands for "not tried yet".

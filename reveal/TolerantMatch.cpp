@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "reveal/VectorClones.h"
+
 namespace miragedots {
 
 namespace {
@@ -21,7 +23,7 @@ constexpr int kClearPercent = 80;
 constexpr int kUsablePercent = 100;
 
 // Sums `values` over [x - h, x + h] (clipped to the line) into `sums`.
-void BoxAlong(const int32_t* values, int32_t* sums, int width, int h, std::vector<int32_t>& prefix)
+MIRAGEDOTS_VECTOR_CLONES void BoxAlong(const int32_t* values, int32_t* sums, int width, int h, std::vector<int32_t>& prefix)
 {
     prefix.resize(static_cast<size_t>(width) + 1);
     prefix[0] = 0;
@@ -31,6 +33,28 @@ void BoxAlong(const int32_t* values, int32_t* sums, int width, int h, std::vecto
     for (int x = 0; x < std::min(h, width); ++x) sums[x] = p[std::min(x + h, width - 1) + 1] - p[0];
     for (int x = h; x < inner; ++x) sums[x] = p[x + h + 1] - p[x - h];
     for (int x = std::max(inner, std::min(h, width)); x < width; ++x) sums[x] = p[width] - p[std::max(x - h, 0)];
+}
+
+// Each pixel's best shift so far, given the costs of shift `index`.
+MIRAGEDOTS_VECTOR_CLONES void KeepBest(const int32_t* row, int index, int width, int32_t* bestCost, int32_t* bestIndex)
+{
+    for (int x = 0; x < width; ++x) {
+        const bool better = row[x] < bestCost[x];
+        bestCost[x] = better ? row[x] : bestCost[x];
+        bestIndex[x] = better ? index : bestIndex[x];
+    }
+}
+
+// Each pixel's runner-up so far: the best of the shifts more than two from
+// its best, given the costs of shift `index`. Written without a branch, to
+// be vectorised.
+MIRAGEDOTS_VECTOR_CLONES void KeepRunnerUp(const int32_t* row, int index, int width, const int32_t* bestIndex, int32_t* runnerUp)
+{
+    for (int x = 0; x < width; ++x) {
+        const int32_t apart = bestIndex[x] - index;
+        const bool rival = (apart > 2) | (apart < -2);
+        runnerUp[x] = rival & (row[x] < runnerUp[x]) ? row[x] : runnerUp[x];
+    }
 }
 
 }  // namespace
@@ -61,7 +85,7 @@ void TolerantMatch::SplitPlanes(const uint8_t* const* rows, int rowCount, int ce
     }
 }
 
-void TolerantMatch::SumDifferences(int shift, int32_t* costs)
+MIRAGEDOTS_VECTOR_CLONES void TolerantMatch::SumDifferences(int shift, int32_t* costs)
 {
     // Each pixel's weighted differences with the pixel `shift` to its left
     // (to its right within `shift` of the line's start), then summed along
@@ -105,32 +129,16 @@ void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int cent
     bestCost_.assign(w, std::numeric_limits<int32_t>::max());
     bestIndex_.assign(w, 0);
     runnerUp_.assign(w, std::numeric_limits<int32_t>::max());
-    // The line's width as a local: the loops' stores into int32_t arrays
-    // could otherwise be taken to change width_, which the compiler would
-    // then read again at every pixel rather than vectorise the loop.
+    // The line's width as a local: the contrast's stores into int32_t
+    // arrays could otherwise be taken to change width_, which the compiler
+    // would then read again at every pixel rather than vectorise the loop.
     const int width = width_;
     for (int i = 0; i < count; ++i) {
         int32_t* row = &costs_[static_cast<size_t>(i) * w];
         SumDifferences(range_.smallest + i, row);
-        int32_t* bestCost = bestCost_.data();
-        int32_t* bestIndex = bestIndex_.data();
-        for (int x = 0; x < width; ++x) {
-            const bool better = row[x] < bestCost[x];
-            bestCost[x] = better ? row[x] : bestCost[x];
-            bestIndex[x] = better ? i : bestIndex[x];
-        }
+        KeepBest(row, i, width, bestCost_.data(), bestIndex_.data());
     }
-    for (int i = 0; i < count; ++i) {
-        const int32_t* row = &costs_[static_cast<size_t>(i) * w];
-        const int32_t* bestIndex = bestIndex_.data();
-        int32_t* runnerUp = runnerUp_.data();
-        for (int x = 0; x < width; ++x) {
-            // Written without a branch, as the loop above, to be vectorised.
-            const int32_t apart = bestIndex[x] - i;
-            const bool rival = (apart > 2) | (apart < -2);
-            runnerUp[x] = rival & (row[x] < runnerUp[x]) ? row[x] : runnerUp[x];
-        }
-    }
+    for (int i = 0; i < count; ++i) KeepRunnerUp(&costs_[static_cast<size_t>(i) * w], i, width, bestIndex_.data(), runnerUp_.data());
     // The contrast: the same sum with the next pixel.
     {
         std::fill(differences_.begin(), differences_.end(), 0);
