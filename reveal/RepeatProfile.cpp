@@ -7,6 +7,7 @@
 
 #include "engine/GenerationSettings.h"
 #include "reveal/TolerantMatch.h"
+#include "reveal/VectorClones.h"
 
 namespace miragedots {
 
@@ -22,7 +23,7 @@ RepeatProfile::RepeatProfile(int width)
 {
 }
 
-void RepeatProfile::Differences(const std::vector<std::vector<int32_t>>& greys, int centre, int shift, int first, int end,
+MIRAGEDOTS_VECTOR_CLONES void RepeatProfile::Differences(const std::vector<std::vector<int32_t>>& greys, int centre, int shift, int first, int end,
                                 std::vector<int32_t>& prefix) const
 {
     // Colour sums (0 to 765) stand for the colours here: the profile only
