@@ -24,6 +24,7 @@ void MedianOfFloats(std::vector<float>& values, int length)
         while (last < wantLast && first < wantFirst) {
             const float leaving = copy[static_cast<size_t>(first++)];
             const float entering = copy[static_cast<size_t>(++last)];
+            if (entering == leaving) continue;  // the window holds what it held
             size_t at = static_cast<size_t>(std::lower_bound(window.begin(), window.end(), leaving) - window.begin());
             while (at + 1 < window.size() && window[at + 1] < entering) window[at] = window[at + 1], ++at;
             while (at > 0 && window[at - 1] > entering) window[at] = window[at - 1], --at;
