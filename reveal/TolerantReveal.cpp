@@ -190,14 +190,36 @@ Status Pass(Source& source, int width, int height, const Plan& plan, int step, f
         }
         return Status::Ok();
     };
-    std::vector<std::vector<float>> results(static_cast<size_t>(blockLines));
-    std::vector<long long> lineTrusted(static_cast<size_t>(blockLines));
+    // Two blocks of results too: this thread hands out the block before
+    // while the threads match the next, in the same order as ever.
+    std::vector<std::vector<float>> resultBlocks[2];
+    std::vector<long long> trustedBlocks[2];
+    for (int b = 0; b < 2; ++b) {
+        resultBlocks[b].resize(static_cast<size_t>(blockLines));
+        trustedBlocks[b].resize(static_cast<size_t>(blockLines));
+    }
+    const auto hand = [&](size_t first, size_t last, int slot) {
+        for (size_t i = first; i < last; ++i) {
+            const std::vector<float>& separations = resultBlocks[slot][i - first];
+            if (keep != nullptr) {
+                keep->lines.push_back(lines[i]);
+                keep->separations.push_back(separations);
+                keep->trusted.push_back(trustedBlocks[slot][i - first]);
+            }
+            Status used = use(lines[i], separations);
+            if (!used) return used;
+        }
+        return Status::Ok();
+    };
     Status next = read(0, blocks[0]);
     if (!next) return next;
     int current = 0;
+    size_t handFirst = 0, handLast = 0;  // the block matched before, not yet handed out
     for (size_t first = 0; first < lines.size(); first += static_cast<size_t>(blockLines)) {
         const size_t last = std::min(lines.size(), first + static_cast<size_t>(blockLines));
         const std::vector<Band>& block = blocks[current];
+        std::vector<std::vector<float>>& results = resultBlocks[current];
+        std::vector<long long>& lineTrusted = trustedBlocks[current];
         const auto work = [&](int t) {
             Worker& worker = workers[static_cast<size_t>(t)];
             for (size_t i = first + static_cast<size_t>(t); i < last; i += static_cast<size_t>(threadCount)) {
@@ -223,20 +245,14 @@ Status Pass(Source& source, int width, int height, const Plan& plan, int step, f
         std::vector<std::thread> running;
         for (int t = 0; t < threadCount; ++t) running.emplace_back(work, t);
         if (last < lines.size()) next = read(last, blocks[1 - current]);
+        const Status handed = hand(handFirst, handLast, 1 - current);
         for (std::thread& thread : running) thread.join();
+        if (!handed) return handed;
         if (!next) return next;
-        for (size_t i = first; i < last; ++i) {
-            if (keep != nullptr) {
-                keep->lines.push_back(lines[i]);
-                keep->separations.push_back(results[i - first]);
-                keep->trusted.push_back(lineTrusted[i - first]);
-            }
-            Status used = use(lines[i], results[i - first]);
-            if (!used) return used;
-        }
+        handFirst = first, handLast = last;
         current = 1 - current;
     }
-    return Status::Ok();
+    return hand(handFirst, handLast, 1 - current);
 }
 
 }  // namespace
