@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "shell/DialogGeometry.h"
 #include "shell/FramedButton.h"
@@ -44,6 +45,23 @@ QLabel* AddLabel(QWidget& parent, const QString& text, const DialogPlace& place)
     label->setWordWrap(false);
     label->setGeometry(place.pixels());
     return label;
+}
+
+QLabel* AddFieldLabel(QWidget& parent, const QString& text, const DialogPlace& place, QWidget* field)
+{
+    auto* label = new QLabel(text, &parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(place.pixels());
+    label->setBuddy(field);
+    return label;
+}
+
+QSpinBox* AddNumberField(QWidget& parent, const DialogPlace& place, int minimum, int maximum)
+{
+    auto* field = new QSpinBox(&parent);
+    field->setRange(minimum, maximum);
+    field->setGeometry(place.pixels());
+    return field;
 }
 
 }  // namespace miragedots::shell

@@ -6,6 +6,7 @@
 class QDialog;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class QWidget;
 
 namespace miragedots::shell {
@@ -23,5 +24,9 @@ void SetUpFixedDialog(QDialog& dialog, const QString& title, QSize clientSize);
 // included.
 QPushButton* AddPushButton(QWidget& parent, const QString& text, const DialogPlace& place);
 QLabel* AddLabel(QWidget& parent, const QString& text, const DialogPlace& place);
+// A label whose "&" letter moves the focus to `field`, and a whole-number
+// field of the given range: the small dialogs' rows of label and number.
+QLabel* AddFieldLabel(QWidget& parent, const QString& text, const DialogPlace& place, QWidget* field);
+QSpinBox* AddNumberField(QWidget& parent, const DialogPlace& place, int minimum, int maximum);
 
 }  // namespace miragedots::shell

@@ -35,39 +35,25 @@ constexpr DialogPlace kCancelPlace{100, 87, 42, 18};
 // The turns the dialog offers, in degrees.
 constexpr int kMostTurn = 360;
 
-QLabel* AddFieldLabel(QWidget& parent, const QString& text, const DialogPlace& place, QWidget* field)
-{
-    auto* label = new QLabel(text, &parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(place.pixels());
-    label->setBuddy(field);
-    return label;
-}
-
-QSpinBox* AddNumberField(QWidget& parent, const DialogPlace& place, int minimum, int maximum, int value)
-{
-    auto* field = new QSpinBox(&parent);
-    field->setRange(minimum, maximum);
-    field->setValue(value);
-    field->setGeometry(place.pixels());
-    return field;
-}
-
 }  // namespace
 
 ModelViewDialog::ModelViewDialog(const ModelViewValues& values, QWidget* parent) : QDialog(parent), values_(values)
 {
     SetUpFixedDialog(*this, QStringLiteral("Model View"), kClientSize.pixels());
-    width_ = AddNumberField(*this, kWidthPlace, 1, kMaxSourceWidth, values.width);
+    width_ = AddNumberField(*this, kWidthPlace, 1, kMaxSourceWidth);
+    width_->setValue(values.width);
     AddFieldLabel(*this, QStringLiteral("&Size:"), kSizeLabelPlace, width_);
     AddLabel(*this, QStringLiteral("\u00d7"), kTimesPlace);
-    height_ = AddNumberField(*this, kHeightPlace, 1, kMaxSourceHeight, values.height);
+    height_ = AddNumberField(*this, kHeightPlace, 1, kMaxSourceHeight);
+    height_->setValue(values.height);
     AddLabel(*this, QStringLiteral("pixels"), kSizeUnitPlace);
 
-    yaw_ = AddNumberField(*this, kYawPlace, -kMostTurn, kMostTurn, values.yaw);
+    yaw_ = AddNumberField(*this, kYawPlace, -kMostTurn, kMostTurn);
+    yaw_->setValue(values.yaw);
     AddFieldLabel(*this, QStringLiteral("&Yaw:"), kYawLabelPlace, yaw_);
     AddLabel(*this, QStringLiteral("degrees about its up axis"), kYawUnitPlace);
-    pitch_ = AddNumberField(*this, kPitchPlace, -kMostTurn, kMostTurn, values.pitch);
+    pitch_ = AddNumberField(*this, kPitchPlace, -kMostTurn, kMostTurn);
+    pitch_->setValue(values.pitch);
     AddFieldLabel(*this, QStringLiteral("&Pitch:"), kPitchLabelPlace, pitch_);
     AddLabel(*this, QStringLiteral("degrees, top towards you"), kPitchUnitPlace);
 

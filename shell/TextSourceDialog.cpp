@@ -35,23 +35,6 @@ constexpr DialogPlace kOkPlace{62, 107, 42, 18};
 constexpr DialogPlace kCancelPlace{120, 107, 42, 18};
 
 // A label whose letter moves the focus to its field.
-QLabel* AddFieldLabel(QWidget& parent, const QString& text, const DialogPlace& place, QWidget* field)
-{
-    auto* label = new QLabel(text, &parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(place.pixels());
-    label->setBuddy(field);
-    return label;
-}
-
-QSpinBox* AddNumberField(QWidget& parent, const DialogPlace& place, int minimum, int maximum)
-{
-    auto* field = new QSpinBox(&parent);
-    field->setRange(minimum, maximum);
-    field->setGeometry(place.pixels());
-    return field;
-}
-
 }  // namespace
 
 TextSourceDialog::TextSourceDialog(Platform& platform, const TextSourceValues& values, QWidget* parent)
