@@ -64,11 +64,15 @@ std::vector<uint8_t> Reveal(const RgbImage& image)
 
 // The plain matcher: for each pixel the whole shift in [lo, hi] whose mean
 // colour difference over a 9-pixel segment of its line is smallest, the
-// shift's depth placed half a shift to the left, stretched over the range.
+// shift's depth placed half a shift to the left (where the eyes' rays
+// meet), stretched over the range; a place no pixel's depth reaches takes
+// its left neighbour's (the line's start, the first place reached).
 std::vector<uint8_t> BlockMatch(const RgbImage& image, int lo, int hi)
 {
     std::vector<uint8_t> out(static_cast<size_t>(image.width) * static_cast<size_t>(image.height), 0);
+    std::vector<uint8_t> reached(static_cast<size_t>(image.width));
     for (int y = 0; y < image.height; ++y) {
+        std::fill(reached.begin(), reached.end(), uint8_t{0});
         const uint8_t* row = &image.rgb[3 * static_cast<size_t>(image.width) * static_cast<size_t>(y)];
         for (int x = 0; x < image.width; ++x) {
             int best = hi;
@@ -86,7 +90,12 @@ std::vector<uint8_t> BlockMatch(const RgbImage& image, int lo, int hi)
             const int place = std::clamp(x >= best ? x - best / 2 : x + best / 2, 0, image.width - 1);
             out[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(place)] =
                 static_cast<uint8_t>(255 * (hi - best) / std::max(hi - lo, 1));
+            reached[static_cast<size_t>(place)] = 1;
         }
+        uint8_t* line = &out[static_cast<size_t>(y) * static_cast<size_t>(image.width)];
+        const int first = static_cast<int>(std::find(reached.begin(), reached.end(), uint8_t{1}) - reached.begin());
+        for (int x = 0; x < image.width; ++x)
+            if (!reached[static_cast<size_t>(x)]) line[x] = x < first ? (first < image.width ? line[first] : 0) : line[x - 1];
     }
     return out;
 }
@@ -142,6 +151,7 @@ int main(int argc, char** argv)
                     WritePgm(name + "-revealed.pgm", depth.width, depth.height, revealed);
                     WritePgm(name + "-truth.pgm", depth.width, depth.height, Greys(depth));
                 }
+                if (!dump.empty()) std::printf("    %s q%d seed %u: %.3f\n", NameOf(kind), quality, seed, r);
                 sum += r, worst = std::min(worst, r);
             }
             std::printf("  %-13s %-8s mean %.3f worst %.3f\n", NameOf(kind), quality ? ("jpeg q" + std::to_string(quality)).c_str() : "png", sum / 3, worst);
@@ -156,6 +166,7 @@ int main(int argc, char** argv)
             for (int i = 0; i < perKind; ++i) {
                 StudyPicture study = StudyStereogram(kSceneObjects[i % 5], texture, 100u + static_cast<unsigned>(i) * 13u + static_cast<unsigned>(texture));
                 if (quality) study.picture = JpegCopy(study.picture, quality);
+                if (getenv("DBG")) fprintf(stderr, "tile %.2f ", study.tileWidth);
                 const std::vector<uint8_t> revealed = Reveal(study.picture);
                 fitted += FittedPsnr(study.truth, revealed);
                 if (!dump.empty()) std::printf("    %s %s seed %d: %.2f dB\n", NameOf(texture), NameOf(kSceneObjects[i % 5]), i, FittedPsnr(study.truth, revealed));
