@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <fstream>
 
+#include "examples/ExampleUsage.h"
 #include "testkit/WideFixtures.h"
 
 int main(int argc, char** argv)
 {
+    if (const int status = miragedots::examples::UsageStatus(argc, argv, "make-box-and-bar OUTPUT.png"); status >= 0) return status;
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-box-and-bar OUTPUT.png\n");
         return 2;

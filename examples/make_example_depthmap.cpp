@@ -6,10 +6,12 @@
 
 #include <cstdio>
 
+#include "examples/ExampleUsage.h"
 #include "testkit/DepthMapCanvas.h"
 
 int main(int argc, char** argv)
 {
+    if (const int status = miragedots::examples::UsageStatus(argc, argv, "make-example-depthmap OUTPUT.bmp"); status >= 0) return status;
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-example-depthmap OUTPUT.bmp\n");
         return 2;

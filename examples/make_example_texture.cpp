@@ -13,6 +13,7 @@
 #include <fstream>
 #include <vector>
 
+#include "examples/ExampleUsage.h"
 #include "imagefiles/BmpFormat.h"
 #include "imagefiles/LittleEndian.h"
 
@@ -105,6 +106,7 @@ std::vector<uint8_t> ToBmp(const std::vector<Rgb>& pixels)
 
 int main(int argc, char** argv)
 {
+    if (const int status = miragedots::examples::UsageStatus(argc, argv, "make-example-texture OUTPUT.bmp"); status >= 0) return status;
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-example-texture OUTPUT.bmp\n");
         return 2;

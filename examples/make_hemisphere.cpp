@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "examples/ExampleUsage.h"
 #include "testkit/WideFixtures.h"
 
 int main(int argc, char** argv)
 {
+    if (const int status = miragedots::examples::UsageStatus(argc, argv, "make-hemisphere OUTPUT.png [WIDTH HEIGHT]"); status >= 0) return status;
     if (argc != 2 && argc != 4) {
         std::fprintf(stderr, "usage: make-hemisphere OUTPUT.png [WIDTH HEIGHT]\n");
         return 2;

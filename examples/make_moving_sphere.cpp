@@ -18,6 +18,7 @@
 #include <fstream>
 #include <string>
 
+#include "examples/ExampleUsage.h"
 #include "testkit/WideFixtures.h"
 
 namespace {
@@ -47,6 +48,7 @@ double DepthAt(int frame, int frames, int width, int height, int x, int y)
 
 int main(int argc, char** argv)
 {
+    if (const int status = miragedots::examples::UsageStatus(argc, argv, "make-moving-sphere FOLDER [FRAMES [WIDTH HEIGHT [BITS]]]"); status >= 0) return status;
     if (argc < 2 || argc == 4 || argc > 6) {
         std::fprintf(stderr, "usage: make-moving-sphere FOLDER [FRAMES [WIDTH HEIGHT [BITS]]]\n");
         return 2;

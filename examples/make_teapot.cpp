@@ -7,10 +7,12 @@
 #include <cstring>
 #include <fstream>
 
+#include "examples/ExampleUsage.h"
 #include "testkit/ModelFixtures.h"
 
 int main(int argc, char** argv)
 {
+    if (const int status = miragedots::examples::UsageStatus(argc, argv, "make-teapot OUTPUT.stl [teapot|torus]"); status >= 0) return status;
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: make-teapot OUTPUT.stl [teapot|torus]\n");
         return 2;
