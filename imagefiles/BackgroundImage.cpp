@@ -95,15 +95,20 @@ Status ReadTargaBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
     const TargaHeader header = ParseTargaHeader(bytes.data());
     const int width = header.width;
     const int height = header.height;
-    if (Status size = CheckSize(width, height); !size) return size;
-
     const uint8_t type = header.imageType;
     const int depth = header.pixelDepth;
-    if (type >= 9 && type <= 11) return Fail(FailureKind::Unsupported, messages::kBackgroundMustBeUncompressed);
     const bool knownType =
         type == targa::kColorMappedImage || type == targa::kTrueColorImage || type == targa::kGreyImage;
+    // Whatever is not a BMP or PNG is read as a Targa header: a file of none
+    // of the picture types (a text, a JPEG) fails on its made-up size or
+    // type, and the line under the message says what it is.
+    const bool targaType = knownType || (type >= 9 && type <= 11);
+    const auto named = [&](const Status& failure) { return targaType ? failure : failure.Because(messages::kNotAPictureWeRead); };
+    if (Status size = CheckSize(width, height); !size) return named(size);
+
+    if (type >= 9 && type <= 11) return Fail(FailureKind::Unsupported, messages::kBackgroundMustBeUncompressed);
     if (!knownType || !targa::IsSupportedPixelDepth(type, static_cast<uint8_t>(depth)))
-        return Fail(FailureKind::Unsupported, kNotSupported);
+        return named(Fail(FailureKind::Unsupported, kNotSupported));
 
     info.kind = SourceKind::Targa;
     info.width = width;

@@ -43,12 +43,20 @@ Status ReadTargaHeader(ByteFile& file, SourceImageInfo& info)
 
     info.width = header.width;
     info.height = header.height;
-    if (header.width > kMaxSourceWidth || header.height > kMaxSourceHeight) return ImageTooLarge(messages::kTargaTooLarge);
+    const uint8_t imageType = header.imageType;
+    const bool knownType =
+        imageType == targa::kColorMappedImage || imageType == targa::kTrueColorImage || imageType == targa::kGreyImage;
+    // Whatever is not one of the other kinds is read as a Targa header: a
+    // file of none of the picture types (a text) fails on its made-up size
+    // or type, and the line under the message says what it is.
+    const bool targaType = knownType || (imageType >= 9 && imageType <= 11);
+    if (header.width > kMaxSourceWidth || header.height > kMaxSourceHeight) {
+        const Status tooLarge = ImageTooLarge(messages::kTargaTooLarge);
+        return targaType ? tooLarge : tooLarge.Because(messages::kNotAPictureWeRead);
+    }
 
     // Run-length encoded files (types 9 to 11) end here.
-    const uint8_t imageType = header.imageType;
-    if (imageType != targa::kColorMappedImage && imageType != targa::kTrueColorImage && imageType != targa::kGreyImage)
-        return Unsupported(messages::kTargaType).Because(messages::kNotAPictureWeRead);
+    if (!knownType) return Unsupported(messages::kTargaType).Because(messages::kNotAPictureWeRead);
     if (!targa::IsSupportedPixelDepth(imageType, header.pixelDepth))
         return Unsupported(messages::kTargaPixelDepth);
 

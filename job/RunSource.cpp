@@ -109,7 +109,7 @@ bool Run::OpenBackground()
                     kJobText);
     }
     const Status header = backgroundImage_.Open(*background_);
-    if (!header) return Fail(header, kJobText);
+    if (!header) return Fail(header.AboutFile(settings_.backgroundPath), kJobText);
     return true;
 }
 

@@ -225,6 +225,8 @@ TEST_F(CliRunTest, MessagesGoToStandardErrorWithTheirCaptions)
     };
     const std::string notes = "notes to self\n";
     testing::WriteWholeFile(Path("notes.txt"), std::vector<uint8_t>(notes.begin(), notes.end()));
+    const std::string longer = "notes to self, and a few more words than a Targa header holds\n";
+    testing::WriteWholeFile(Path("longer-notes.txt"), std::vector<uint8_t>(longer.begin(), longer.end()));
     const std::string cannotCreate = "Destination File Error: Unable to open destination file\n";
     const std::string createJob = "Error Message: Error trying to open Destination File\n";
     const Case cases[] = {
@@ -239,6 +241,11 @@ TEST_F(CliRunTest, MessagesGoToStandardErrorWithTheirCaptions)
         {{Path("notes.txt"), Path("out1.bmp")},
          1,
          "Source File Error: Targa Source file must be Type 1, 2 or 3\n  " + Path("notes.txt") +
+             ": not a picture this program reads\nError Message: Error trying to read Source File header\n"},
+        // A longer text's made-up Targa size is too large.
+        {{Path("longer-notes.txt"), Path("out1.bmp")},
+         1,
+         "Source File Error: Image too large...\nMax Width = 8191\nMax Height = 32767\n  " + Path("longer-notes.txt") +
              ": not a picture this program reads\nError Message: Error trying to read Source File header\n"},
         {{Path("notes.txt"), Path("out1%d.png")},
          1,
@@ -263,6 +270,11 @@ TEST_F(CliRunTest, MessagesGoToStandardErrorWithTheirCaptions)
          1,
          "Background File Error: Unable to open background file\n  " + Path("missing.bmp") +
              ": No such file or directory\nError Message: Error trying to read Background File header\n"},
+        // A text file read as a Targa header: its size comes out as none.
+        {{"--style", "dual", "--background", Path("notes.txt"), Path("depth.bmp"), Path("out1.bmp")},
+         1,
+         "Background File Error: Background image has no pixels\n  " + Path("notes.txt") +
+             ": not a picture this program reads\nError Message: Error trying to read Background File header\n"},
         {{"--style", "custom", "--color-file", Path("missing.mdc"), Path("depth.bmp"), Path("out1.bmp")},
          1,
          "Color File Error: Unable to open color file\n  " + Path("missing.mdc") +
