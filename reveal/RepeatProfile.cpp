@@ -181,13 +181,20 @@ RepeatProfile::Finding RepeatProfile::Find() const
     // may lie on one (56.5 pixels, 113), and every pixel take the double:
     // a whole fraction of the repeat that the lines repeat at as well, taken
     // between pixels, is the pattern's own.
-    // Only where the lines do repeat clearly at the repeat: in a copy that
-    // kept little of its dots every shift differs nearly alike.
-    const bool clear = DifferenceAt(best) < 0.6 * DifferenceAt(0.6 * best);
-    for (int k = 3; k >= 2 && clear; --k) {
+    // Only where the lines repeat clearly at the repeat or at the fraction,
+    // their differences well below those at a shift unrelated to either:
+    // in a copy that kept little of its dots every shift differs nearly
+    // alike. At the fraction, since where an object covers most of the
+    // lines few of their pixels repeat at the far plane's double (a noise
+    // picture's JPEG copy at 56.5 pixels: 0.59 of the differences at 0.6
+    // times the double, 0.76 at the double).
+    const double atBest = DifferenceAt(best), elsewhere = DifferenceAt(0.6 * best);
+    for (int k = 3; k >= 2; --k) {
         const double fraction = static_cast<double>(best) / k;
         if (fraction < kLeastProfiledRepeat) continue;
-        if (DifferenceAt(fraction) <= 1.25 * DifferenceAt(best) + 1.0) {
+        const double atFraction = DifferenceAt(fraction);
+        const bool clear = std::min(atBest, atFraction) < 0.7 * elsewhere;
+        if (clear && atFraction <= 1.25 * atBest + 1.0) {
             best = static_cast<int>(std::lround(fraction));
             break;
         }

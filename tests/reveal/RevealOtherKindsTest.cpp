@@ -78,6 +78,7 @@ struct StudyCase {
     examples::SceneObject object;
     bool jpeg;
     double floor;  // dB, after the affine fit
+    unsigned seed = 7;
 };
 
 class StudyPictures : public ::testing::TestWithParam<StudyCase> {};
@@ -85,7 +86,7 @@ class StudyPictures : public ::testing::TestWithParam<StudyCase> {};
 TEST_P(StudyPictures, HoldTheirPsnr)
 {
     const StudyCase& c = GetParam();
-    examples::StudyPicture study = examples::StudyStereogram(c.object, c.texture, 7);
+    examples::StudyPicture study = examples::StudyStereogram(c.object, c.texture, c.seed);
     if (c.jpeg) study.picture = examples::JpegCopy(study.picture, 90);
     const LevelPicture revealed = Reveal(AsPicture(study.picture), RevealRequest{});
     const double fitted = examples::FittedPsnr(study.truth, revealed.levels);
@@ -98,7 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
     Textures, StudyPictures,
     ::testing::Values(StudyCase{"NoiseSphere", examples::TextureKind::Noise, examples::SceneObject::Sphere, false, 24},
                       StudyCase{"MultiScaleTorus", examples::TextureKind::MultiScale, examples::SceneObject::Torus, false, 20},
-                      StudyCase{"NoiseSphereJpeg", examples::TextureKind::Noise, examples::SceneObject::Sphere, true, 24}),
+                      StudyCase{"NoiseSphereJpeg", examples::TextureKind::Noise, examples::SceneObject::Sphere, true, 24},
+                      // The far plane's repeat between whole pixels (56.5 and
+                      // 58.6), its double on one: the double must not be
+                      // taken for the far plane, even where an object covers
+                      // most of the picture.
+                      StudyCase{"NoiseTorusWideObject", examples::TextureKind::Noise, examples::SceneObject::Torus, false, 19.5, 178},
+                      StudyCase{"NoiseTorusWideObjectJpeg", examples::TextureKind::Noise, examples::SceneObject::Torus, true, 19, 178},
+                      StudyCase{"NoiseBlobbyJpeg", examples::TextureKind::Noise, examples::SceneObject::Blobby, true, 24.5, 217}),
     [](const ::testing::TestParamInfo<StudyCase>& info) { return std::string(info.param.name); });
 
 // Our own stereogram saved as JPEG, as a user finds one on the web: its dots
