@@ -162,13 +162,23 @@ void RepeatProfile::WeighLine(const uint8_t* const* rows, int rowCount, int cent
 RepeatProfile::Finding RepeatProfile::Find() const
 {
     Finding finding;
-    if (repeating_ == 0 || repeating_ * 10 < weighedPixels_) return finding;
+    if (repeating_ == 0) return finding;
     // The commonest repeat, then the far plane's: the largest repeat up to
     // 1.5 times the commonest (beyond lie its multiples) that many pixels
     // share, a twentieth as many as the commonest.
     int common = kLeastTolerantShift;
     for (int s = kLeastTolerantShift; s <= largest_; ++s)
         if (repeats_[static_cast<size_t>(s)] > repeats_[static_cast<size_t>(common)]) common = s;
+    // A stereogram's repeats crowd around its separations: the commonest
+    // and the shifts either side of it hold a share of all the weighed
+    // pixels, however few repeat in all (a JPEG copy of a noise picture
+    // whose object covers most of it: 9 % repeat, 6 % around the
+    // commonest); noise's chance repeats are spread thin (a JPEG copy of
+    // blurred noise: 2.4 % repeat, 0.6 % around the commonest).
+    long long crowd = 0;
+    for (int s = std::max(common - 1, kLeastTolerantShift); s <= std::min(common + 1, largest_); ++s)
+        crowd += repeats_[static_cast<size_t>(s)];
+    if (static_cast<double>(crowd) < kLeastCrowdShare * static_cast<double>(weighedPixels_)) return finding;
     int best = common;
     for (int s = std::min(largest_, common * 3 / 2); s > common; --s) {
         if (repeats_[static_cast<size_t>(s)] * 8 >= repeats_[static_cast<size_t>(common)]) { best = s; break; }

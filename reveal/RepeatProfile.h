@@ -74,9 +74,11 @@ inline constexpr int kProfileHalfWindow = 4;
 inline constexpr int kLargestProfiledShift = 1024;
 // A repeat needs rivals enough to beat: shifts of at least this.
 inline constexpr int kLeastProfiledRepeat = 3 * kLeastTolerantShift;
-// A picture repeats when a tenth of its weighed pixels have a repeat and
-// the commonest repeat is this many times as common as the mean: noise
-// spreads its chance repeats over every shift.
+// A picture repeats when its commonest repeat and the shifts either side
+// of it hold this share of its weighed pixels, and the commonest repeat is
+// kLeastRepeatPeak times as common as the mean: noise spreads its chance
+// repeats over every shift.
+inline constexpr double kLeastCrowdShare = 0.02;
 inline constexpr double kLeastRepeatPeak = 4.0;
 inline constexpr double kLeastNearShare = 0.003;
 

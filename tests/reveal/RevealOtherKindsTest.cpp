@@ -106,7 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // most of the picture.
                       StudyCase{"NoiseTorusWideObject", examples::TextureKind::Noise, examples::SceneObject::Torus, false, 19.5, 178},
                       StudyCase{"NoiseTorusWideObjectJpeg", examples::TextureKind::Noise, examples::SceneObject::Torus, true, 19, 178},
-                      StudyCase{"NoiseBlobbyJpeg", examples::TextureKind::Noise, examples::SceneObject::Blobby, true, 24.5, 217}),
+                      StudyCase{"NoiseBlobbyJpeg", examples::TextureKind::Noise, examples::SceneObject::Blobby, true, 24.5, 217},
+                      // A JPEG copy in which few pixels repeat clearly (9 % of
+                      // those the profile weighs), most of them at the
+                      // object's separations: a pattern all the same.
+                      StudyCase{"NoiseBlobbyJpegFewRepeats", examples::TextureKind::Noise, examples::SceneObject::Blobby, true, 24, 152}),
     [](const ::testing::TestParamInfo<StudyCase>& info) { return std::string(info.param.name); });
 
 // Our own stereogram saved as JPEG, as a user finds one on the web: its dots
