@@ -1,6 +1,7 @@
 #include "ModelReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "imagefiles/GltfCheck.h"
 #include "imagefiles/ModelCompleteness.h"
 #include "imagefiles/SourceLimits.h"
+#include "scene/PolygonTriangles.h"
 
 namespace miragedots {
 namespace {
@@ -189,11 +191,14 @@ const char* ExtensionOf(ModelFormat format)
 }
 
 // Every mesh of the scene where its nodes put it, as one list of
-// triangles: a polygon of n corners becomes a fan of n - 2 triangles from
-// its first corner (assimp's own triangulation is not asked for: it stops
-// the program on some damaged files instead of refusing them).
+// triangles: a polygon of n corners becomes n - 2 triangles inside its
+// outline, a convex one the fan from its first corner (assimp's own
+// triangulation is not asked for: it stops the program on some damaged
+// files instead of refusing them).
 Status GatherTriangles(const aiScene& model, scene::Mesh& mesh)
 {
+    std::vector<scene::Vec3> corners;
+    std::vector<std::array<uint32_t, 3>> cut;
     struct Visit {
         const aiNode* node;
         aiMatrix4x4 transform;
@@ -231,8 +236,15 @@ Status GatherTriangles(const aiScene& model, scene::Mesh& mesh)
                 for (unsigned k = 0; k < face.mNumIndices; ++k)
                     if (face.mIndices[k] >= part.mNumVertices)
                         return Refusal(FailureKind::Malformed, messages::kModelIndexPastVertices);
-                for (unsigned k = 1; k + 1 < face.mNumIndices; ++k)
-                    mesh.triangles.push_back({first + face.mIndices[0], first + face.mIndices[k], first + face.mIndices[k + 1]});
+                const unsigned* index = face.mIndices;
+                if (face.mNumIndices == 3) {
+                    mesh.triangles.push_back({first + index[0], first + index[1], first + index[2]});
+                    continue;
+                }
+                corners.clear();
+                for (unsigned k = 0; k < face.mNumIndices; ++k) corners.push_back(mesh.vertices[first + index[k]]);
+                scene::CutPolygon(corners, cut);
+                for (const auto& t : cut) mesh.triangles.push_back({first + index[t[0]], first + index[t[1]], first + index[t[2]]});
             }
         }
         for (unsigned c = 0; c < node.mNumChildren; ++c) {

@@ -30,8 +30,9 @@ inline constexpr size_t kMaxModelTriangles = 50000000;
 
 // Reads the model at `path` (and the files it names, a glTF's buffers,
 // through the same opener) into one mesh of triangles: every mesh of the
-// scene placed by its nodes' transforms, polygons split into triangles,
-// points and lines left out. Refused, with a message of ours under the
+// scene placed by its nodes' transforms, polygons cut into triangles
+// inside their outlines (scene/PolygonTriangles.h), points and lines left
+// out. Refused, with a message of ours under the
 // caption "Source File Error": a file that cannot be opened, one assimp
 // cannot read (damaged, cut short, not a model), one without triangles,
 // one whose faces name vertices it does not hold, one of too many

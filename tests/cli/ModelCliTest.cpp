@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -99,6 +101,40 @@ TEST_F(ModelCli, TeapotRevealsAsItsDepthMap)
 
     const auto revealed = Cli("--reveal teapot.png revealed.png --verify depth.png");
     EXPECT_EQ(revealed.exitCode, 0) << revealed.standardOutput << revealed.standardError;
+}
+
+// An L-shaped face of six corners facing the camera, from the end of its
+// bottom arm, the one corner whose fan lays a triangle across the notch:
+// the arms are the nearest surface and the notch keeps the far plane. A
+// small triangle beside it, further back, gives the model its depth (the
+// farthest surface seen is the far end: a flat model would be all far).
+TEST_F(ModelCli, ConcaveFaceLeavesItsNotchEmpty)
+{
+    PutText("ell.obj",
+            "v 4 1 0\nv 1 1 0\nv 1 3 0\nv 0 3 0\nv 0 0 0\nv 4 0 0\n"
+            "v 4.5 0 -1\nv 5 0 -1\nv 5 0.5 -1\n"
+            "f 1 2 3 4 5 6\nf 7 8 9\n");
+    const auto made = Cli("--size 80x60 --depth-out depth.png ell.obj ell.png");
+    ASSERT_EQ(made.exitCode, 0) << made.standardError;
+    const testing::DecodedGrey16 depth = testing::DecodeGrey16Png(Read("depth.png"));
+    ASSERT_EQ(depth.width, 80);
+    ASSERT_EQ(depth.height, 60);
+    // The 5 x 3 box fitted within a margin of 3 pixels: 14.8 pixels a
+    // unit, centred, +y up.
+    const double scale = std::min((80 - 6) / 5.0, (60 - 6) / 3.0);
+    const auto at = [&](double x, double y) {
+        return depth.At(int(std::floor(40 + (x - 2.5) * scale)), int(std::floor(30 - (y - 1.5) * scale)));
+    };
+    int nearArm = 0, farNotch = 0, armSamples = 0, notchSamples = 0;
+    for (double x = 0.2; x < 4; x += 0.1)
+        for (double y = 0.2; y < 3; y += 0.1) {
+            const bool arm = (x < 0.8 && y < 2.8) || (y < 0.8 && x < 3.8);
+            const bool notch = x > 1.2 && y > 1.2 && x < 3.8 && y < 2.8;
+            if (arm) ++armSamples, nearArm += at(x, y) == 65535;
+            if (notch) ++notchSamples, farNotch += at(x, y) == 0;
+        }
+    EXPECT_EQ(nearArm, armSamples);
+    EXPECT_EQ(farNotch, notchSamples);
 }
 
 // Refused models leave no destination, and say why in the order the
