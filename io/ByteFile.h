@@ -26,6 +26,11 @@ public:
     // Writes all `count` bytes. False when the call failed or could not
     // write them all (a full disk).
     virtual bool Write(const uint8_t* buffer, size_t count) = 0;
+    // The memory this open file holds of bytes made for it as it was read
+    // (a synthesised picture, rendered), which opening it again would
+    // make again: one who will read it again may keep it open instead.
+    // 0 for a file whose bytes are stored.
+    virtual size_t BytesMadeWhenRead() const { return 0; }
 };
 
 // Reads a whole record after zero-filling it, so the part a short read does

@@ -2,63 +2,150 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace miragedots {
 namespace {
 
-// A file read from memory it owns.
-class OwnedBytesFile : public ByteFile {
+std::string PfmHeaderOf(int width, int height)
+{
+    // "Pf", the size, and a negative scale: little-endian floats.
+    return "Pf\n" + std::to_string(width) + " " + std::to_string(height) + "\n-1.0\n";
+}
+
+// Byte `byte` (0 the lowest) of the float's little-endian bits.
+uint8_t ByteOf(float value, int byte)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return static_cast<uint8_t>(bits >> (8 * byte));
+}
+
+// A picture opened as a PFM file. Its header is made from the size alone;
+// the floats are turned into bytes as they are read, the bottom row first,
+// so the file holds no copy of them. A painted picture is painted at the
+// first read past the header and kept until the file goes.
+class PictureFile : public ByteFile {
 public:
-    explicit OwnedBytesFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    PictureFile(int width, int height, std::shared_ptr<const DepthPainter> painter, std::shared_ptr<const scene::DepthPicture> drawn)
+        : header_(PfmHeaderOf(width, height)), width_(static_cast<size_t>(width)), height_(static_cast<size_t>(height)),
+          painter_(std::move(painter)), picture_(std::move(drawn))
+    {
+        size_ = header_.size() + 4 * width_ * height_;
+    }
 
     bool SeekTo(uint64_t offset) override
     {
-        position_ = static_cast<size_t>(std::min<uint64_t>(offset, bytes_.size()));
+        position_ = std::min<uint64_t>(offset, size_);
         return true;
     }
+
     long long Read(uint8_t* buffer, size_t count) override
     {
-        const size_t n = std::min(count, bytes_.size() - position_);
-        if (n > 0) std::memcpy(buffer, bytes_.data() + position_, n);
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(count, size_ - position_));
+        size_t done = 0;
+        if (position_ < header_.size()) {
+            done = std::min(n, header_.size() - static_cast<size_t>(position_));
+            std::memcpy(buffer, header_.data() + position_, done);
+        }
+        if (done < n && !Painted()) return -1;
+        while (done < n) done += CopyFloats(position_ + done - header_.size(), buffer + done, n - done);
         position_ += n;
         return static_cast<long long>(n);
     }
+
     bool Write(const uint8_t*, size_t) override { return false; }
 
+    size_t BytesMadeWhenRead() const override { return painted_ ? 4 * width_ * height_ : 0; }
+
 private:
-    std::vector<uint8_t> bytes_;
-    size_t position_ = 0;
+    // Paints the picture at the first read that needs it. A picture that
+    // finds no memory fails the read, as a file that cannot be read would.
+    bool Painted()
+    {
+        if (picture_) return true;
+        try {
+            auto picture = std::make_shared<scene::DepthPicture>();
+            (*painter_)(*picture);
+            picture_ = std::move(picture);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        painted_ = true;
+        return true;
+    }
+
+    // Up to `count` bytes from offset `data` into the floats, to the end
+    // of the row it lies in at most; returns how many. A painted picture
+    // of another size than its name's lies in the far plane where it has
+    // no pixel.
+    size_t CopyFloats(uint64_t data, uint8_t* out, size_t count) const
+    {
+        const size_t rowBytes = 4 * width_;
+        const size_t row = height_ - 1 - static_cast<size_t>(data / rowBytes);
+        size_t offset = static_cast<size_t>(data % rowBytes);
+        const size_t end = std::min(rowBytes, offset + count);
+        const size_t taken = end - offset;
+        const scene::DepthPicture& picture = *picture_;
+        const size_t pictureWidth = static_cast<size_t>(std::max(picture.width, 0));
+        const bool inPicture = row < static_cast<size_t>(std::max(picture.height, 0));
+        const float* values = inPicture ? picture.depth.data() + row * pictureWidth : nullptr;
+        const size_t known = inPicture ? std::min(width_, pictureWidth) : 0;
+        while (offset < end) {
+            const size_t x = offset / 4;
+            const float value = x < known ? values[x] : scene::DepthPicture::kNoSurface;
+            for (int byte = static_cast<int>(offset % 4); byte < 4 && offset < end; ++byte, ++offset)
+                *out++ = ByteOf(value, byte);
+        }
+        return taken;
+    }
+
+    const std::string header_;
+    const size_t width_;
+    const size_t height_;
+    uint64_t size_ = 0;
+    const std::shared_ptr<const DepthPainter> painter_;
+    std::shared_ptr<const scene::DepthPicture> picture_;
+    bool painted_ = false;
+    uint64_t position_ = 0;
 };
 
 }  // namespace
 
 std::vector<uint8_t> PfmBytesOf(const scene::DepthPicture& picture)
 {
-    // "Pf", the size, and a negative scale: little-endian floats.
-    const std::string header = "Pf\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n-1.0\n";
+    const std::string header = PfmHeaderOf(picture.width, picture.height);
     const size_t pixels = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
     std::vector<uint8_t> bytes(header.size() + 4 * pixels);
     std::memcpy(bytes.data(), header.data(), header.size());
     uint8_t* out = bytes.data() + header.size();
     for (int row = picture.height - 1; row >= 0; --row) {
         for (int x = 0; x < picture.width; ++x) {
-            uint32_t bits;
-            const float value = picture.At(x, row);
-            std::memcpy(&bits, &value, 4);
-            for (int i = 0; i < 4; ++i) *out++ = static_cast<uint8_t>(bits >> (8 * i));
+            for (int i = 0; i < 4; ++i) *out++ = ByteOf(picture.At(x, row), i);
         }
     }
     return bytes;
 }
 
+void SceneFiles::Add(const std::string& name, int width, int height, DepthPainter painter)
+{
+    sources_[name] = Source{width, height, std::make_shared<const DepthPainter>(std::move(painter)), nullptr};
+}
+
+void SceneFiles::Add(const std::string& name, std::shared_ptr<const scene::DepthPicture> picture)
+{
+    const int width = picture->width;
+    const int height = picture->height;
+    sources_[name] = Source{width, height, nullptr, std::move(picture)};
+}
+
 std::unique_ptr<ByteFile> SceneFiles::OpenForReading(const std::string& path)
 {
-    const auto found = painters_.find(path);
-    if (found == painters_.end()) return files_.OpenForReading(path);
-    scene::DepthPicture picture;
-    found->second(picture);
-    return std::make_unique<OwnedBytesFile>(PfmBytesOf(picture));
+    const auto found = sources_.find(path);
+    if (found == sources_.end()) return files_.OpenForReading(path);
+    const Source& source = found->second;
+    return std::make_unique<PictureFile>(source.width, source.height, source.painter, source.drawn);
 }
 
 std::unique_ptr<DestinationFile> SceneFiles::CreateForWriting(const std::string& path)

@@ -26,23 +26,39 @@ using DepthPainter = std::function<void(scene::DepthPicture&)>;
 std::vector<uint8_t> PfmBytesOf(const scene::DepthPicture& picture);
 
 // The files of a run whose source is synthesised: the names given to Add
-// open as the PFM of their painter's picture, painted afresh at each
-// opening; every other name goes to the real files. A run (or a frame
-// sequence) is handed this in place of its files, and reads a model or
-// text exactly as it reads a PFM depth map.
+// open as the PFM of their picture (PfmBytesOf's bytes); every other name
+// goes to the real files. A run (or a frame sequence) is handed this in
+// place of its files, and reads a model or text exactly as it reads a PFM
+// depth map.
+//
+// An opened picture is no copy: its bytes are made from the floats as
+// they are read. A painted one is painted at the first read that reaches
+// past its header, once for that opening (a look at its size or kind
+// paints nothing), and is let go of with the file.
 class SceneFiles : public FileOpener {
 public:
     explicit SceneFiles(FileOpener& files) : files_(files) {}
 
-    void Add(const std::string& name, DepthPainter painter) { painters_[name] = std::move(painter); }
-    bool Holds(const std::string& name) const { return painters_.count(name) != 0; }
+    // A picture of width x height painted by `painter` at each opening
+    // that reads it.
+    void Add(const std::string& name, int width, int height, DepthPainter painter);
+    // A picture drawn already, shared by every opening.
+    void Add(const std::string& name, std::shared_ptr<const scene::DepthPicture> picture);
+    bool Holds(const std::string& name) const { return sources_.count(name) != 0; }
 
     std::unique_ptr<ByteFile> OpenForReading(const std::string& path) override;
     std::unique_ptr<DestinationFile> CreateForWriting(const std::string& path) override;
 
 private:
+    struct Source {
+        int width = 0;
+        int height = 0;
+        std::shared_ptr<const DepthPainter> painter;
+        std::shared_ptr<const scene::DepthPicture> drawn;
+    };
+
     FileOpener& files_;
-    std::map<std::string, DepthPainter> painters_;
+    std::map<std::string, Source> sources_;
 };
 
 }  // namespace miragedots

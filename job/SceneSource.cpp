@@ -68,11 +68,11 @@ Status PrepareModelSource(FileOpener& files, GenerationSettings& settings, const
             scene::RenderRequest frame = request;
             frame.turn = 360.0 * k / frames;
             const std::string name = TurntableFrameName(settings.sourcePath, k, frames);
-            scene.Add(name, painter(frame));
+            scene.Add(name, frame.width, frame.height, painter(frame));
             frameNames->push_back(name);
         }
     } else {
-        scene.Add(settings.sourcePath, painter(request));
+        scene.Add(settings.sourcePath, request.width, request.height, painter(request));
     }
     // Every frame shares one fitting, so the depth the picture can span is
     // that of any frame.

@@ -17,13 +17,12 @@ std::string TextSourceName(const scene::TextSource& text)
 Status PrepareTextSource(GenerationSettings& settings, const scene::TextSource& text, const SceneOptions& options,
                          SceneFiles& scene, bool mappingGiven)
 {
-    // Drawn once, here, where a refusal can still be reported: the run's
-    // painter only hands out copies and cannot fail.
+    // Drawn once, here, where a refusal can still be reported: every
+    // opening reads the same picture, and cannot fail.
     auto picture = std::make_shared<scene::DepthPicture>();
     if (Status drawn = scene::RenderTextDepth(text, options.width, options.height, *picture); !drawn) return drawn;
     UseTextSourceName(settings, text);
-    const std::shared_ptr<const scene::DepthPicture> drawnPicture = picture;
-    scene.Add(settings.sourcePath, [drawnPicture](scene::DepthPicture& painted) { painted = *drawnPicture; });
+    scene.Add(settings.sourcePath, std::move(picture));
     if (!mappingGiven) settings.depthMapping = DefaultDepthMappingFor(settings);
     return Status::Ok();
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace miragedots::scene {
@@ -41,6 +42,15 @@ public:
     // same size): buffers drawn apart, on threads, join into the one a single
     // buffer would hold, since the nearest of a set is the same in any order.
     void KeepNearest(const NearnessBuffer& other);
+
+    // The nearness of every pixel, row after row from the top, handed
+    // over: the buffer is left empty, of no pixels.
+    std::vector<float> TakeValues()
+    {
+        width_ = 0;
+        height_ = 0;
+        return std::move(values_);
+    }
 
     // How many triangles covered each pixel, counting every one drawn (for
     // the fill rule's tests): kept only when asked for at construction.

@@ -302,10 +302,12 @@ float FittedDepthSpan(const Mesh& mesh, const RenderRequest& request)
 DepthPicture RenderModel(const Mesh& mesh, const RenderRequest& request)
 {
     DepthPicture picture;
-    picture.Resize(request.width, request.height);
     Setup setup;
     Prepare(mesh, request, setup);
-    if (!setup.camera) return picture;
+    if (!setup.camera) {
+        picture.Resize(request.width, request.height);
+        return picture;
+    }
     const Mesh& usable = *setup.usable;
     const Placement& placement = setup.placement;
     const Camera& camera = *setup.camera;
@@ -337,12 +339,14 @@ DepthPicture RenderModel(const Mesh& mesh, const RenderRequest& request)
         drawPart(buffer, 0);
     }
     for (const NearnessBuffer& other : others) buffer.KeepNearest(other);
-    for (int y = 0; y < request.height; ++y) {
-        for (int x = 0; x < request.width; ++x) {
-            const float nearness = buffer.At(x, y);
-            if (nearness != NearnessBuffer::kEmpty) picture.At(x, y) = camera.DepthOf(nearness);
-        }
-    }
+    others.clear();
+    // Each nearness becomes its depth in place: the picture is the buffer,
+    // and the rendering never holds two floats a pixel.
+    picture.width = request.width;
+    picture.height = request.height;
+    picture.depth = buffer.TakeValues();
+    for (float& value : picture.depth)
+        value = value == NearnessBuffer::kEmpty ? DepthPicture::kNoSurface : camera.DepthOf(value);
     picture.fullLow = 0;
     picture.fullHigh = camera.fullHigh();
     return picture;

@@ -13,8 +13,8 @@ namespace miragedots::scene {
 std::vector<float> DepthOfCoverage(const CoverageMask& mask, int bevel)
 {
     const size_t count = mask.coverage.size();
-    std::vector<float> depth(count);
     if (bevel <= 0) {
+        std::vector<float> depth(count);
         for (size_t k = 0; k < count; ++k) depth[k] = float(mask.coverage[k]) / CoverageMask::kFull;
         return depth;
     }
@@ -22,6 +22,9 @@ std::vector<float> DepthOfCoverage(const CoverageMask& mask, int bevel)
     for (size_t k = 0; k < count; ++k) isSite[k] = mask.coverage[k] < CoverageMask::kFull;
     const std::vector<int32_t> nearest = NearestSites(mask.width, mask.height, isSite);
     isSite = {};
+    // Made only now, so that the sites and the search for the nearest
+    // never lie beside it.
+    std::vector<float> depth(count);
     const size_t width = size_t(mask.width);
     for (size_t k = 0; k < count; ++k) {
         const int32_t site = nearest[k];
