@@ -1,7 +1,8 @@
 // Writes the seed corpus of the model reader's target: a small box, sphere
 // and quad of every format the reader takes (STL binary and ASCII, OBJ,
 // PLY ASCII and binary, glTF with its buffer embedded or beside it, GLB),
-// and a few damaged ones, each behind the target's option bytes.
+// concave faces an OBJ and a PLY may hold (an L, a star), and a few
+// damaged ones, each behind the target's option bytes.
 
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,14 @@ int main(int argc, char** argv)
     Write(folder, "sphere-ascii.stl", 0, 0, 0x4A, Text(testkit::AsciiStlOf(sphere)));
     Write(folder, "box.obj", 1, 0, 0x83, Text(testkit::ObjOf(box)));
     Write(folder, "quad.obj", 1, 0, 0, Text("v 0 0 0\nv 2 0 0\nv 2 1 0\nv 0 1 0\nf 1 2 3 4\n"));
+    Write(folder, "ell.obj", 1, 0, 0x40,
+          Text("v 4 1 0\nv 1 1 0\nv 1 3 0\nv 0 3 0\nv 0 0 0\nv 4 0 0\nv 4.5 0 -1\nv 5 0 -1\nv 5 0.5 -1\n"
+               "f 1 2 3 4 5 6\nf 7 8 9\n"));
+    Write(folder, "star.ply", 2, 0, 0x09,
+          Text("ply\nformat ascii 1.0\nelement vertex 10\nproperty float x\nproperty float y\nproperty float z\n"
+               "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
+               "2 0 0\n0.65 0.47 0.1\n0.62 1.9 0\n-0.25 0.77 0.1\n-1.62 1.18 0\n-0.8 0 0.1\n-1.62 -1.18 0\n"
+               "-0.25 -0.77 0.1\n0.62 -1.9 0\n0.65 -0.47 0.1\n10 3 4 5 6 7 8 9 0 1 2\n"));
     Write(folder, "box-ascii.ply", 2, 0, 0x25, Text(testkit::AsciiPlyOf(box)));
     Write(folder, "sphere-binary.ply", 5, 0, 0x07, testkit::BinaryPlyOf(sphere));
     Write(folder, "box-embedded.gltf", 3, 0, 0x52, Text(testkit::GltfEmbeddedOf(box)));
