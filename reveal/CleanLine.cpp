@@ -42,6 +42,36 @@ void MedianOfFloats(std::vector<float>& values, int length)
     }
 }
 
+namespace {
+
+// Where the gap [first, end) between known separations has its step from
+// the left side's to the right side's: at its start where the left side is
+// the nearer or as near (the gap is the farther right side's), else in its
+// middle. Stereograms differ at a far surface's meeting with a nearer one
+// on its right. A generator that hides from each eye what the nearer
+// surface hides from it leaves the gap to the far surface (the nearer one
+// starts at the gap's right end); one that links each pixel to a single
+// partner on its left keeps the far pairs up to the step and leaves the
+// nearer surface's first pixels unseen (it starts at the gap's left end).
+// The middle is half the gap wrong either way (an odd middle pixel, and a
+// gap of one along a slope, go to the far side). A nearer patch narrower
+// than the gap (a texture matching itself at a second separation, here
+// and there) is no surface to be widened: its gap stays the far side's.
+int StepInGap(const std::vector<float>& separations, int first, int end, float none)
+{
+    const int width = static_cast<int>(separations.size());
+    const float left = separations[static_cast<size_t>(first - 1)], right = separations[static_cast<size_t>(end)];
+    if (left <= right) return first;
+    // The nearer side's extent: up to the first separation past the middle
+    // of the two sides' (its own gaps counted in).
+    const float half = 0.5f * (left + right);
+    int last = end;
+    while (last < width && (separations[static_cast<size_t>(last)] == none || separations[static_cast<size_t>(last)] < half)) ++last;
+    return last - end >= end - first ? first + (end - first + 1) / 2 : end;
+}
+
+}  // namespace
+
 void CyclopeanSeparations(const LineMatches& matches, int width, int medianLength, float fallback,
                           std::vector<float>& separations)
 {
@@ -58,7 +88,10 @@ void CyclopeanSeparations(const LineMatches& matches, int width, int medianLengt
         float& place = separations[static_cast<size_t>(u)];
         place = std::min(place, s);
     }
-    // Gaps take the farther of their two sides.
+    // Gaps take the farther of their two sides, but for a gap where a far
+    // surface on the left meets a nearer one on its right, which is split
+    // between the two (StepInGap). The line's ends, which no pair's middle
+    // reaches, are taken for the far plane.
     int x = 0;
     while (x < width) {
         if (separations[static_cast<size_t>(x)] != kNone) { ++x; continue; }
@@ -66,10 +99,13 @@ void CyclopeanSeparations(const LineMatches& matches, int width, int medianLengt
         while (end < width && separations[static_cast<size_t>(end)] == kNone) ++end;
         const float left = x > 0 ? separations[static_cast<size_t>(x - 1)] : kNone;
         const float right = end < width ? separations[static_cast<size_t>(end)] : kNone;
-        // The line's ends, which no pair's middle reaches, are taken for the
-        // far plane as well.
-        const float fill = left != kNone && right != kNone ? std::max(left, right) : fallback;
-        std::fill(separations.begin() + x, separations.begin() + end, fill);
+        if (left == kNone || right == kNone) {
+            std::fill(separations.begin() + x, separations.begin() + end, fallback);
+        } else {
+            const int step = StepInGap(separations, x, end, kNone);
+            std::fill(separations.begin() + x, separations.begin() + step, std::max(left, right));
+            std::fill(separations.begin() + step, separations.begin() + end, right);
+        }
         x = end;
     }
     MedianOfFloats(separations, medianLength);

@@ -24,7 +24,10 @@ struct CleanRecipe {
 // between the pixel and its partner; positions no usable match reaches
 // (strips seen by one eye only, mismatches) take the farther of the
 // separations either side of them, since what hides them is the nearer
-// surface; then a median along the line. Writes `width` separations.
+// surface, but for a gap from a far surface on its left to a nearer one
+// on its right (at least as wide as the gap), whose step is put in its
+// middle (stereograms' generators differ there: the far side's or the
+// near side's); then a median along the line. Writes `width` separations.
 // The line's ends (within half a separation of its sides, which no pair's
 // middle reaches) take `fallback`, the far plane's separation.
 void CyclopeanSeparations(const LineMatches& matches, int width, int medianLength, float fallback,

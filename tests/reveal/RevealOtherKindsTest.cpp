@@ -72,6 +72,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassicCase{"ColouredWebp", ClassicKind::Coloured, Copy::Webp85, 0.95}),
     [](const ::testing::TestParamInfo<ClassicCase>& info) { return std::string(info.param.name); });
 
+// A cylinder lying across the picture: steep steps from the far plane onto
+// it and back, where the pairs of one side of each step overlap and those
+// of the other leave a strip seen by one eye only.
+class ClassicCylinder : public ::testing::TestWithParam<ClassicCase> {};
+
+TEST_P(ClassicCylinder, CorrelatesWithTheTrueDepth)
+{
+    const ClassicCase& c = GetParam();
+    const DepthImage depth = examples::RenderObject(examples::SceneObject::Cylinder, 320, 200, 2);
+    examples::ClassicOptions options;
+    options.kind = c.kind;
+    options.seed = 2;
+    RgbImage picture = examples::ClassicLinking(depth, options);
+    if (c.copy == Copy::Jpeg85) picture = examples::JpegCopy(picture, 85);
+    if (c.copy == Copy::Webp85) picture = examples::WebpCopy(picture, 85);
+    RevealSummary summary;
+    const LevelPicture revealed = Reveal(AsPicture(picture), RevealRequest{}, &summary);
+    ASSERT_TRUE(summary.patternFound);
+    const double r = examples::DepthCorrelation(depth, revealed.levels, options.farWidth);
+    std::printf("[ figures  ] classic cylinder %-13s Pearson %.3f\n", c.name, r);
+    EXPECT_GE(r, c.floor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seed2, ClassicCylinder,
+    ::testing::Values(ClassicCase{"AntiAliased", ClassicKind::AntiAliased, Copy::None, 0.92},
+                      ClassicCase{"BlackWhiteJpeg", ClassicKind::BlackWhite, Copy::Jpeg85, 0.91},
+                      ClassicCase{"TexturedJpeg", ClassicKind::Textured, Copy::Jpeg85, 0.925}),
+    [](const ::testing::TestParamInfo<ClassicCase>& info) { return std::string(info.param.name); });
+
 struct StudyCase {
     const char* name;
     examples::TextureKind texture;
@@ -98,7 +128,7 @@ TEST_P(StudyPictures, HoldTheirPsnr)
 INSTANTIATE_TEST_SUITE_P(
     Textures, StudyPictures,
     ::testing::Values(StudyCase{"NoiseSphere", examples::TextureKind::Noise, examples::SceneObject::Sphere, false, 24},
-                      StudyCase{"MultiScaleTorus", examples::TextureKind::MultiScale, examples::SceneObject::Torus, false, 20},
+                      StudyCase{"MultiScaleTorus", examples::TextureKind::MultiScale, examples::SceneObject::Torus, false, 23.3},
                       StudyCase{"NoiseSphereJpeg", examples::TextureKind::Noise, examples::SceneObject::Sphere, true, 24},
                       // The far plane's repeat between whole pixels (56.5 and
                       // 58.6), its double on one: the double must not be
@@ -110,7 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // A JPEG copy in which few pixels repeat clearly (9 % of
                       // those the profile weighs), most of them at the
                       // object's separations: a pattern all the same.
-                      StudyCase{"NoiseBlobbyJpegFewRepeats", examples::TextureKind::Noise, examples::SceneObject::Blobby, true, 24, 152}),
+                      StudyCase{"NoiseBlobbyJpegFewRepeats", examples::TextureKind::Noise, examples::SceneObject::Blobby, true, 24, 152},
+                      StudyCase{"NoiseCylinder", examples::TextureKind::Noise, examples::SceneObject::Cylinder, false, 19.3},
+                      StudyCase{"BlobsTorus", examples::TextureKind::Blobs, examples::SceneObject::Torus, false, 21.1},
+                      StudyCase{"BlurredNoiseCylinderJpeg", examples::TextureKind::BlurredNoise, examples::SceneObject::Cylinder, true, 19.8},
+                      StudyCase{"MultiScaleTorusJpeg", examples::TextureKind::MultiScale, examples::SceneObject::Torus, true, 22.5}),
     [](const ::testing::TestParamInfo<StudyCase>& info) { return std::string(info.param.name); });
 
 // Our own stereogram saved as JPEG, as a user finds one on the web: its dots

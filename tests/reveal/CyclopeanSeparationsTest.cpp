@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "reveal/CleanLine.h"
+
+namespace miragedots::testing {
+namespace {
+
+// A line's matches as a generator that links each pixel to one partner on
+// its left makes them: pixel x matched `separationAt(x)` to its left (to
+// its right within a separation of the line's start), every match usable.
+template <typename Separation>
+LineMatches LinkedLine(int width, Separation separationAt)
+{
+    LineMatches matches;
+    for (int x = 0; x < width; ++x) {
+        const float s = separationAt(x);
+        matches.separation.push_back(s);
+        matches.usable.push_back(1);
+        matches.trusted.push_back(1);
+        matches.rightward.push_back(x < s ? 1 : 0);
+    }
+    return matches;
+}
+
+std::vector<float> Cleaned(const LineMatches& matches)
+{
+    std::vector<float> separations;
+    CyclopeanSeparations(matches, static_cast<int>(matches.separation.size()), 1, 60.0f, separations);
+    return separations;
+}
+
+// The first position from `from` on whose separation is `value`.
+int FirstAt(const std::vector<float>& separations, int from, float value)
+{
+    for (int x = from; x < static_cast<int>(separations.size()); ++x)
+        if (separations[static_cast<size_t>(x)] == value) return x;
+    return -1;
+}
+
+constexpr int kWidth = 400;
+constexpr float kFar = 60, kNear = 40;
+
+// A near surface from pixel 200 to 300 (the right-hand pixels of its
+// pairs) in front of a far one. Its pairs' middles run from 200 - 20 to
+// 300 - 20; the far pairs' from the line's start to 200 - 30 and from
+// 300 - 30 on. Left of it the two leave a gap of (60 - 40) / 2 = 10 that a
+// generator hiding what each eye cannot see gives to the far surface and
+// a generator linking to the left gives to the near one (its pairs stop
+// at 200 and start anew at 210): the step is taken halfway, at 175.
+// Right of it the two overlap, and the nearer is what is seen: the step
+// back to the far surface lies at the near pairs' last middle, 280.
+TEST(CyclopeanSeparations, PutsTheStepOntoANearerSurfaceInTheMiddleOfItsGap)
+{
+    const std::vector<float> separations =
+        Cleaned(LinkedLine(kWidth, [](int x) { return x >= 200 && x < 300 ? kNear : kFar; }));
+    const int nearStart = FirstAt(separations, 100, kNear);
+    EXPECT_NEAR(nearStart, 175, 1);
+    const int farAgain = FirstAt(separations, nearStart, kFar);
+    EXPECT_NEAR(farAgain, 280, 1);
+    for (int x = 100; x < nearStart; ++x) EXPECT_EQ(separations[static_cast<size_t>(x)], kFar) << x;
+    for (int x = nearStart; x < farAgain; ++x) EXPECT_EQ(separations[static_cast<size_t>(x)], kNear) << x;
+}
+
+// A generator that hides from each eye what the nearer surface hides from
+// it leaves a gap on the far side of a near surface's right-hand edge too
+// (the far pairs start (60 - 40) / 2 past the near pairs' last middle):
+// it is the far surface's.
+TEST(CyclopeanSeparations, GivesTheGapRightOfANearerSurfaceToTheFarOne)
+{
+    // Near pairs' right-hand pixels from 200 to 300; the far pairs start
+    // again at right-hand pixel 320 (middle 290), the pixels between seen by
+    // the right eye only, matching nothing.
+    LineMatches matches = LinkedLine(kWidth, [](int x) { return x >= 200 && x < 300 ? kNear : kFar; });
+    for (int x = 300; x < 320; ++x) matches.usable[static_cast<size_t>(x)] = 0;
+    const std::vector<float> separations = Cleaned(matches);
+    const int nearStart = FirstAt(separations, 100, kNear);
+    EXPECT_EQ(FirstAt(separations, nearStart, kFar), 280);
+}
+
+// A texture that matches itself at a second, nearer separation here and
+// there, among pixels that match nothing, gives nearer patches narrower
+// than the gaps beside them: those are not widened into the gaps.
+TEST(CyclopeanSeparations, LeavesTheGapBesideANarrowNearerPatchToTheFarSide)
+{
+    // Right-hand pixels 200 to 205 at the nearer separation (middles 180 to
+    // 185), the ten either side of them matching nothing: the far pairs'
+    // middles stop at 159 and start again at 186. The 20 between, beside a
+    // nearer patch of 6, stay far.
+    LineMatches matches = LinkedLine(kWidth, [](int x) { return x >= 200 && x < 206 ? kNear : kFar; });
+    for (int x = 190; x < 216; ++x) matches.usable[static_cast<size_t>(x)] = x >= 200 && x < 206;
+    const std::vector<float> separations = Cleaned(matches);
+    EXPECT_EQ(FirstAt(separations, 100, kNear), 180);
+    EXPECT_EQ(FirstAt(separations, 180, kFar), 186);
+    for (int x = 100; x < 180; ++x) EXPECT_EQ(separations[static_cast<size_t>(x)], kFar) << x;
+}
+
+}  // namespace
+}  // namespace miragedots::testing
