@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,28 @@ TEST(PolygonTriangles, ConcaveFacesAreCutInsideTheirOutline)
                 ExpectCutInside(shape.outline, at, reversed);
             }
         }
+    }
+}
+
+// Faces of random corners around a point (one in each of n equal sectors,
+// so that the point sees every edge, at distances anything from 0.2 to 3),
+// each from a random corner: simple outlines with reflex corners anywhere,
+// most of which the fan from the first corner cuts across.
+TEST(PolygonTriangles, RandomFacesAroundAPointAreCutInside)
+{
+    std::mt19937 random(20270105);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int face = 0; face < 200; ++face) {
+        const int n = 4 + face % 29;
+        Outline outline;
+        for (int k = 0; k < n; ++k) {
+            const double angle = 2 * M_PI * (k + unit(random)) / n;
+            const double r = 0.2 + 2.8 * unit(random);
+            outline.push_back({r * std::cos(angle), r * std::sin(angle)});
+        }
+        outline = From(outline, random() % outline.size());
+        SCOPED_TRACE("face " + std::to_string(face) + " of " + std::to_string(n) + " corners");
+        ExpectCutInside(outline, kPlacements[face % 4], face % 8 >= 4);
     }
 }
 
