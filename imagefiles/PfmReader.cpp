@@ -14,9 +14,10 @@
 namespace miragedots {
 namespace {
 
-// The header is a few dozen bytes; read in small blocks so that little is
-// read beyond it.
-constexpr size_t kHeaderBlock = 256;
+// The header is a few dozen bytes, read a byte at a time so that nothing
+// beyond it is: a look at a PFM's size reads no sample (and a synthesised
+// picture opened as a PFM file is not painted for it).
+constexpr size_t kHeaderBlock = 1;
 constexpr size_t kMaxToken = 64;
 
 Status HeaderFailure() { return Status::Fail(FailureKind::Malformed, kSourceFileCaption, messages::kReadingPfmHeader); }

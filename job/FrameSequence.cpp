@@ -74,6 +74,30 @@ struct FrameResult {
     std::unique_ptr<DestinationFile> file;
 };
 
+// A frame's files for its run: its source's opening kept from the survey
+// at the first reading of it, the sequence's files for everything else.
+class KeptSourceFiles : public FileOpener {
+public:
+    KeptSourceFiles(FileOpener& files, const std::string& source, std::unique_ptr<ByteFile> kept)
+        : files_(files), source_(source), kept_(std::move(kept))
+    {
+    }
+    std::unique_ptr<ByteFile> OpenForReading(const std::string& path) override
+    {
+        if (kept_ && path == source_ && kept_->SeekToStart()) return std::move(kept_);
+        return files_.OpenForReading(path);
+    }
+    std::unique_ptr<DestinationFile> CreateForWriting(const std::string& path) override
+    {
+        return files_.CreateForWriting(path);
+    }
+
+private:
+    FileOpener& files_;
+    const std::string& source_;
+    std::unique_ptr<ByteFile> kept_;
+};
+
 // Source file failures found before a run, with the run's own line after
 // them, as the run would have reported them.
 std::vector<Message> SourceFailure(const Status& status)
@@ -93,9 +117,11 @@ public:
     SequenceOutcome Execute();
 
 private:
+    bool SurveyFrames();
+    void KeepForRun(size_t index, std::unique_ptr<ByteFile> file);
     bool ApplyCommonRange();
     bool ReadFirstSize();
-    FrameResult MakeFrame(size_t index) const;
+    FrameResult MakeFrame(size_t index);
     bool MakeAndDeliverAll();
     bool Deliver(size_t index, const FrameResult& result);
     bool CommitFrame(size_t index, DestinationFile& file);
@@ -119,6 +145,10 @@ private:
     FileOpener& files_;
     MessageReporter& messages_;
     FrameProgress& progress_;
+    std::vector<FrameSurvey> surveys_;
+    // The survey's openings kept for the frames' runs, each taken by its run.
+    std::vector<std::unique_ptr<ByteFile>> kept_;
+    std::atomic<size_t> keptBytes_{0};
     FrameSize firstSize_;
     // The positions of the frames made: begin_ to end_ - 1.
     size_t begin_ = 0;
@@ -142,29 +172,54 @@ bool SequenceRun::Stop(size_t index, const std::vector<Message>& frameMessages)
     return false;
 }
 
-// The automatic range over every frame: a first pass finds each frame's
+// The survey opens each frame's source once, where it must look: the
+// first frame for its size, every frame whose range may be automatic for
+// its values (over every frame of the sequence, whichever are made). An
+// opening that made its bytes as it was read (a model's frame, rendered
+// for its range) is kept for the frame's run, when the frame is made and
+// the openings kept fit the sequence's mostKeptBytes.
+bool SequenceRun::SurveyFrames()
+{
+    surveys_.resize(frames_.size());
+    kept_.resize(frames_.size());
+    ForEachInParallel(frames_.size(), std::max(1, sequence_.threads), [&](size_t i) {
+        FrameSurvey survey = SurveyFrame(files_, frames_[i].settings, i == 0);
+        KeepForRun(i, std::move(survey.file));
+        surveys_[i] = std::move(survey);
+    });
+    return ApplyCommonRange() && ReadFirstSize();
+}
+
+void SequenceRun::KeepForRun(size_t index, std::unique_ptr<ByteFile> file)
+{
+    if (!file || index < begin_ || index >= end_) return;
+    const size_t bytes = file->BytesMadeWhenRead();
+    if (bytes == 0) return;
+    size_t held = keptBytes_.load();
+    do {
+        if (held > sequence_.mostKeptBytes || bytes > sequence_.mostKeptBytes - held) return;
+    } while (!keptBytes_.compare_exchange_weak(held, held + bytes));
+    kept_[index] = std::move(file);
+}
+
+// The automatic range over every frame: the survey found each frame's
 // smallest and largest value; every frame whose range was automatic is
 // then made with the range they span, so the depth does not pump.
 bool SequenceRun::ApplyCommonRange()
 {
-    std::vector<FrameValueRange> ranges(frames_.size());
-    std::vector<Status> passes(frames_.size());
-    // Over every frame of the sequence, whichever are made.
-    ForEachInParallel(frames_.size(), std::max(1, sequence_.threads), [&](size_t i) {
-        passes[i] = FindFrameValueRange(files_, frames_[i].settings, ranges[i]);
-    });
     bool any = false;
     double low = 0;
     double high = 0;
     for (size_t i = 0; i < frames_.size(); ++i) {
-        if (!passes[i]) return Stop(i, SourceFailure(passes[i]));
-        if (!ranges[i].found) continue;
-        low = any ? std::min(low, ranges[i].low) : ranges[i].low;
-        high = any ? std::max(high, ranges[i].high) : ranges[i].high;
+        const FrameSurvey& survey = surveys_[i];
+        if (!survey.rangeRead) return Stop(i, SourceFailure(survey.rangeRead));
+        if (!survey.range.found) continue;
+        low = any ? std::min(low, survey.range.low) : survey.range.low;
+        high = any ? std::max(high, survey.range.high) : survey.range.high;
         any = true;
     }
     for (size_t i = 0; i < frames_.size(); ++i) {
-        if (!ranges[i].found) continue;
+        if (!surveys_[i].range.found) continue;
         frames_[i].settings.depthRange = DepthRange::Between(low, high);
         frames_[i].settings.depthRangeGiven = true;
     }
@@ -175,15 +230,17 @@ bool SequenceRun::ApplyCommonRange()
 // header cannot be read, its own run says why.
 bool SequenceRun::ReadFirstSize()
 {
-    if (ReadFrameSize(files_, frames_[0].settings, firstSize_)) return true;
+    firstSize_ = surveys_[0].size;
+    if (surveys_[0].sizeRead) return true;
     const FrameResult first = MakeFrame(0);
     const Status unreadable = Status::Fail(FailureKind::IoFailed, kSourceFileCaption, messages::kReadingSourceLine);
     return Stop(0, first.ok ? SourceFailure(unreadable) : first.messages);
 }
 
-FrameResult SequenceRun::MakeFrame(size_t index) const
+FrameResult SequenceRun::MakeFrame(size_t index)
 {
     const SequenceFrame& frame = frames_[index];
+    KeptSourceFiles files(files_, frame.settings.sourcePath, std::move(kept_[index]));
     FrameResult result;
     if (const auto refusal = CheckGenerateRequest(frame.settings)) {
         result.messages.push_back(*refusal);
@@ -196,7 +253,7 @@ FrameResult SequenceRun::MakeFrame(size_t index) const
     state.backgroundChoiceActive = sequence_.backgroundChoiceActive;
     CollectedMessages collected;
     NoLineProgress noLines;
-    JobEnvironment environment{files_, collected, noLines};
+    JobEnvironment environment{files, collected, noLines};
     // The frames share the cores already.
     environment.scheduling = LineScheduling::LineByLine;
     // The run reads the header once: its size is checked there, before
@@ -368,7 +425,7 @@ SequenceOutcome SequenceRun::Execute()
     }
     progress_.ShowFrames(0, static_cast<int>(end_ - begin_));
     const bool completed =
-        ApplyCommonRange() && ReadFirstSize() && MakeAndDeliverAll() && (!gif() || FinishGif()) &&
+        SurveyFrames() && MakeAndDeliverAll() && (!gif() || FinishGif()) &&
         (!webp() || FinishWebp());
     progress_.ClearFrames();
     outcome_.outcome = completed ? JobOutcome::Completed : JobOutcome::Failed;

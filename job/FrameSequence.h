@@ -43,6 +43,11 @@ struct FrameSequence {
     // Frames made at once, each on its own thread (1: one after another,
     // on this thread). The files are the same whatever the count.
     int threads = 1;
+    // The most the openings of frames' sources that the look before the
+    // frames keeps for their runs may hold between them: a turntable's
+    // frames, rendered for the automatic range, are not rendered again
+    // while they fit. The files are the same whatever it is.
+    size_t mostKeptBytes = size_t{256} << 20;
 };
 
 // The one file every frame goes into (a GIF or a WebP); empty for

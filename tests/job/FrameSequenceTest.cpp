@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,8 +19,13 @@
 #include "engine/MessageTexts.h"
 #include "io/MemoryFile.h"
 #include "job/FrameSequence.h"
+#include "job/FrameSurvey.h"
+#include "job/GenerateStereogram.h"
+#include "job/ProgramState.h"
+#include "job/SceneFiles.h"
 #include "testkit/DepthMapCanvas.h"
 #include "testkit/NumberedNames.h"
+#include "testkit/WideFixtures.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {
@@ -47,7 +55,26 @@ struct OpenGate {
     std::string destination;
 };
 
-// The memory files, with the number of times each was opened for reading.
+// A file read, adding the bytes it delivers to a count.
+class CountedFile : public ByteFile {
+public:
+    CountedFile(std::unique_ptr<ByteFile> file, std::atomic<long long>& count) : file_(std::move(file)), count_(count) {}
+    bool SeekTo(uint64_t offset) override { return file_->SeekTo(offset); }
+    long long Read(uint8_t* buffer, size_t count) override
+    {
+        const long long read = file_->Read(buffer, count);
+        if (read > 0) count_ += read;
+        return read;
+    }
+    bool Write(const uint8_t* buffer, size_t count) override { return file_->Write(buffer, count); }
+
+private:
+    std::unique_ptr<ByteFile> file_;
+    std::atomic<long long>& count_;
+};
+
+// The memory files, with the number of times each was opened for reading
+// and the bytes read of it.
 class CountingOpener : public FileOpener {
 public:
     explicit CountingOpener(MemoryFileSystem& files, OpenGate gate = {}) : files_(files), gate_(std::move(gate)) {}
@@ -59,7 +86,15 @@ public:
             // created, the run would only wait this long.
             created_.wait_for(lock, std::chrono::seconds(20), [&] { return made_.count(gate_.destination) != 0; });
         }
-        return files_.OpenForReading(path);
+        auto file = files_.OpenForReading(path);
+        if (!file) return file;
+        return std::make_unique<CountedFile>(std::move(file), read_[path]);
+    }
+    std::map<std::string, long long> BytesRead() const
+    {
+        std::map<std::string, long long> read;
+        for (const auto& [path, count] : read_) read[path] = count;
+        return read;
     }
     std::unique_ptr<DestinationFile> CreateForWriting(const std::string& path) override
     {
@@ -77,6 +112,7 @@ private:
     std::mutex mutex_;
     std::condition_variable created_;
     std::set<std::string> made_;
+    std::map<std::string, std::atomic<long long>> read_;
 };
 
 Bytes Frame(int k, int width = 24, int height = 6)
@@ -148,18 +184,201 @@ TEST(FrameSequenceTest, ProgressCountsTheFramesInOrder)
     }
 }
 
-// Every frame's header is read by its own run, which checks the size there:
-// beyond the first frame, whose size is read first, a source is opened
-// once for the look at its kind (an automatic depth range) and once to be
-// made.
-TEST(FrameSequenceTest, EachSourceIsOpenedOnceToBeMade)
+// The bytes of `path` a lone run of `settings` reads, through an opener
+// that counts them.
+long long ReadByALoneRun(MemoryFileSystem& files, const GenerationSettings& settings)
 {
-    MemoryFileSystem files;
-    for (int k = 0; k < 5; ++k) files.Put(testing::NumberedName("f", k, ".bmp"), Frame(k));
-    const Outcome done = RunSequence(files, Sequence(5, "", 2));
-    ASSERT_EQ(done.outcome.outcome, JobOutcome::Completed);
-    EXPECT_EQ(done.opened.at("f0.bmp"), 3);
-    for (int k = 1; k < 5; ++k) EXPECT_EQ(done.opened.at(testing::NumberedName("f", k, ".bmp")), 2) << k;
+    CountingOpener opener(files);
+    RecordedMessages messages;
+    ProgramState state;
+    state.settings = settings;
+    class NoProgress : public ProgressReporter {
+    public:
+        void ClearStatusLine() override {}
+        void ShowProgress(int, int) override {}
+    } progress;
+    JobEnvironment environment{opener, messages, progress};
+    environment.scheduling = LineScheduling::LineByLine;
+    EXPECT_EQ(GenerateStereogram(state, environment), JobOutcome::Completed);
+    EXPECT_EQ(opener.opened.at(settings.sourcePath), 1);
+    return opener.BytesRead().at(settings.sourcePath);
+}
+
+// Each frame's source is read as often as its data is needed, whatever
+// the threads: its run reads it as a lone run would, and before the frames
+// the survey opens each source at most once: to read the first frame's
+// header (its size, without a pixel), every frame's values where the
+// range is automatic (asked for, or a PFM source's own), or else its
+// first bytes for its kind; a later frame whose range is given is not
+// looked at. Frames of a megabyte, so that a header read in a block of
+// the readers' is told from a pass over the frame.
+TEST(FrameSequenceTest, EachSourceIsReadAsOftenAsItsDataIsNeeded)
+{
+    const auto bmp = [](int k) {
+        examples::DepthMapCanvas canvas(2048, 1024);
+        canvas.FillRect(k * 10, 100, k * 10 + 600, 900, 9);
+        return canvas.ToBmp();
+    };
+    const auto png = [](int k) {
+        return testing::MakePng(512, 1024, 16, 0, [k](int x, int y, int) { return (x * 977 + y * 131 + k * 7919) % 65536; })
+            .Build();
+    };
+    const auto pfm = [](int k) {
+        std::vector<float> samples;
+        for (int i = 0; i < 512 * 512; ++i) samples.push_back(static_cast<float>((i * 37 + k) % 101) / 7);
+        return testing::BuildPfm(false, 512, 512, -1.0f, samples);
+    };
+    struct Case {
+        const char* name;
+        const char* extension;
+        std::function<Bytes(int)> frame;
+        std::optional<DepthRange> range;
+        int firstOpenings, laterOpenings;  // the first frame's, and each later one's
+        int surveyPasses;                  // over each frame's values, before its run
+    };
+    const Case cases[] = {
+        {"BMP", ".bmp", bmp, std::nullopt, 2, 2, 0},
+        {"PNG, its own range", ".png", png, std::nullopt, 2, 2, 0},
+        {"PNG, --depth-range auto", ".png", png, DepthRange::Auto(), 2, 2, 1},
+        {"PNG, a range given", ".png", png, DepthRange::Between(100, 60000), 2, 1, 0},
+        {"PFM, automatic of itself", ".pfm", pfm, std::nullopt, 2, 2, 1},
+        {"PFM, a range given", ".pfm", pfm, DepthRange::Between(1, 9), 2, 1, 0},
+    };
+    constexpr int kFrames = 4;
+    for (const Case& c : cases) {
+        MemoryFileSystem files;
+        FrameSequence sequence;
+        for (int k = 0; k < kFrames; ++k) {
+            const std::string name = testing::NumberedName("f", k, c.extension);
+            files.Put(name, c.frame(k));
+            SequenceFrame frame;
+            frame.number = k;
+            frame.settings.sourcePath = name;
+            frame.settings.sourceIsDepthImage = std::string(c.extension) != ".bmp";
+            frame.settings.destinationPath = testing::NumberedName("o", k, ".png");
+            frame.settings.destinationIsPng = true;
+            if (c.range) {
+                frame.settings.depthRange = *c.range;
+                frame.settings.depthRangeGiven = true;
+            }
+            sequence.frames.push_back(frame);
+        }
+        // A lone run of a frame, its range given as the sequence gives the
+        // common one: no pass of its own over the values.
+        std::vector<long long> lone;
+        for (const SequenceFrame& frame : sequence.frames) {
+            GenerationSettings settings = frame.settings;
+            if (settings.sourceIsDepthImage && MayHaveAutomaticRange(settings)) {
+                settings.depthRange = DepthRange::Between(1, 9);
+                settings.depthRangeGiven = true;
+            }
+            lone.push_back(ReadByALoneRun(files, settings));
+        }
+        for (const int threads : {1, 3}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads");
+            sequence.threads = threads;
+            CountingOpener opener(files);
+            RecordedMessages messages;
+            RecordedFrames progress;
+            ASSERT_EQ(MakeFrameSequence(sequence, opener, messages, progress).outcome, JobOutcome::Completed);
+            const std::map<std::string, long long> read = opener.BytesRead();
+            for (int k = 0; k < kFrames; ++k) {
+                const std::string name = testing::NumberedName("f", k, c.extension);
+                const long long size = static_cast<long long>(files.Get(name)->size());
+                const long long surveyed = read.at(name) - lone[static_cast<size_t>(k)];
+                EXPECT_EQ(opener.opened.at(name), k == 0 ? c.firstOpenings : c.laterOpenings) << name;
+                // A header or the kind's first bytes: a block at most.
+                EXPECT_GE(surveyed, c.surveyPasses * size) << name;
+                EXPECT_LE(surveyed, c.surveyPasses * size + size / 8) << name;
+            }
+        }
+    }
+}
+
+// A synthesised frame (a turntable's) is painted once: the survey's
+// opening, painted for the automatic range, is kept for the frame's run,
+// and a look at the first frame's size paints nothing. Frames past what
+// may be kept, or outside the frames made, are painted again by their
+// runs, into the same files.
+TEST(FrameSequenceTest, ASynthesisedFrameIsPaintedOnce)
+{
+    constexpr int kWidth = 64;
+    constexpr int kHeight = 24;
+    constexpr int kFrames = 5;
+    struct Case {
+        const char* name;
+        std::optional<DepthRange> range;
+        size_t mostKept;
+        size_t first, last;  // the frames made
+        int paintings;       // of every frame made
+        int paintingsApart;  // of every frame not made
+    };
+    const size_t all = size_t{1} << 30;
+    const Case cases[] = {
+        {"automatic", std::nullopt, all, 0, SIZE_MAX, 1, 0},
+        {"automatic, asked for", DepthRange::Auto(), all, 0, SIZE_MAX, 1, 0},
+        {"a range given", DepthRange::Between(-2, 30), all, 0, SIZE_MAX, 1, 0},
+        {"automatic, frames 1 to 2", std::nullopt, all, 1, 2, 1, 1},
+        {"automatic, nothing kept", std::nullopt, 0, 0, SIZE_MAX, 2, 0},
+        {"a range given, nothing kept", DepthRange::Between(-2, 30), 0, 0, SIZE_MAX, 1, 0},
+    };
+    std::map<std::string, std::map<std::string, Bytes>> made;  // by the range's case
+    for (const Case& c : cases) {
+        for (const int threads : {1, 3}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads");
+            MemoryFileSystem memory;
+            SceneFiles scene(memory);
+            std::vector<std::shared_ptr<std::atomic<int>>> paintings;
+            FrameSequence sequence;
+            for (int k = 0; k < kFrames; ++k) {
+                paintings.push_back(std::make_shared<std::atomic<int>>(0));
+                // A disc moving to the right over no surface.
+                scene.Add(testing::NumberedName("frame ", k, ""), kWidth, kHeight,
+                          [k, count = paintings.back()](scene::DepthPicture& picture) {
+                              ++*count;
+                              picture.Resize(kWidth, kHeight);
+                              for (int y = 0; y < kHeight; ++y) {
+                                  for (int x = 0; x < kWidth; ++x) {
+                                      const int dx = x - 12 - 8 * k;
+                                      const int dy = y - 12;
+                                      if (dx * dx + dy * dy < 100) picture.At(x, y) = 20.0f - 0.1f * (dx * dx + dy * dy) + k;
+                                  }
+                              }
+                          });
+                SequenceFrame frame;
+                frame.number = k;
+                frame.settings.sourcePath = testing::NumberedName("frame ", k, "");
+                frame.settings.sourceIsDepthImage = true;
+                frame.settings.destinationPath = testing::NumberedName("o", k, ".png");
+                frame.settings.destinationIsPng = true;
+                if (c.range) {
+                    frame.settings.depthRange = *c.range;
+                    frame.settings.depthRangeGiven = true;
+                }
+                sequence.frames.push_back(frame);
+            }
+            sequence.threads = threads;
+            sequence.mostKeptBytes = c.mostKept;
+            sequence.makeFirst = c.first;
+            sequence.makeLast = c.last;
+            RecordedMessages messages;
+            RecordedFrames progress;
+            ASSERT_EQ(MakeFrameSequence(sequence, scene, messages, progress).outcome, JobOutcome::Completed);
+            for (size_t k = 0; k < kFrames; ++k) {
+                const bool makes = k >= c.first && k <= c.last;
+                EXPECT_EQ(*paintings[k], makes ? c.paintings : c.paintingsApart) << k;
+                const std::string name = testing::NumberedName("o", static_cast<int>(k), ".png");
+                EXPECT_EQ(memory.Exists(name), makes) << name;
+                if (!makes) continue;
+                // The same files whatever is kept and whatever the threads.
+                const std::string range = c.range ? std::to_string(static_cast<int>(c.range->kind)) : "none";
+                auto [kept, first] = made[range].emplace(name, *memory.Get(name));
+                if (!first) {
+                    EXPECT_TRUE(kept->second == *memory.Get(name)) << name;
+                }
+            }
+        }
+    }
 }
 
 // A first frame without pixels ends a GIF before it is created; numbered
