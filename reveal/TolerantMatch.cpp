@@ -111,6 +111,40 @@ MIRAGEDOTS_VECTOR_CLONES void TolerantMatch::SumDifferences(int shift, int32_t* 
     // Pixels with no partner on either side match nothing.
     for (int x = std::max(w - shift, 0); x < std::min(shift, w); ++x) wide[x] = std::numeric_limits<int32_t>::max() / 64;
     BoxAlong(wide, costs, w, window_.halfLength, prefix_);
+    MatchAcrossTheTurn(shift, costs);
+}
+
+void TolerantMatch::MatchAcrossTheTurn(int shift, int32_t* costs)
+{
+    // A pixel less than a window's half length past `shift` is matched with
+    // the pixel to its right, across its whole window: its window would
+    // otherwise take its pixels left of `shift` rightward and the rest
+    // leftward, partners of two different pairings, the leftward ones at
+    // the line's very start, and could match well where either half does
+    // (its middle then put half a separation to the wrong side). The
+    // windows of the pixels from shift - h to shift + h - 1 are summed
+    // again, with their pixels from `shift` on taken rightward.
+    const int w = width_, h = window_.halfLength;
+    const int first = std::max(shift - h, 0), end = std::min(shift + h, w);
+    if (first >= end) return;
+    const int rightEnd = std::min(shift + 2 * h, w);
+    turn_.assign(static_cast<size_t>(std::max(rightEnd - shift, 0)), 0);
+    for (int u = shift; u < rightEnd; ++u) {
+        int32_t& sum = turn_[static_cast<size_t>(u - shift)];
+        if (u + shift >= w) {
+            sum = std::numeric_limits<int32_t>::max() / 64;  // no partner to its right
+            continue;
+        }
+        for (size_t p = 0; p < planes_.size(); ++p)
+            sum += weights_[p / 3] * std::abs(planes_[p][static_cast<size_t>(u)] - planes_[p][static_cast<size_t>(u + shift)]);
+    }
+    const int32_t* wide = differences_.data();
+    for (int x = first; x < end; ++x) {
+        int32_t sum = 0;
+        for (int u = std::max(x - h, 0); u <= std::min(x + h, w - 1); ++u)
+            sum += u < shift ? wide[u] : turn_[static_cast<size_t>(u - shift)];
+        costs[x] = sum;
+    }
 }
 
 void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int centre, LineMatches& matches)
@@ -170,7 +204,7 @@ void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int cent
         const int32_t runnerUp = runnerUp_[static_cast<size_t>(x)];
         const int shift = range_.smallest + best;
         matches.separation[static_cast<size_t>(x)] = static_cast<float>(shift + offset);
-        matches.rightward[static_cast<size_t>(x)] = x < shift;
+        matches.rightward[static_cast<size_t>(x)] = x < shift + window_.halfLength;
         const long long contrast = contrast_[static_cast<size_t>(x)];
         matches.usable[static_cast<size_t>(x)] = contrast > 0 && 100LL * bestCost < kUsablePercent * contrast;
         matches.trusted[static_cast<size_t>(x)] = contrast > 0 && 100LL * bestCost < kTrustedPercent * contrast &&

@@ -24,7 +24,8 @@ struct TolerantWindow {
 // below the window's own contrast, and clearly below those of every shift
 // more than two pixels away) and whether it is good enough to use at all
 // (its differences below the window's contrast: a pixel seen by one eye
-// only matches nothing). A pixel within a separation of the line's left
+// only matches nothing). A pixel within a separation (and a window's half
+// length, so that its whole window pairs the same way) of the line's left
 // end is matched with the pixel to its right (`rightward`), the rest with
 // the pixel to their left.
 struct LineMatches {
@@ -46,6 +47,7 @@ public:
 private:
     void SplitPlanes(const uint8_t* const* rows, int rowCount, int centre);
     void SumDifferences(int shift, int32_t* costs);
+    void MatchAcrossTheTurn(int shift, int32_t* costs);
 
     int width_;
     SearchRange range_;
@@ -60,6 +62,7 @@ private:
     std::vector<int32_t> contrast_;  // the window's differences between neighbours
     std::vector<int32_t> prefix_;
     std::vector<int32_t> bestCost_, bestIndex_, runnerUp_;
+    std::vector<int32_t> turn_;  // rightward differences past the turn (MatchAcrossTheTurn)
 };
 
 }  // namespace miragedots
