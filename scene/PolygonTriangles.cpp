@@ -113,8 +113,8 @@ void AddFan(const std::vector<uint32_t>& next, uint32_t first, std::vector<Trian
 // Ear clipping over a face counter-clockwise in its plane: a corner whose
 // triangle with its two neighbours turns left and holds no other corner
 // that could stand in the way (one that does not turn left: a reflex or a
-// straight corner, the only kind an outline can bring inside an ear) is
-// cut off, until three corners remain. Every corner keeps whether it is an
+// straight corner, the only kind an outline can bring inside an ear), or
+// whose triangle has no area, is cut off, until three corners remain. Every corner keeps whether it is an
 // ear, and only the two neighbours of a corner cut off can change, so the
 // whole costs the square of the corners. Where no ear remains (an outline
 // that crosses itself, corners on a line) what remains is cut as a fan.
@@ -129,8 +129,12 @@ void ClipEars(const std::vector<Point>& points, std::vector<Triangle>& triangles
     std::vector<uint8_t> blocking(n), ear(n);
     const auto turnsLeft = [&](uint32_t i) { return Cross(points[previous[i]], points[i], points[next[i]]) > 0; };
     const auto isEar = [&](uint32_t i) {
-        if (blocking[i]) return false;
         const Point a = points[previous[i]], b = points[i], c = points[next[i]];
+        // A corner of no area (repeated, on a straight edge, the tip of a
+        // fold) is cut off as it is: the outline stays where it was.
+        const double turn = Cross(a, b, c);
+        if (turn == 0) return true;
+        if (turn < 0) return false;
         for (uint32_t r = next[next[i]]; r != previous[i]; r = next[r]) {
             const Point p = points[r];
             if (!blocking[r] || p == a || p == b || p == c) continue;

@@ -81,6 +81,14 @@ Outline From(Outline outline, size_t first)
     return outline;
 }
 
+// Every corner of `outline` twice over, as some exporters write them.
+Outline Doubled(const Outline& outline)
+{
+    Outline doubled;
+    for (const Point2 p : outline) doubled.insert(doubled.end(), {p, p});
+    return doubled;
+}
+
 // Where a face is put in space: its plane's origin and two unit axes at
 // right angles, so that areas stay as they are in the plane.
 struct Placement {
@@ -220,6 +228,7 @@ TEST(PolygonTriangles, ConcaveFacesAreCutInsideTheirOutline)
         {"star of many points", Star(40, 3, 2.5)},
         {"L with corners on its edges", {{0, 0}, {2, 0}, {4, 0}, {4, 1}, {2.5, 1}, {1, 1}, {1, 2}, {1, 3}, {0.5, 3}, {0, 3}, {0, 1.5}}},
         {"L with corners twice", {{0, 0}, {4, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 1}, {1, 3}, {0, 3}, {0, 0}}},
+        {"L from the end of an arm, every corner twice", Doubled(From(ell, 2))},
         {"spiral", {{0, 0}, {5, 0}, {5, 5}, {1, 5}, {1, 2}, {3, 2}, {3, 3}, {2, 3}, {2, 4}, {4, 4}, {4, 1}, {0, 1}}},
     };
     for (const Shape& shape : shapes) {
@@ -275,15 +284,28 @@ TEST(PolygonTriangles, DamagedFacesGiveNoCrash)
         {"a corner not a number", {{0, 0, 0}, {4, 0, 0}, {nan, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}}},
         {"huge and tiny", {{0, 0, 0}, {3e38f, 0, 0}, {3e38f, 1e-30f, 0}, {1, 1e-38f, 0}, {1, 3e38f, 0}, {0, 3e38f, 0}}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    const auto expectSound = [](const std::vector<Vec3>& corners) {
         Triangles triangles = {{7, 7, 7}};
-        CutPolygon(c.corners, triangles);
-        EXPECT_LE(triangles.size(), c.corners.size() < 3 ? 0 : c.corners.size() - 2);
+        CutPolygon(corners, triangles);
+        EXPECT_LE(triangles.size(), corners.size() < 3 ? 0 : corners.size() - 2);
         for (const auto& t : triangles) {
-            EXPECT_TRUE(t[0] < c.corners.size() && t[1] < c.corners.size() && t[2] < c.corners.size());
+            EXPECT_TRUE(t[0] < corners.size() && t[1] < corners.size() && t[2] < corners.size());
             EXPECT_TRUE(t[0] != t[1] && t[1] != t[2] && t[0] != t[2]);
         }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectSound(c.corners);
+    }
+    // Corners thrown anywhere on a grid of 4 x 4 x 2 points: outlines that
+    // cross themselves, fold back, repeat corners and run along lines.
+    std::mt19937 random(5);
+    for (int face = 0; face < 500; ++face) {
+        std::vector<Vec3> corners;
+        for (size_t k = 0; k < 4 + random() % 37; ++k)
+            corners.push_back({float(random() % 4), float(random() % 4), float(random() % 2) * 0.01f});
+        SCOPED_TRACE("thrown face " + std::to_string(face));
+        expectSound(corners);
     }
 }
 
