@@ -114,10 +114,11 @@ void AddFan(const std::vector<uint32_t>& next, uint32_t first, std::vector<Trian
 // triangle with its two neighbours turns left and holds no other corner
 // that could stand in the way (one that does not turn left: a reflex or a
 // straight corner, the only kind an outline can bring inside an ear), or
-// whose triangle has no area, is cut off, until three corners remain. Every corner keeps whether it is an
-// ear, and only the two neighbours of a corner cut off can change, so the
-// whole costs the square of the corners. Where no ear remains (an outline
-// that crosses itself, corners on a line) what remains is cut as a fan.
+// whose triangle has no area, is cut off, until three corners remain.
+// Every corner keeps whether it is an ear, and only the two neighbours of a
+// corner cut off can change, so the whole costs the square of the corners.
+// Where no ear remains (an outline that crosses itself) what remains is
+// cut as a fan.
 void ClipEars(const std::vector<Point>& points, std::vector<Triangle>& triangles)
 {
     const uint32_t n = static_cast<uint32_t>(points.size());
