@@ -21,6 +21,7 @@ Status DepthImageSourceReader::ReadHeader()
     options.nearIsDark = options_.nearIsDark;
     options.topRowFirst = options_.topRowFirst;
     options.readAhead = options_.readAhead;
+    options.sizeOnly = options_.sizeOnly;
     const Status opened = reader_->Open(file_, options);
     info_.width = reader_->width();
     info_.height = reader_->height();

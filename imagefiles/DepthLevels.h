@@ -23,6 +23,9 @@ struct DepthReadOptions {
     bool topRowFirst = false;
     // Whether a compressed source's rows are decoded ahead.
     ReadAhead readAhead = ReadAhead::WhereItPays;
+    // Only the header, for the size (a look at a frame's): nothing is
+    // decoded, and no row may be read after.
+    bool sizeOnly = false;
 };
 
 // Turns sample values into depth levels: (value - minimum) / (maximum -

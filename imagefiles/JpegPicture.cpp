@@ -10,7 +10,7 @@ namespace miragedots {
 
 JpegPicture::JpegPicture(ByteFile& file, const JpegLimits& limits) : input_(file, limits), limits_(limits) {}
 
-JpegResult JpegPicture::Open()
+JpegResult JpegPicture::Open(bool sizeOnly)
 {
     held_.reset();
     rowsRead_ = 0;
@@ -21,7 +21,7 @@ JpegResult JpegPicture::Open()
     orientation_ = input_.orientation();
     if (SwapsSides(orientation_)) std::swap(width_, height_);
     if (orientation_ == 2) stored_.assign(size_t(width_) * size_t(channels()), 0);
-    return orientation_ <= 2 ? JpegResult::Ok : HoldWhole();
+    return orientation_ <= 2 || sizeOnly ? JpegResult::Ok : HoldWhole();
 }
 
 JpegResult JpegPicture::HoldWhole()

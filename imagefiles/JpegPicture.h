@@ -19,7 +19,9 @@ class JpegPicture {
 public:
     JpegPicture(ByteFile& file, const JpegLimits& limits);
 
-    JpegResult Open();
+    // `sizeOnly`: the header alone, for the size; a turned picture is not
+    // decoded, and no row may be read after.
+    JpegResult Open(bool sizeOnly = false);
     // The shown picture's size; valid after Open, even when it is refused
     // (then the stored size).
     int width() const { return width_; }

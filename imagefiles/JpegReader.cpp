@@ -53,10 +53,10 @@ Status JpegReader::Open(ByteFile& file, const DepthReadOptions& options)
     limits.largestWidth = kMaxSourceWidth;
     limits.largestHeight = kMaxSourceHeight;
     picture_ = std::make_unique<JpegPicture>(file, limits);
-    const Status opened = StatusOf(picture_->Open());
+    const Status opened = StatusOf(picture_->Open(options.sizeOnly));
     width_ = picture_->width();
     height_ = picture_->height();
-    if (!opened) return opened;
+    if (!opened || options.sizeOnly) return opened;
     channels_ = picture_->channels();
     channel_ = channels_ == 3 ? static_cast<int>(options.channel) : 0;
     row_.assign(size_t(width_) * size_t(channels_), 0);

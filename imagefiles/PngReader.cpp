@@ -195,7 +195,7 @@ Status PngReader::Open(ByteFile& file, const DepthReadOptions& options)
     Status status = Start();
     if (!status) return status;
     status = ReadHeader();
-    if (!status) return status;
+    if (!status || options.sizeOnly) return status;
 
     channel_ = samplesPerPixel_ >= 3 ? static_cast<int>(options.channel) : 0;
     int sampleMaximum = (1 << bitDepth_) - 1;

@@ -64,6 +64,10 @@ struct SourceReadOptions {
     bool topRowFirst = false;
     // Whether a PNG source's rows are decoded ahead on a thread of their own.
     ReadAhead readAhead = ReadAhead::WhereItPays;
+    // Only the header, for the size: no pixel is decoded (a WebP, a turned
+    // JPEG or an interlaced PNG would be, whole, when opened), and no line
+    // may be read after.
+    bool sizeOnly = false;
 };
 
 // Room for the raw bytes of the longest source line (a 32-bit Targa line of

@@ -1,6 +1,7 @@
 #include "imagefiles/WebpInput.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -15,6 +16,10 @@ constexpr size_t kBlockBytes = 64 * 1024;
 // The RIFF header: "RIFF", the size of what follows it (little-endian),
 // "WEBP"; the file ends 8 bytes after the size's start.
 constexpr size_t kRiffHeaderBytes = 12;
+// The bytes that hold a WebP's size, whatever its kind: the RIFF header,
+// then the VP8X chunk's canvas, a VP8L stream's header or a VP8 key
+// frame's, within its first 30 bytes.
+constexpr uint64_t kSizeBytes = 64;
 
 uint32_t Little32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
@@ -29,14 +34,15 @@ WebpPicture::WebpPicture(ByteFile& file, const WebpLimits& limits) : file_(file)
 
 // The file's bytes up to the end its RIFF header gives, as far as the file
 // holds them; `whole` says whether it held them all.
-WebpResult WebpPicture::ReadBytes(std::vector<uint8_t>& bytes, bool& whole)
+// As far as the RIFF header says, `most` bytes at most.
+WebpResult WebpPicture::ReadBytes(std::vector<uint8_t>& bytes, bool& whole, uint64_t most)
 {
     uint8_t header[kRiffHeaderBytes] = {};
     if (!file_.SeekToStart()) return WebpResult::ReadFailed;
     const long long got = file_.Read(header, sizeof header);
     if (got < 0) return WebpResult::ReadFailed;
     if (!IsWebpSignature(header, static_cast<size_t>(got))) return WebpResult::DamagedHeader;
-    const uint64_t total = uint64_t(Little32(header + 4)) + 8;
+    const uint64_t total = std::min(uint64_t(Little32(header + 4)) + 8, most);
     bytes.assign(header, header + sizeof header);
     while (bytes.size() < total) {
         const size_t want = static_cast<size_t>(std::min<uint64_t>(kBlockBytes, total - bytes.size()));
@@ -51,15 +57,21 @@ WebpResult WebpPicture::ReadBytes(std::vector<uint8_t>& bytes, bool& whole)
     return WebpResult::Ok;
 }
 
-WebpResult WebpPicture::Open()
+WebpResult WebpPicture::Open(bool sizeOnly)
 {
     pixels_.reset();
     std::vector<uint8_t> bytes;
     bool whole = false;
-    if (const WebpResult read = ReadBytes(bytes, whole); read != WebpResult::Ok) return read;
-
+    // For the size, the first bytes; all of them where chunks before the
+    // picture (a colour profile) push its size further.
+    const uint64_t most = sizeOnly ? kSizeBytes : UINT64_MAX;
+    if (const WebpResult read = ReadBytes(bytes, whole, most); read != WebpResult::Ok) return read;
     WebPBitstreamFeatures features;
-    const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &features);
+    VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &features);
+    if (status == VP8_STATUS_NOT_ENOUGH_DATA && sizeOnly && bytes.size() == most) {
+        if (const WebpResult read = ReadBytes(bytes, whole, UINT64_MAX); read != WebpResult::Ok) return read;
+        status = WebPGetFeatures(bytes.data(), bytes.size(), &features);
+    }
     if (status != VP8_STATUS_OK) return WebpResult::DamagedHeader;
     width_ = features.width;
     height_ = features.height;
@@ -69,6 +81,7 @@ WebpResult WebpPicture::Open()
     const size_t pixels = size_t(width_) * size_t(height_);
     const size_t needed = pixels * (animated_ ? 3 + 8 : 3);
     if (needed > limits_.largestBuffer) return WebpResult::NoMemory;
+    if (sizeOnly) return WebpResult::Ok;
     pixels_.reset(new (std::nothrow) uint8_t[pixels * 3]);
     if (!pixels_) return WebpResult::NoMemory;
 

@@ -37,7 +37,9 @@ class WebpPicture {
 public:
     WebpPicture(ByteFile& file, const WebpLimits& limits);
 
-    WebpResult Open();
+    // `sizeOnly`: the first bytes alone, for the size; nothing is decoded,
+    // and no row may be read after.
+    WebpResult Open(bool sizeOnly = false);
     // Valid after Open; the size even when the size was refused.
     int width() const { return width_; }
     int height() const { return height_; }
@@ -46,7 +48,7 @@ public:
     const uint8_t* Row(int y) const { return pixels_.get() + size_t(y) * size_t(width_) * 3; }
 
 private:
-    WebpResult ReadBytes(std::vector<uint8_t>& bytes, bool& whole);
+    WebpResult ReadBytes(std::vector<uint8_t>& bytes, bool& whole, uint64_t most);
     WebpResult DecodeStill(const std::vector<uint8_t>& bytes);
     WebpResult DecodeFirstFrame(const std::vector<uint8_t>& bytes);
 

@@ -36,10 +36,10 @@ Status WebpReader::Open(ByteFile& file, const DepthReadOptions& options)
     limits.largestHeight = kMaxSourceHeight;
     picture_ = std::make_unique<WebpPicture>(file, limits);
     rowsRead_ = 0;
-    const Status opened = StatusOf(picture_->Open());
+    const Status opened = StatusOf(picture_->Open(options.sizeOnly));
     width_ = picture_->width();
     height_ = picture_->height();
-    if (!opened) return opened;
+    if (!opened || options.sizeOnly) return opened;
     channel_ = static_cast<int>(options.channel);
 
     uint16_t low = 0;

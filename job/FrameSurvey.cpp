@@ -31,6 +31,7 @@ Status ReadSize(ByteFile& file, const GenerationSettings& settings, FrameSize& s
     // The format's own range: no first pass over the values for the size.
     options.depthRange = DepthRange::Full();
     options.depthRangeGiven = true;
+    options.sizeOnly = true;
     std::vector<uint8_t> line(kSourceLineBytes);
     std::unique_ptr<SourceReader> reader;
     const Status header = OpenSourceReader(file, options, line.data(), reader);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/MessageTexts.h"
@@ -126,6 +127,94 @@ TEST(WebpReaderTest, DamagedOrTooLargeFilesAreRefusedWithTheSourcesMessages)
         EXPECT_EQ(read.opened.message().text, c.message) << c.name;
         EXPECT_EQ(read.opened.message().caption, kSourceFileError) << c.name;
     }
+}
+
+// A file read, its bytes delivered counted.
+class CountedFile : public ByteFile {
+public:
+    explicit CountedFile(std::unique_ptr<ByteFile> file) : file_(std::move(file)) {}
+    bool SeekTo(uint64_t offset) override { return file_->SeekTo(offset); }
+    long long Read(uint8_t* buffer, size_t count) override
+    {
+        const long long read = file_->Read(buffer, count);
+        if (read > 0) delivered += static_cast<size_t>(read);
+        return read;
+    }
+    bool Write(const uint8_t*, size_t) override { return false; }
+    size_t delivered = 0;
+
+private:
+    std::unique_ptr<ByteFile> file_;
+};
+
+// A lossless still whose VP8X header says it holds a colour profile, the
+// profile's chunk (`profileBytes` of it) before the picture's: the size
+// is in the VP8X chunk, and what follows lies far past the first bytes.
+Bytes WithColourProfile(const Bytes& still, int width, int height, size_t profileBytes)
+{
+    const auto put32 = [](Bytes& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    const auto put24 = [](Bytes& out, uint32_t v) {
+        for (int i = 0; i < 3; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    Bytes body = {'W', 'E', 'B', 'P', 'V', 'P', '8', 'X'};
+    put32(body, 10);
+    body.push_back(0x20);  // a colour profile
+    body.insert(body.end(), 3, 0);
+    put24(body, uint32_t(width - 1));
+    put24(body, uint32_t(height - 1));
+    body.insert(body.end(), {'I', 'C', 'C', 'P'});
+    put32(body, uint32_t(profileBytes));
+    body.insert(body.end(), profileBytes, 0x11);
+    body.insert(body.end(), still.begin() + 12, still.end());  // the VP8L chunk
+    Bytes file = {'R', 'I', 'F', 'F'};
+    put32(file, uint32_t(body.size()));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+// For its size alone a WebP is read no further than its first bytes (a
+// few dozen where they hold it) and nothing is decoded; the size and any
+// refusal are those of opening it whole.
+TEST(WebpReaderTest, ItsSizeAloneIsReadFromItsFirstBytes)
+{
+    using namespace messages;
+    WebpFixture second = MakeWebp(kWidth, kHeight, 3, [](int x, int y, int s) { return 255 - SampleAt(x, y, s); });
+    second.lossless = true;
+    const Bytes lossless = Lossless(3).Build();
+    const Bytes profiled = WithColourProfile(lossless, kWidth, kHeight, 300);
+    ASSERT_TRUE(ReadWide<WebpReader>(profiled).opened.ok());
+    const struct {
+        const char* name;
+        Bytes bytes;
+        size_t mostRead;
+    } cases[] = {
+        {"lossless", lossless, 64},
+        {"lossy", MakeWebp(kWidth, kHeight, 3, SampleAt).Build(), 64},
+        {"an animation", testing::AnimatedWebp({Lossless(3), second}), 64},
+        {"a colour profile first", profiled, profiled.size()},
+        {"too wide", WithVp8lSize(lossless, 8192, 10), 64},
+        {"more pixels than may be held", WithVp8lSize(lossless, 8191, 12000), 64},
+        {"cut in its header", Cut(lossless, 20), 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryFileSystem files;
+        files.Put("depth", c.bytes);
+        CountedFile file(files.OpenForReading("depth"));
+        DepthReadOptions options;
+        options.sizeOnly = true;
+        WebpReader reader;
+        const Status opened = reader.Open(file, options);
+        const auto whole = ReadWide<WebpReader>(c.bytes);
+        EXPECT_LE(file.delivered, c.mostRead);
+        EXPECT_EQ(reader.width(), whole.width);
+        EXPECT_EQ(reader.height(), whole.height);
+        EXPECT_EQ(opened.ok(), whole.opened.ok());
+        EXPECT_EQ(opened.message().text, whole.opened.message().text);
+    }
+    EXPECT_EQ(ReadWide<WebpReader>(profiled).width, kWidth);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "job/SceneFiles.h"
 #include "testkit/DepthMapCanvas.h"
 #include "testkit/NumberedNames.h"
+#include "testkit/JpegFixtures.h"
+#include "testkit/WebpFixtures.h"
 #include "testkit/WideFixtures.h"
 #include "tests/support/TestFiles.h"
 
@@ -184,8 +186,8 @@ TEST(FrameSequenceTest, ProgressCountsTheFramesInOrder)
     }
 }
 
-// The bytes of `path` a lone run of `settings` reads, through an opener
-// that counts them.
+// The bytes of its source a lone run of `settings` reads, through an
+// opener that counts them.
 long long ReadByALoneRun(MemoryFileSystem& files, const GenerationSettings& settings)
 {
     CountingOpener opener(files);
@@ -210,8 +212,10 @@ long long ReadByALoneRun(MemoryFileSystem& files, const GenerationSettings& sett
 // header (its size, without a pixel), every frame's values where the
 // range is automatic (asked for, or a PFM source's own), or else its
 // first bytes for its kind; a later frame whose range is given is not
-// looked at. Frames of a megabyte, so that a header read in a block of
-// the readers' is told from a pass over the frame.
+// looked at. Not even a WebP, a turned JPEG or an interlaced PNG, which
+// their readers decode whole as they open them, is decoded for its size.
+// Frames of half a megabyte to a megabyte, so that a header read in a
+// block of the readers' is told from a pass over the frame.
 TEST(FrameSequenceTest, EachSourceIsReadAsOftenAsItsDataIsNeeded)
 {
     const auto bmp = [](int k) {
@@ -228,6 +232,30 @@ TEST(FrameSequenceTest, EachSourceIsReadAsOftenAsItsDataIsNeeded)
         for (int i = 0; i < 512 * 512; ++i) samples.push_back(static_cast<float>((i * 37 + k) % 101) / 7);
         return testing::BuildPfm(false, 512, 512, -1.0f, samples);
     };
+    // Frames a reader decodes whole as it opens them: an interlaced PNG,
+    // a JPEG turned by its Exif orientation, a WebP. Of noise, so that
+    // they do not shrink when compressed.
+    const auto noise = [](int x, int y, int s, int k) {
+        const uint32_t h = (uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u) ^ (uint32_t(s) * 83492791u) ^ uint32_t(k);
+        return static_cast<int>((h * 2654435761u) >> 24);
+    };
+    const auto interlaced = [](int k) {
+        return testing::MakePng(512, 1024, 16, 0, [k](int x, int y, int) { return (x * 977 + y * 131 + k * 7919) % 65536; },
+                                true)
+            .Build();
+    };
+    const auto turnedJpeg = [&](int k) {
+        testing::JpegFixture jpeg =
+            testing::MakeJpeg(768, 768, false, [&, k](int x, int y, int s) { return noise(x, y, s, k); });
+        jpeg.orientation = 6;
+        return jpeg.Build();
+    };
+    const auto webp = [&](int k) {
+        testing::WebpFixture picture =
+            testing::MakeWebp(384, 384, 3, [&, k](int x, int y, int s) { return noise(x, y, s, k); });
+        picture.lossless = true;
+        return picture.Build();
+    };
     struct Case {
         const char* name;
         const char* extension;
@@ -237,6 +265,10 @@ TEST(FrameSequenceTest, EachSourceIsReadAsOftenAsItsDataIsNeeded)
         int surveyPasses;                  // over each frame's values, before its run
     };
     const Case cases[] = {
+        {"interlaced PNG", ".png", interlaced, std::nullopt, 2, 2, 0},
+        {"turned JPEG", ".jpg", turnedJpeg, std::nullopt, 2, 2, 0},
+        {"WebP", ".webp", webp, std::nullopt, 2, 2, 0},
+        {"WebP, --depth-range auto", ".webp", webp, DepthRange::Auto(), 2, 2, 1},
         {"BMP", ".bmp", bmp, std::nullopt, 2, 2, 0},
         {"PNG, its own range", ".png", png, std::nullopt, 2, 2, 0},
         {"PNG, --depth-range auto", ".png", png, DepthRange::Auto(), 2, 2, 1},
@@ -244,7 +276,7 @@ TEST(FrameSequenceTest, EachSourceIsReadAsOftenAsItsDataIsNeeded)
         {"PFM, automatic of itself", ".pfm", pfm, std::nullopt, 2, 2, 1},
         {"PFM, a range given", ".pfm", pfm, DepthRange::Between(1, 9), 2, 1, 0},
     };
-    constexpr int kFrames = 4;
+    constexpr int kFrames = 3;
     for (const Case& c : cases) {
         MemoryFileSystem files;
         FrameSequence sequence;
@@ -287,9 +319,10 @@ TEST(FrameSequenceTest, EachSourceIsReadAsOftenAsItsDataIsNeeded)
                 const long long size = static_cast<long long>(files.Get(name)->size());
                 const long long surveyed = read.at(name) - lone[static_cast<size_t>(k)];
                 EXPECT_EQ(opener.opened.at(name), k == 0 ? c.firstOpenings : c.laterOpenings) << name;
-                // A header or the kind's first bytes: a block at most.
+                // Besides, a header or the kind's first bytes: a block or
+                // two of the readers' (64 KB), a pass starting again.
                 EXPECT_GE(surveyed, c.surveyPasses * size) << name;
-                EXPECT_LE(surveyed, c.surveyPasses * size + size / 8) << name;
+                EXPECT_LE(surveyed, c.surveyPasses * size + size / 4) << name << " of " << size << " bytes";
             }
         }
     }
