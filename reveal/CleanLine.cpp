@@ -76,18 +76,30 @@ void CyclopeanSeparations(const LineMatches& matches, int width, int medianLengt
                           std::vector<float>& separations)
 {
     // Where several matches meet at one position the nearer one (the
-    // smaller separation) is what both eyes see.
+    // smaller separation) is what both eyes see. A contested match only
+    // takes a position no other reaches: in the background it is most often
+    // a chance match beside a true one, and at the right-hand edge of a
+    // nearer surface a pair whose left pixel the far surface's pairs share,
+    // where nothing else lies. Contested ones are kept negative until all
+    // are in.
     constexpr float kNone = 1e30f;
     separations.assign(static_cast<size_t>(width), kNone);
-    for (int x = 0; x < width; ++x) {
-        if (!matches.usable[static_cast<size_t>(x)]) continue;
-        const float s = matches.separation[static_cast<size_t>(x)];
-        const double middle = matches.rightward[static_cast<size_t>(x)] ? x + s / 2.0 : x - s / 2.0;
-        const int u = static_cast<int>(std::lround(middle));
-        if (u < 0 || u >= width) continue;
-        float& place = separations[static_cast<size_t>(u)];
-        place = std::min(place, s);
+    const bool crossChecked = matches.contested.size() == static_cast<size_t>(width);
+    for (const bool contested : {false, true}) {
+        for (int x = 0; x < width; ++x) {
+            if (!matches.usable[static_cast<size_t>(x)]) continue;
+            if (crossChecked && (matches.contested[static_cast<size_t>(x)] != 0) != contested) continue;
+            const float s = matches.separation[static_cast<size_t>(x)];
+            const double middle = matches.rightward[static_cast<size_t>(x)] ? x + s / 2.0 : x - s / 2.0;
+            const int u = static_cast<int>(std::lround(middle));
+            if (u < 0 || u >= width) continue;
+            float& place = separations[static_cast<size_t>(u)];
+            if (!contested) place = std::min(place, s);
+            else if (place == kNone || place < 0) place = -std::min(place == kNone ? s : -place, s);
+        }
+        if (!crossChecked) break;
     }
+    for (float& place : separations) place = std::abs(place);
     // Gaps take the farther of their two sides, but for a gap where a far
     // surface on the left meets a nearer one on its right, which is split
     // between the two (StepInGap). The line's ends, which no pair's middle

@@ -21,6 +21,10 @@ constexpr int kTrustedPercent = 60;
 constexpr int kClearPercent = 80;
 // A match is no use at all beyond this share of the contrast.
 constexpr int kUsablePercent = 100;
+// A match is contested where its partner's best match with a pixel to its
+// right costs less than this share of the match's own cost (the two are
+// the same differences, summed over windows of the same length).
+constexpr int kContestPercent = 130;
 
 // Sums `values` over [x - h, x + h] (clipped to the line) into `sums`.
 MIRAGEDOTS_VECTOR_CLONES void BoxAlong(const int32_t* values, int32_t* sums, int width, int h, std::vector<int32_t>& prefix)
@@ -43,6 +47,12 @@ MIRAGEDOTS_VECTOR_CLONES void KeepBest(const int32_t* row, int index, int width,
         bestCost[x] = better ? row[x] : bestCost[x];
         bestIndex[x] = better ? index : bestIndex[x];
     }
+}
+
+// Each pixel's least cost so far, given `row`.
+MIRAGEDOTS_VECTOR_CLONES void KeepLeast(const int32_t* row, int width, int32_t* least)
+{
+    for (int x = 0; x < width; ++x) least[x] = std::min(least[x], row[x]);
 }
 
 // Each pixel's runner-up so far: the best of the shifts more than two from
@@ -153,6 +163,7 @@ void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int cent
     matches.trusted.assign(static_cast<size_t>(width_), 0);
     matches.usable.assign(static_cast<size_t>(width_), 0);
     matches.rightward.assign(static_cast<size_t>(width_), 0);
+    matches.contested.assign(static_cast<size_t>(width_), 0);
     if (width_ <= range_.smallest) return;
     SplitPlanes(rows, rowCount, centre);
     const int count = range_.largest - range_.smallest + 1;
@@ -171,6 +182,14 @@ void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int cent
         int32_t* row = &costs_[static_cast<size_t>(i) * w];
         SumDifferences(range_.smallest + i, row);
         KeepBest(row, i, width, bestCost_.data(), bestIndex_.data());
+    }
+    // Pixel p's cost as the left pixel of a pair at a shift is pixel
+    // p + shift's cost at that shift (the same differences, the window
+    // moved by the shift): its best over the shifts, for the cross-check.
+    bestRightward_.assign(w, std::numeric_limits<int32_t>::max());
+    for (int i = 0; i < count && range_.smallest + i < width; ++i) {
+        const int shift = range_.smallest + i;
+        KeepLeast(&costs_[static_cast<size_t>(i) * w] + shift, width - shift, bestRightward_.data());
     }
     for (int i = 0; i < count; ++i) KeepRunnerUp(&costs_[static_cast<size_t>(i) * w], i, width, bestIndex_.data(), runnerUp_.data());
     // The contrast: the same sum with the next pixel.
@@ -209,6 +228,10 @@ void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int cent
         matches.usable[static_cast<size_t>(x)] = contrast > 0 && 100LL * bestCost < kUsablePercent * contrast;
         matches.trusted[static_cast<size_t>(x)] = contrast > 0 && 100LL * bestCost < kTrustedPercent * contrast &&
                                                   100LL * bestCost < kClearPercent * static_cast<long long>(runnerUp);
+        if (!matches.rightward[static_cast<size_t>(x)]) {
+            const long long partnersBest = bestRightward_[static_cast<size_t>(x - shift)];
+            matches.contested[static_cast<size_t>(x)] = 100LL * bestCost > kContestPercent * partnersBest;
+        }
     }
 }
 

@@ -27,12 +27,16 @@ struct TolerantWindow {
 // only matches nothing). A pixel within a separation (and a window's half
 // length, so that its whole window pairs the same way) of the line's left
 // end is matched with the pixel to its right (`rightward`), the rest with
-// the pixel to their left.
+// the pixel to their left. A match is `contested` where its partner
+// matches another pixel to its right clearly better than this one: the
+// pixel may be seen by one eye only and have matched by chance, or be the
+// far side of a pair whose partner two surfaces share (a step's edge).
 struct LineMatches {
     std::vector<float> separation;
     std::vector<uint8_t> trusted;
     std::vector<uint8_t> usable;
     std::vector<uint8_t> rightward;
+    std::vector<uint8_t> contested;
 };
 
 class TolerantMatch {
@@ -63,6 +67,8 @@ private:
     std::vector<int32_t> prefix_;
     std::vector<int32_t> bestCost_, bestIndex_, runnerUp_;
     std::vector<int32_t> turn_;  // rightward differences past the turn (MatchAcrossTheTurn)
+    // Each pixel's best cost as the left pixel of a pair, at any shift.
+    std::vector<int32_t> bestRightward_;
 };
 
 }  // namespace miragedots

@@ -22,6 +22,7 @@ LineMatches LinkedLine(int width, Separation separationAt)
         matches.usable.push_back(1);
         matches.trusted.push_back(1);
         matches.rightward.push_back(x < s ? 1 : 0);
+        matches.contested.push_back(0);
     }
     return matches;
 }
@@ -96,6 +97,32 @@ TEST(CyclopeanSeparations, LeavesTheGapBesideANarrowNearerPatchToTheFarSide)
     EXPECT_EQ(FirstAt(separations, 100, kNear), 180);
     EXPECT_EQ(FirstAt(separations, 180, kFar), 186);
     for (int x = 100; x < 180; ++x) EXPECT_EQ(separations[static_cast<size_t>(x)], kFar) << x;
+}
+
+// A contested match (its partner matched another pixel clearly better)
+// takes only a place no other match reaches. Chance matches at a nearer
+// separation in the background, beside the far pairs that cover every
+// place, leave no mark.
+TEST(CyclopeanSeparations, LetsAContestedMatchFillOnlyAPlaceNoOtherReaches)
+{
+    // Right-hand pixels 200 to 204 matched at the nearer separation by
+    // chance (middles 180 to 184), their partners matching better at 60:
+    // the far pairs of pixels 205 to 214 reach the same places.
+    LineMatches matches = LinkedLine(kWidth, [](int x) { return x >= 200 && x < 205 ? kNear : kFar; });
+    for (int x = 200; x < 205; ++x) matches.contested[static_cast<size_t>(x)] = 1;
+    std::vector<float> separations = Cleaned(matches);
+    for (int x = 100; x < 300; ++x) EXPECT_EQ(separations[static_cast<size_t>(x)], kFar) << x;
+
+    // At the right-hand edge of a nearer surface, the last near pairs share
+    // their left pixels with the far pairs and are contested; the pixels
+    // after them, seen by the right eye only, match nothing, and the far
+    // pairs start again at middle 280. Nothing else reaches the contested
+    // pairs' middles (275 to 279): the near surface keeps them.
+    matches = LinkedLine(kWidth, [](int x) { return x >= 200 && x < 300 ? kNear : kFar; });
+    for (int x = 295; x < 300; ++x) matches.contested[static_cast<size_t>(x)] = 1;
+    for (int x = 300; x < 310; ++x) matches.usable[static_cast<size_t>(x)] = 0;
+    separations = Cleaned(matches);
+    EXPECT_EQ(FirstAt(separations, FirstAt(separations, 100, kNear), kFar), 280);
 }
 
 }  // namespace

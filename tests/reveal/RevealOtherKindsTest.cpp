@@ -97,9 +97,9 @@ TEST_P(ClassicCylinder, CorrelatesWithTheTrueDepth)
 
 INSTANTIATE_TEST_SUITE_P(
     Seed2, ClassicCylinder,
-    ::testing::Values(ClassicCase{"AntiAliased", ClassicKind::AntiAliased, Copy::None, 0.92},
-                      ClassicCase{"BlackWhiteJpeg", ClassicKind::BlackWhite, Copy::Jpeg85, 0.91},
-                      ClassicCase{"TexturedJpeg", ClassicKind::Textured, Copy::Jpeg85, 0.925}),
+    ::testing::Values(ClassicCase{"AntiAliased", ClassicKind::AntiAliased, Copy::None, 0.94},
+                      ClassicCase{"BlackWhiteJpeg", ClassicKind::BlackWhite, Copy::Jpeg85, 0.93},
+                      ClassicCase{"TexturedJpeg", ClassicKind::Textured, Copy::Jpeg85, 0.935}),
     [](const ::testing::TestParamInfo<ClassicCase>& info) { return std::string(info.param.name); });
 
 struct StudyCase {
@@ -141,9 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // those the profile weighs), most of them at the
                       // object's separations: a pattern all the same.
                       StudyCase{"NoiseBlobbyJpegFewRepeats", examples::TextureKind::Noise, examples::SceneObject::Blobby, true, 24, 152},
-                      StudyCase{"NoiseCylinder", examples::TextureKind::Noise, examples::SceneObject::Cylinder, false, 19.3},
-                      StudyCase{"BlobsTorus", examples::TextureKind::Blobs, examples::SceneObject::Torus, false, 21.1},
-                      StudyCase{"BlurredNoiseCylinderJpeg", examples::TextureKind::BlurredNoise, examples::SceneObject::Cylinder, true, 19.8},
+                      StudyCase{"NoiseCylinder", examples::TextureKind::Noise, examples::SceneObject::Cylinder, false, 21},
+                      StudyCase{"BlobsTorus", examples::TextureKind::Blobs, examples::SceneObject::Torus, false, 21.6},
+                      StudyCase{"BlurredNoiseCylinderJpeg", examples::TextureKind::BlurredNoise, examples::SceneObject::Cylinder, true, 20.7},
                       StudyCase{"MultiScaleTorusJpeg", examples::TextureKind::MultiScale, examples::SceneObject::Torus, true, 22.5}),
     [](const ::testing::TestParamInfo<StudyCase>& info) { return std::string(info.param.name); });
 
