@@ -5,19 +5,30 @@
 
 #include "reveal/SeparationCounts.h"
 #include "reveal/SeparationLevels.h"
+#include "reveal/TolerantMatch.h"
 
 namespace miragedots {
 
 // How a searched line's separations become its depth levels.
+//
+// With settings (`withSettings`) the levels lie where our own generator's
+// depth map had them: its pixel x drove the pair whose right-hand pixel is
+// x + margin, and the pixels whose match failed the check take the nearest
+// certain one to their left.
+//
+// Without settings the generator's convention is unknown: each pixel's best
+// separation within `plausible` (0, no separation fitting, is none), where
+// it steps smoothly along the line (see MarkUsable in LineLevels.cpp), is
+// placed where the two eyes' rays meet, at the middle of its pair
+// (CyclopeanSeparations); places no such pair reaches (strips seen by one
+// eye only, chance matches) take the farther of their two sides,
+// the line's ends (within half a separation of its sides) the far plane,
+// the largest separation `toLevels` stretches over; then the line takes
+// the median of `medianLength` separations along it (1 for none, at most
+// kLongestMedian).
 struct LineRecipe {
     const SeparationLevels* toLevels = nullptr;
-    // Pixel x of the depth map drove stereogram pixel x + margin.
-    int margin = 0;
-    // Without settings: separations outside this range are chance matches,
-    // and the line takes the median of this many separations along it (1
-    // for none, at most kLongestMedian). With settings (`withSettings`),
-    // the pixels whose match failed the check take the nearest certain one
-    // to their left.
+    int margin = 0;  // with settings
     bool withSettings = false;
     SearchRange plausible{1, kPatternWidthRange.maximum};
     int medianLength = 1;
@@ -36,10 +47,14 @@ public:
     const SeparationCounts& counts() const { return counts_; }
 
 private:
+    void TurnWithSettings(uint16_t* separations, const uint8_t* certain);
+    void TurnWithoutSettings(uint16_t* separations, const uint8_t* certain);
+
     LineRecipe recipe_;
     SeparationCounts counts_;
     std::vector<uint16_t> filled_;
-    std::vector<uint8_t> matched_;
+    LineMatches matches_;  // without settings: the line as CyclopeanSeparations takes it
+    std::vector<float> placed_;
     std::vector<int> medianCounts_;
 };
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "reveal/CleanLine.h"
 #include "reveal/LineLevels.h"
 #include "reveal/PictureSearch.h"
 #include "reveal/RepeatEstimate.h"
@@ -62,6 +63,17 @@ int CountStepFor(int height)
 {
     return std::clamp(height / kCountedLines, 1, kLongestCountStep);
 }
+
+// The separation range counts only the certain pixels in runs of at least
+// this many equal separations along their line. In a picture of two-colour
+// dots, on a slope where no one separation holds over the window, chance
+// matches pass the check too: they fall on every separation searched, a
+// few pixels each, and where slopes are many they add up to more than the
+// share left out at the range's ends. A plane holds its separation over a
+// run of pixels; chance matches seldom do (a smooth hill of two-colour dots:
+// runs of 4 keep at least 289 pixels of every true separation, at most 39
+// of a chance one).
+constexpr int kLeastCountedRun = 4;
 
 // With settings, whether the picture repeats is weighed on fewer lines, in a
 // pass of its own: at least kWeighedLines of them.
@@ -150,7 +162,7 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
             picture, options, request.threads, [](const uint16_t*, const uint8_t*) { return Status::Ok(); },
             CountStepFor(height),
             [&](int thread, uint16_t* separations, uint8_t* certain) {
-                tallies[static_cast<size_t>(thread)].Add(separations, certain, width);
+                tallies[static_cast<size_t>(thread)].AddRuns(separations, certain, width, kLeastCountedRun);
             },
             &evidence);
         if (!counted) return counted;
@@ -160,8 +172,13 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
         const int searched = options.range.largest - options.range.smallest + 1;
         const SearchRange found = counts.Range(kOutlierShare, searched);
         toLevels = SeparationLevels::Stretching(found.smallest, found.largest);
-        plausible = found;
         options.range = WithMargin(counts.Range(0.0, searched), options.range);
+        // The rarest separations, left out of the stretch, still place
+        // their depth (a cone's tip). Where no separation matches better
+        // than another (a dot seen by one eye only, in a picture of many
+        // colours) the search gives the smallest; the range reaches a
+        // margin beyond the separations counted, so that one is no match.
+        plausible = SearchRange{options.range.smallest + 1, options.range.largest};
     }
 
     LineRecipe recipe;
@@ -172,14 +189,31 @@ Status RevealDepth(PictureRows& picture, const RevealRequest& request, LevelRows
     recipe.medianLength = request.medianLength;
     std::vector<LineLevels> lines(static_cast<size_t>(SearchThreadsFor(request.threads)), LineLevels(width, recipe));
     std::vector<uint8_t> row(static_cast<size_t>(width));
+    // Without settings a chance match one line high (the search's window
+    // reaches a line either side) goes under the median of each level and
+    // those above and below it, as in the tolerant reveal; the median of
+    // levels is that of their separations, the stretch keeping their order.
+    const bool acrossLines = request.settings == nullptr;
+    VerticalMedian vertical([](int) { return true; });
+    std::vector<float> lineFloats(acrossLines ? static_cast<size_t>(width) : 0);
+    int lineRow = 0;
+    const VerticalMedian::Emit write = [&](const std::vector<float>& medians) {
+        std::transform(medians.begin(), medians.end(), row.begin(), [](float level) { return static_cast<uint8_t>(level); });
+        return levels.WriteRow(row.data());
+    };
     Status revealed = SearchPicture(
         picture, options, request.threads,
         [&](const uint16_t* lineLevels, const uint8_t*) {
+            if (acrossLines) {
+                std::copy(lineLevels, lineLevels + width, lineFloats.begin());
+                return vertical.Add(lineRow++, lineFloats, write);
+            }
             std::transform(lineLevels, lineLevels + width, row.begin(), [](uint16_t level) { return static_cast<uint8_t>(level); });
             return levels.WriteRow(row.data());
         },
         1,
         [&](int thread, uint16_t* separations, uint8_t* certain) { lines[static_cast<size_t>(thread)].Turn(separations, certain); });
+    if (revealed && acrossLines) revealed = vertical.Finish(write);
     SeparationCounts counts;
     for (const LineLevels& line : lines) counts.Merge(line.counts());
     summary.unambiguous = counts.total();

@@ -32,16 +32,19 @@ struct RevealRequest {
     // The settings the stereogram was made with, when known: the levels are
     // then those of the settings' mapping and lie where the depth map had
     // them (the left margin of half a pattern width taken off). Otherwise
-    // separations are stretched to 0 (far) .. 255 (near) and left in place.
+    // separations are stretched to 0 (far) .. 255 (near) and each placed
+    // where the eyes see it, at the middle of its pair.
     const GenerationSettings* settings = nullptr;
     SearchWindow window;
     int threshold = 0;  // see SearchOptions
     // Without settings only (the picture may be another program's, of a
-    // smooth depth whose slopes fail the check often): every pixel keeps
-    // its best match within the range found in the picture, and then takes
-    // the median separation of this many pixels along its line (1 for
-    // none, at most kLongestMedian). With settings, a pixel whose match
-    // fails the check takes the nearest certain one to its left.
+    // smooth depth whose slopes fail the check often): every pixel's best
+    // match within the range found in the picture places its depth where
+    // it steps smoothly along the line, and the line then takes the median
+    // separation of this many pixels along it (1 for none, at most
+    // kLongestMedian), and each pixel the median of its line's and those
+    // above and below. With settings, a pixel whose match fails the check
+    // takes the nearest certain one to its left.
     int medianLength = 21;
     // Threads that search lines at once: 0 for one per processor (at most
     // kMostSearchThreads). The depth map is the same with any number.

@@ -11,6 +11,16 @@ void SeparationCounts::Add(const uint16_t* separations, const uint8_t* certain, 
     }
 }
 
+void SeparationCounts::AddRuns(const uint16_t* separations, const uint8_t* certain, int width, int leastRun)
+{
+    for (int x = 0; x < width;) {
+        int end = x + 1;
+        while (end < width && certain[end] && certain[x] && separations[end] == separations[x]) ++end;
+        if (certain[x] && end - x >= leastRun) counts_[separations[x]] += end - x, total_ += end - x;
+        x = end;
+    }
+}
+
 void SeparationCounts::Merge(const SeparationCounts& other)
 {
     for (size_t s = 0; s < counts_.size(); ++s) counts_[s] += other.counts_[s];

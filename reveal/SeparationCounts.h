@@ -12,6 +12,9 @@ namespace miragedots {
 class SeparationCounts {
 public:
     void Add(const uint16_t* separations, const uint8_t* certain, int width);
+    // Only the certain pixels within runs of at least `leastRun` equal
+    // separations along the line.
+    void AddRuns(const uint16_t* separations, const uint8_t* certain, int width, int leastRun);
     // Another tally's counts added to these (the lines of one pass counted
     // by several threads).
     void Merge(const SeparationCounts& other);

@@ -55,16 +55,16 @@ TEST_P(ClassicKinds, CorrelateWithTheTrueDepth)
 }
 
 // The kinds that repeat exactly (black-and-white, coloured, textured as
-// drawn) are revealed exactly, as our own are, each separation left at the
-// right-hand pixel of its pair; this generator reads the depth halfway
-// between them, so those maps lie half a separation to the right of the
-// truth and correlate less. The others are matched tolerantly.
+// drawn) are revealed exactly, as our own are; without settings each
+// separation is placed at the middle of its pair, where the eyes' rays
+// meet, which is where this generator reads the depth. The others are
+// matched tolerantly.
 INSTANTIATE_TEST_SUITE_P(
     SmoothHill, ClassicKinds,
-    ::testing::Values(ClassicCase{"BlackWhite", ClassicKind::BlackWhite, Copy::None, 0.35},
+    ::testing::Values(ClassicCase{"BlackWhite", ClassicKind::BlackWhite, Copy::None, 0.97},
                       ClassicCase{"AntiAliased", ClassicKind::AntiAliased, Copy::None, 0.95},
-                      ClassicCase{"Coloured", ClassicKind::Coloured, Copy::None, 0.5},
-                      ClassicCase{"Textured", ClassicKind::Textured, Copy::None, 0.5},
+                      ClassicCase{"Coloured", ClassicKind::Coloured, Copy::None, 0.98},
+                      ClassicCase{"Textured", ClassicKind::Textured, Copy::None, 0.98},
                       ClassicCase{"BlackWhiteJpeg", ClassicKind::BlackWhite, Copy::Jpeg85, 0.95},
                       ClassicCase{"ColouredJpeg", ClassicKind::Coloured, Copy::Jpeg85, 0.95},
                       ClassicCase{"AntiAliasedJpeg", ClassicKind::AntiAliased, Copy::Jpeg85, 0.95},
@@ -101,6 +101,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassicCase{"BlackWhiteJpeg", ClassicKind::BlackWhite, Copy::Jpeg85, 0.93},
                       ClassicCase{"TexturedJpeg", ClassicKind::Textured, Copy::Jpeg85, 0.935}),
     [](const ::testing::TestParamInfo<ClassicCase>& info) { return std::string(info.param.name); });
+
+// Two-colour dots on a smooth hill: where no one separation holds over the
+// window, the best is often a chance one, certain now and then; spread
+// over every separation searched, they must not widen the range the levels
+// stretch over (the hill's separations are 70 * (1 - 0.3 * depth), 49 to
+// 70), which would leave the hill dim and let chance matches place depth.
+TEST(ClassicKinds, ChanceMatchesOfTwoColourDotsLeaveTheRangeAlone)
+{
+    const DepthImage depth = examples::SmoothHill(320, 200);
+    examples::ClassicOptions options;
+    options.kind = ClassicKind::BlackWhite;
+    RevealSummary summary;
+    const LevelPicture revealed = Reveal(AsPicture(examples::ClassicLinking(depth, options)), RevealRequest{}, &summary);
+    std::printf("[ figures  ] classic black-white hill: separations %d to %d\n", summary.smallestSeparation,
+                summary.largestSeparation);
+    EXPECT_GE(summary.smallestSeparation, 47);
+    EXPECT_LE(summary.largestSeparation, 72);
+    // The hill's top, 20 rows across, comes out near.
+    std::vector<int> top;
+    for (int y = 90; y < 110; ++y)
+        for (int x = 182; x < 202; ++x) top.push_back(revealed.At(x, y));
+    std::nth_element(top.begin(), top.begin() + top.size() / 2, top.end());
+    EXPECT_GE(top[top.size() / 2], 200);
+}
 
 struct StudyCase {
     const char* name;
