@@ -1,6 +1,7 @@
 #include "SceneFiles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -22,15 +23,45 @@ uint8_t ByteOf(float value, int byte)
     return static_cast<uint8_t>(bits >> (8 * byte));
 }
 
+// A depth picture's rows. A painted picture of another size than its
+// name's lies in the far plane where it has no pixel.
+class PictureRows : public DepthRows {
+public:
+    PictureRows(std::shared_ptr<const scene::DepthPicture> picture, int width)
+        : picture_(std::move(picture)), width_(static_cast<size_t>(width))
+    {
+    }
+
+    void Row(int y, float* values) const override
+    {
+        const scene::DepthPicture& picture = *picture_;
+        const size_t width = static_cast<size_t>(std::max(picture.width, 0));
+        const bool inPicture = y < picture.height;
+        for (size_t x = 0; x < width_; ++x) {
+            values[x] = inPicture && x < width ? picture.depth[static_cast<size_t>(y) * width + x]
+                                               : scene::DepthPicture::kNoSurface;
+        }
+    }
+
+private:
+    std::shared_ptr<const scene::DepthPicture> picture_;
+    const size_t width_;  // its name's
+};
+
+std::shared_ptr<const DepthRows> RowsOf(std::shared_ptr<const scene::DepthPicture> picture, int width)
+{
+    return std::make_shared<PictureRows>(std::move(picture), width);
+}
+
 // A picture opened as a PFM file. Its header is made from the size alone;
 // the floats are turned into bytes as they are read, the bottom row first,
-// so the file holds no copy of them. A painted picture is painted at the
-// first read past the header and kept until the file goes.
+// a row at a time, so the file holds no copy of them. A painted picture is
+// painted at the first read past the header and kept until the file goes.
 class PictureFile : public ByteFile {
 public:
-    PictureFile(int width, int height, std::shared_ptr<const DepthPainter> painter, std::shared_ptr<const scene::DepthPicture> drawn)
+    PictureFile(int width, int height, std::shared_ptr<const DepthPainter> painter, std::shared_ptr<const DepthRows> drawn)
         : header_(PfmHeaderOf(width, height)), width_(static_cast<size_t>(width)), height_(static_cast<size_t>(height)),
-          painter_(std::move(painter)), picture_(std::move(drawn))
+          painter_(std::move(painter)), rows_(std::move(drawn))
     {
         size_ = header_.size() + 4 * width_ * height_;
     }
@@ -64,11 +95,12 @@ private:
     // finds no memory fails the read, as a file that cannot be read would.
     bool Painted()
     {
-        if (picture_) return true;
         try {
+            if (row_.size() != width_) row_.assign(width_, 0);
+            if (rows_) return true;
             auto picture = std::make_shared<scene::DepthPicture>();
             (*painter_)(*picture);
-            picture_ = std::move(picture);
+            rows_ = RowsOf(std::move(picture), static_cast<int>(width_));
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -77,24 +109,20 @@ private:
     }
 
     // Up to `count` bytes from offset `data` into the floats, to the end
-    // of the row it lies in at most; returns how many. A painted picture
-    // of another size than its name's lies in the far plane where it has
-    // no pixel.
-    size_t CopyFloats(uint64_t data, uint8_t* out, size_t count) const
+    // of the row it lies in at most; returns how many.
+    size_t CopyFloats(uint64_t data, uint8_t* out, size_t count)
     {
         const size_t rowBytes = 4 * width_;
         const size_t row = height_ - 1 - static_cast<size_t>(data / rowBytes);
+        if (row != rowHeld_) {
+            rows_->Row(static_cast<int>(row), row_.data());
+            rowHeld_ = row;
+        }
         size_t offset = static_cast<size_t>(data % rowBytes);
         const size_t end = std::min(rowBytes, offset + count);
         const size_t taken = end - offset;
-        const scene::DepthPicture& picture = *picture_;
-        const size_t pictureWidth = static_cast<size_t>(std::max(picture.width, 0));
-        const bool inPicture = row < static_cast<size_t>(std::max(picture.height, 0));
-        const float* values = inPicture ? picture.depth.data() + row * pictureWidth : nullptr;
-        const size_t known = inPicture ? std::min(width_, pictureWidth) : 0;
         while (offset < end) {
-            const size_t x = offset / 4;
-            const float value = x < known ? values[x] : scene::DepthPicture::kNoSurface;
+            const float value = row_[offset / 4];
             for (int byte = static_cast<int>(offset % 4); byte < 4 && offset < end; ++byte, ++offset)
                 *out++ = ByteOf(value, byte);
         }
@@ -106,8 +134,10 @@ private:
     const size_t height_;
     uint64_t size_ = 0;
     const std::shared_ptr<const DepthPainter> painter_;
-    std::shared_ptr<const scene::DepthPicture> picture_;
+    std::shared_ptr<const DepthRows> rows_;
     bool painted_ = false;
+    std::vector<float> row_;  // the row of floats being read
+    size_t rowHeld_ = SIZE_MAX;
     uint64_t position_ = 0;
 };
 
@@ -137,7 +167,12 @@ void SceneFiles::Add(const std::string& name, std::shared_ptr<const scene::Depth
 {
     const int width = picture->width;
     const int height = picture->height;
-    sources_[name] = Source{width, height, nullptr, std::move(picture)};
+    sources_[name] = Source{width, height, nullptr, RowsOf(std::move(picture), width)};
+}
+
+void SceneFiles::Add(const std::string& name, int width, int height, std::shared_ptr<const DepthRows> rows)
+{
+    sources_[name] = Source{width, height, nullptr, std::move(rows)};
 }
 
 std::unique_ptr<ByteFile> SceneFiles::OpenForReading(const std::string& path)

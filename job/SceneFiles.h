@@ -18,6 +18,16 @@ namespace miragedots {
 // but the picture.
 using DepthPainter = std::function<void(scene::DepthPicture&)>;
 
+// A synthesised picture's floats, row by row: a depth picture's own, or
+// made from what a source keeps in their place (a text's coverage, a byte
+// a pixel). It may be read from several threads at once.
+class DepthRows {
+public:
+    virtual ~DepthRows() = default;
+    // Row y (0 the top) of a width x height picture: `width` floats.
+    virtual void Row(int y, float* values) const = 0;
+};
+
 // The depth picture as the bytes of a grey PFM depth map (little-endian,
 // bottom row first as the format keeps it), NaN where no surface lies: the
 // floats reach the run unrounded, through the PFM reader and its
@@ -44,6 +54,9 @@ public:
     void Add(const std::string& name, int width, int height, DepthPainter painter);
     // A picture drawn already, shared by every opening.
     void Add(const std::string& name, std::shared_ptr<const scene::DepthPicture> picture);
+    // A width x height picture whose floats are made row by row as they
+    // are read, shared by every opening.
+    void Add(const std::string& name, int width, int height, std::shared_ptr<const DepthRows> rows);
     bool Holds(const std::string& name) const { return sources_.count(name) != 0; }
 
     std::unique_ptr<ByteFile> OpenForReading(const std::string& path) override;
@@ -54,7 +67,7 @@ private:
         int width = 0;
         int height = 0;
         std::shared_ptr<const DepthPainter> painter;
-        std::shared_ptr<const scene::DepthPicture> drawn;
+        std::shared_ptr<const DepthRows> drawn;
     };
 
     FileOpener& files_;

@@ -9,13 +9,21 @@
 #include "scene/TextLines.h"
 
 namespace miragedots::scene {
+namespace {
+
+Status NoMemoryForText()
+{
+    return Status::Fail(FailureKind::OutOfMemory, messages::kSourceFileError, messages::kNoMemoryForText);
+}
+
+}  // namespace
 
 std::vector<float> DepthOfCoverage(const CoverageMask& mask, int bevel)
 {
     const size_t count = mask.coverage.size();
     if (bevel <= 0) {
         std::vector<float> depth(count);
-        for (size_t k = 0; k < count; ++k) depth[k] = float(mask.coverage[k]) / CoverageMask::kFull;
+        for (size_t k = 0; k < count; ++k) depth[k] = PlateauDepthOf(mask.coverage[k]);
         return depth;
     }
     std::vector<uint8_t> isSite(count);
@@ -41,21 +49,29 @@ std::vector<float> DepthOfCoverage(const CoverageMask& mask, int bevel)
     return depth;
 }
 
-Status RenderTextDepth(const TextSource& source, int width, int height, DepthPicture& picture)
+Status RenderTextCoverage(const TextSource& source, int width, int height, CoverageMask& mask)
 {
     FontFile font;
     if (Status found = FindFont(source.font, font); !found) return found;
     try {
-        CoverageMask mask;
-        if (Status drawn = DrawTextCoverage(SplitTextLines(source.text), font, width, height, mask); !drawn)
-            return drawn;
+        return DrawTextCoverage(SplitTextLines(source.text), font, width, height, mask);
+    } catch (const std::bad_alloc&) {
+        return NoMemoryForText();
+    }
+}
+
+Status RenderTextDepth(const TextSource& source, int width, int height, DepthPicture& picture)
+{
+    CoverageMask mask;
+    if (Status drawn = RenderTextCoverage(source, width, height, mask); !drawn) return drawn;
+    try {
         picture.width = width;
         picture.height = height;
         picture.depth = DepthOfCoverage(mask, source.bevel);
         picture.fullLow = 0;
         picture.fullHigh = 1;
     } catch (const std::bad_alloc&) {
-        return Status::Fail(FailureKind::OutOfMemory, messages::kSourceFileError, messages::kNoMemoryForText);
+        return NoMemoryForText();
     }
     return Status::Ok();
 }

@@ -33,6 +33,9 @@ struct TextSource {
 // antialiased edge puts the ramp's foot between pixels.
 std::vector<float> DepthOfCoverage(const CoverageMask& mask, int bevel);
 
+// The depth of a pixel with no bevel: its coverage's share of the whole.
+inline float PlateauDepthOf(uint8_t coverage) { return float(coverage) / CoverageMask::kFull; }
+
 // Lays the text out in its font across a width x height picture (see
 // DrawTextCoverage) and gives its depth: 0 the far plane, which every
 // pixel around the letters lies on (a surface, never "no surface"), 1 the
@@ -40,6 +43,11 @@ std::vector<float> DepthOfCoverage(const CoverageMask& mask, int bevel);
 // name the font or say what the text lacks; a picture beyond memory is
 // refused too.
 Status RenderTextDepth(const TextSource& source, int width, int height, DepthPicture& picture);
+
+// The coverage RenderTextDepth makes its depth of, with the same
+// refusals: all a text without a bevel needs to keep, a byte a pixel
+// (PlateauDepthOf gives each pixel's depth).
+Status RenderTextCoverage(const TextSource& source, int width, int height, CoverageMask& mask);
 
 // The refusals RenderTextDepth would give whatever the picture's size (a
 // font not found or unreadable, a text with nothing to draw), found

@@ -13,6 +13,8 @@
 
 #include "io/MemoryFile.h"
 #include "job/SceneFiles.h"
+#include "job/TextSource.h"
+#include "scene/TextDepth.h"
 #include "testkit/WideFixtures.h"
 
 namespace miragedots {
@@ -140,6 +142,31 @@ TEST(SceneFilesTest, APictureIsPaintedOnceAnOpeningAndOnlyForItsFloats)
     const auto text = files.OpenForReading("text");
     EXPECT_EQ(ReadAll(*text, 64), expected);
     EXPECT_EQ(text->BytesMadeWhenRead(), 0u);
+}
+
+// A text opens as the PFM file of the depth it draws, with or without a
+// bevel, though without one it keeps only its coverage.
+TEST(SceneFilesTest, ATextReadsAsThePfmFileOfItsDepth)
+{
+    for (const int bevel : {0, 3}) {
+        SCOPED_TRACE(bevel);
+        scene::TextSource text;
+        text.text = "Ab\ncd";
+        text.bevel = bevel;
+        SceneOptions options;
+        options.width = 90;
+        options.height = 40;
+        scene::DepthPicture picture;
+        ASSERT_TRUE(scene::RenderTextDepth(text, options.width, options.height, picture).ok());
+
+        MemoryFileSystem memory;
+        SceneFiles files(memory);
+        GenerationSettings settings;
+        ASSERT_TRUE(PrepareTextSource(settings, text, options, files, false).ok());
+        const auto file = files.OpenForReading(settings.sourcePath);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(ReadAll(*file, 100), PfmOf(picture));
+    }
 }
 
 }  // namespace
