@@ -1,7 +1,9 @@
-// Writes the picture of docs/reveal-classic.png: a stereogram of the smooth
-// depth made by the tests' classic generator (black-and-white dots, as
-// another program would make them), the depth revealed from it without
-// its settings, and the true depth, side by side.
+// Writes the picture of docs/reveal-classic.png: a stereogram of a smooth
+// hill and ridge made by the test support's classic generator
+// (black-and-white dots, each linked to the one its depth's separation to
+// its left, the depth read at the link's middle, where the eyes see it),
+// the depth revealed from it without its settings, and the true depth,
+// side by side.
 //
 //   make-classic-reveal-picture OUT.png
 
@@ -11,7 +13,8 @@
 
 #include "imagefiles/PngWriter.h"
 #include "io/PosixFile.h"
-#include "tests/support/ClassicStereogram.h"
+#include "testkit/StereogramSets.h"
+#include "tests/support/RevealFixtures.h"
 
 namespace {
 
@@ -30,8 +33,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT.png\n", argv[0]);
         return 2;
     }
-    const std::vector<double> depth = SmoothDepth(kWidth, kHeight);
-    const RgbPicture stereogram = ClassicStereogram(depth, kWidth, kHeight, ClassicSettings{});
+    const examples::DepthImage depth = examples::SmoothHill(kWidth, kHeight);
+    const examples::RgbImage classic = examples::ClassicLinking(depth, examples::ClassicOptions{});
+    const RgbPicture stereogram{classic.width, classic.height, classic.rgb};
     const LevelPicture revealed = Reveal(stereogram, RevealRequest{});
 
     PngLayout layout;
@@ -51,7 +55,7 @@ int main(int argc, char** argv)
         std::copy_n(&stereogram.rgb[3 * at], 3 * kWidth, row.begin());
         for (int x = 0; x < kWidth; ++x) {
             const uint8_t found = revealed.levels[at + static_cast<size_t>(x)];
-            const auto truth = static_cast<uint8_t>(std::lround(255 * depth[at + static_cast<size_t>(x)]));
+            const auto truth = static_cast<uint8_t>(std::lround(255 * depth.depth[at + static_cast<size_t>(x)]));
             std::fill_n(row.begin() + 3 * (kWidth + kGap + x), 3, found);
             std::fill_n(row.begin() + 3 * (2 * kWidth + 2 * kGap + x), 3, truth);
         }
