@@ -1,6 +1,7 @@
 #include "ModelCompleteness.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -100,35 +101,97 @@ void BinaryWalk(const std::vector<Element>& elements, const uint8_t* data, size_
     }
 }
 
+// Whether `word` is a number as a PLY file writes one: a decimal with an
+// optional sign, point and exponent, or nan, inf or infinity. By hand, as
+// strtod reads by the locale, which the window sets.
+bool IsNumber(const std::string& word)
+{
+    size_t i = word[0] == '+' || word[0] == '-' ? 1 : 0;
+    std::string rest = word.substr(i);
+    for (char& c : rest) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (rest == "nan" || rest == "inf" || rest == "infinity") return true;
+    const auto digits = [&] {
+        const size_t from = i;
+        while (i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]))) ++i;
+        return i - from;
+    };
+    size_t mantissa = digits();
+    if (i < word.size() && word[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+        ++i;
+        if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == word.size();
+}
+
+// Whether `word` is an integer, with a sign when `sign`: `value` then holds
+// it (as far as it goes).
+bool IsInteger(const std::string& word, bool sign, long long& value)
+{
+    const size_t from = sign && (word[0] == '+' || word[0] == '-') ? 1 : 0;
+    if (from == word.size() || word.find_first_not_of("0123456789", from) != std::string::npos) return false;
+    value = std::strtoll(word.c_str(), nullptr, 10);
+    return true;
+}
+
+// assimp reads ASCII data a line for each instance of an element, and takes
+// the memory for a list's count as it reads the count, before it looks for
+// the items: a line out of step with the header (a vertex line short of a
+// coordinate) had it read a later number as a face's count, and ask for
+// gigabytes. So each instance must be a line of its own holding its words
+// and no more (separated by spaces or tabs, the line ended by "\n" or
+// "\r\n"), each a number as a whole, a list's count and a face's vertex
+// indices integers: then assimp reads every line as its words say, and no
+// count asks for more than its line holds.
 void AsciiWalk(const std::vector<Element>& elements, const uint8_t* data, size_t size, Walk& walk)
 {
     size_t at = 0;
-    const auto nextToken = [&](std::string& token) {
-        while (at < size && std::strchr(" \t\r\n", data[at]) != nullptr) ++at;
+    std::vector<std::string> words;
+    const auto nextLine = [&] {
         if (at >= size) return false;
-        const size_t start = at;
-        while (at < size && std::strchr(" \t\r\n", data[at]) == nullptr) ++at;
-        token.assign(reinterpret_cast<const char*>(data) + start, at - start);
+        size_t end = at;
+        while (end < size && data[end] != '\n') ++end;
+        const size_t stop = end > at && data[end - 1] == '\r' ? end - 1 : end;
+        words.clear();
+        for (size_t i = at; i < stop;) {
+            if (data[i] == ' ' || data[i] == '\t') {
+                ++i;
+                continue;
+            }
+            const size_t start = i;
+            while (i < stop && data[i] != ' ' && data[i] != '\t') ++i;
+            words.emplace_back(reinterpret_cast<const char*>(data) + start, i - start);
+        }
+        at = end + 1;
         return true;
     };
-    std::string token;
     for (const Element& element : elements) {
         for (unsigned long long i = 0; i < element.count; ++i) {
+            if (!nextLine()) return void(walk.whole = false);
+            size_t w = 0;
             for (const Property& p : element.properties) {
-                if (!nextToken(token)) return void(walk.whole = false);
-                if (!p.list) continue;
-                char* stop = nullptr;
-                const unsigned long long items = std::strtoull(token.c_str(), &stop, 10);
-                // A list's count must be a number (assimp takes memory for
-                // whatever it makes of another word).
-                if (stop == token.c_str() || *stop != '\0') return void(walk.whole = false);
-                for (unsigned long long k = 0; k < items; ++k) {
-                    if (!nextToken(token)) return void(walk.whole = false);
-                    if (!p.vertexIndices) continue;
-                    const long long index = std::strtoll(token.c_str(), &stop, 10);
-                    if (stop != token.c_str() && *stop == '\0') walk.Index(index);
+                if (w == words.size()) return void(walk.whole = false);
+                const std::string& word = words[w++];
+                if (!p.list) {
+                    if (!IsNumber(word)) return void(walk.whole = false);
+                    continue;
+                }
+                long long items = 0;
+                if (!IsInteger(word, false, items) || items < 0 || static_cast<unsigned long long>(items) > words.size() - w)
+                    return void(walk.whole = false);
+                for (long long k = 0; k < items; ++k) {
+                    const std::string& item = words[w++];
+                    long long index = 0;
+                    if (p.vertexIndices ? !IsInteger(item, true, index) : !IsNumber(item)) return void(walk.whole = false);
+                    if (p.vertexIndices) walk.Index(index);
                 }
             }
+            if (w != words.size()) return void(walk.whole = false);
         }
     }
 }

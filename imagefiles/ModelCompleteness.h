@@ -14,7 +14,9 @@ namespace miragedots {
 //   "element NAME COUNT" lines each followed by its "property TYPE NAME"
 //   or "property list COUNTTYPE ITEMTYPE NAME" lines, "end_header"; then
 //   the elements in order, each instance its properties in order: in ASCII
-//   one number a scalar, a list its count then its items; in binary the
+//   a line for each instance holding its words and no more (as assimp
+//   reads them), one number a scalar, a list its count then its items,
+//   the count and a face's vertex indices integers; in binary the
 //   types' sizes (char/uchar/int8/uint8 1, short/ushort/int16/uint16 2,
 //   int/uint/float/int32/uint32/float32 4, double/float64 8).
 // Its faces' vertex indices are held to its vertices too: assimp reads

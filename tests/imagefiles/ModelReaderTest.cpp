@@ -136,6 +136,9 @@ TEST(ModelReader, DamagedModelsAreRefused)
         const char* message;
     };
     const std::string vertices = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    const std::string plyHeader =
+        "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+        "element face 1\nproperty list uchar int vertex_indices\nend_header\n";
     const Case cases[] = {
         {"empty STL", "e.stl", {}, messages::kReadingModel},
         {"binary STL cut in a triangle", "c.stl", cut(stl, stl.size() - 30), messages::kReadingModel},
@@ -182,6 +185,18 @@ TEST(ModelReader, DamagedModelsAreRefused)
          Text("ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header\xff" "1\n"), messages::kReadingModel},
         {"ASCII PLY face whose count is no number", "c.ply", Text(Replaced(asciiPly, "\n3 ", "\n= ")),
          messages::kReadingModel},
+        // assimp reads a line for each vertex and face, and takes memory
+        // for a face's count before it reads the corners: a vertex line short
+        // of a coordinate had it read the next line's first number as the
+        // face's count (here two million corners; the fuzzer's gigabytes).
+        {"ASCII PLY vertex line short of a coordinate", "s.ply", Text(plyHeader + "0 0 0\n1 0\n0 1 0\n2000000 1 2\n"),
+         messages::kReadingModel},
+        {"ASCII PLY of two vertices on a line", "s.ply", Text(plyHeader + "0 0 0 1 0 0\n0 1 0\n0 0 1\n3 0 1 2\n"),
+         messages::kReadingModel},
+        {"ASCII PLY vertex of a word that is no number", "s.ply", Text(plyHeader + "0 0 0\n1 0 0.-\n0 1 0\n3 0 1 2\n"),
+         messages::kReadingModel},
+        {"ASCII PLY face of a corner that is no integer", "s.ply", Text(plyHeader + "0 0 0\n1 0 0\n0 1 0\n3 0 1.5 2\n"),
+         messages::kReadingModel},
         {"text that is no model", "t.obj", Text("hello, world\n"), messages::kReadingModel},
         {"binary noise named .stl", "n.stl", Bytes(50, 0xA7), messages::kReadingModel},
     };
@@ -197,6 +212,25 @@ TEST(ModelReader, DamagedModelsAreRefused)
         EXPECT_EQ(read.message().text, c.message);
         EXPECT_TRUE(mesh.triangles.empty());
     }
+}
+
+// An ASCII PLY's lines as writers lay them out: spaces and tabs around
+// and between the numbers, "\r\n" line ends, signs and exponents, and
+// coordinates that are not finite (whose triangles the renderer leaves out).
+TEST(ModelReader, AsciiPlyLinesOfAnySpacingRead)
+{
+    MemoryFileSystem files;
+    files.Put("spaced.ply",
+              Text("ply\r\nformat ascii 1.0\r\nelement vertex 4\r\nproperty float x\r\nproperty float y\r\n"
+                   "property float z\r\nelement face 2\r\nproperty list uchar int vertex_indices\r\nend_header\r\n"
+                   "  0\t0 0  \r\n+1.0 0 -0e0\r\n1E0 .1e+1 0.\r\n\tnan inf -0.5\r\n3 0 1 2\r\n3\t0 2 +3 \r\n"));
+    scene::Mesh mesh;
+    const Status read = ReadModel(files, "spaced.ply", mesh);
+    ASSERT_TRUE(read.ok()) << read.message().text;
+    ASSERT_EQ(mesh.vertices.size(), 4u);
+    EXPECT_EQ(mesh.triangles.size(), 2u);
+    EXPECT_FLOAT_EQ(mesh.vertices[2].y, 1.0f);
+    EXPECT_TRUE(std::isnan(mesh.vertices[3].x));
 }
 
 TEST(ModelReader, MissingFilesAreRefused)
