@@ -1,7 +1,6 @@
 #include "reveal/LineLevels.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "reveal/CleanLine.h"
@@ -91,7 +90,8 @@ void LineLevels::TurnWithoutSettings(uint16_t* separations, const uint8_t* certa
     // than CyclopeanSeparations' own over floats.
     const float farthest = static_cast<float>(recipe_.toLevels->range().largest);
     CyclopeanSeparations(matches_, width, 1, farthest, placed_);
-    for (int x = 0; x < width; ++x) filled_[static_cast<size_t>(x)] = static_cast<uint16_t>(std::lround(placed_[static_cast<size_t>(x)]));
+    // Whole, positive separations, fills and all: a cast rounds them.
+    for (int x = 0; x < width; ++x) filled_[static_cast<size_t>(x)] = static_cast<uint16_t>(placed_[static_cast<size_t>(x)] + 0.5f);
     const uint16_t* turned = filled_.data();
     if (recipe_.medianLength > 1) {
         MedianAlong(filled_.data(), separations, width, recipe_.medianLength, medianCounts_);
