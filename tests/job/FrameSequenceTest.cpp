@@ -206,78 +206,21 @@ long long ReadByALoneRun(MemoryFileSystem& files, const GenerationSettings& sett
     return opener.BytesRead().at(settings.sourcePath);
 }
 
-// Each frame's source is read as often as its data is needed, whatever
-// the threads: its run reads it as a lone run would, and before the frames
-// the survey opens each source at most once: to read the first frame's
-// header (its size, without a pixel), every frame's values where the
-// range is automatic (asked for, or a PFM source's own), or else its
-// first bytes for its kind; a later frame whose range is given is not
-// looked at. Not even a WebP, a turned JPEG or an interlaced PNG, which
-// their readers decode whole as they open them, is decoded for its size.
-// Frames of half a megabyte to a megabyte, so that a header read in a
-// block of the readers' is told from a pass over the frame.
-TEST(FrameSequenceTest, EachSourceIsReadAsOftenAsItsDataIsNeeded)
+// How often a sequence of three frames of a kind opens and reads their
+// sources, against what a lone run of each frame reads.
+struct ReadCase {
+    const char* name;
+    const char* extension;
+    std::function<Bytes(int)> frame;
+    std::optional<DepthRange> range;
+    int firstOpenings, laterOpenings;  // the first frame's, and each later one's
+    int surveyPasses;                  // over each frame's values, before its run
+};
+
+void CheckReads(const std::vector<ReadCase>& cases)
 {
-    const auto bmp = [](int k) {
-        examples::DepthMapCanvas canvas(2048, 1024);
-        canvas.FillRect(k * 10, 100, k * 10 + 600, 900, 9);
-        return canvas.ToBmp();
-    };
-    const auto png = [](int k) {
-        return testing::MakePng(512, 1024, 16, 0, [k](int x, int y, int) { return (x * 977 + y * 131 + k * 7919) % 65536; })
-            .Build();
-    };
-    const auto pfm = [](int k) {
-        std::vector<float> samples;
-        for (int i = 0; i < 512 * 512; ++i) samples.push_back(static_cast<float>((i * 37 + k) % 101) / 7);
-        return testing::BuildPfm(false, 512, 512, -1.0f, samples);
-    };
-    // Frames a reader decodes whole as it opens them: an interlaced PNG,
-    // a JPEG turned by its Exif orientation, a WebP. Of noise, so that
-    // they do not shrink when compressed.
-    const auto noise = [](int x, int y, int s, int k) {
-        const uint32_t h = (uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u) ^ (uint32_t(s) * 83492791u) ^ uint32_t(k);
-        return static_cast<int>((h * 2654435761u) >> 24);
-    };
-    const auto interlaced = [](int k) {
-        return testing::MakePng(512, 1024, 16, 0, [k](int x, int y, int) { return (x * 977 + y * 131 + k * 7919) % 65536; },
-                                true)
-            .Build();
-    };
-    const auto turnedJpeg = [&](int k) {
-        testing::JpegFixture jpeg =
-            testing::MakeJpeg(768, 768, false, [&, k](int x, int y, int s) { return noise(x, y, s, k); });
-        jpeg.orientation = 6;
-        return jpeg.Build();
-    };
-    const auto webp = [&](int k) {
-        testing::WebpFixture picture =
-            testing::MakeWebp(384, 384, 3, [&, k](int x, int y, int s) { return noise(x, y, s, k); });
-        picture.lossless = true;
-        return picture.Build();
-    };
-    struct Case {
-        const char* name;
-        const char* extension;
-        std::function<Bytes(int)> frame;
-        std::optional<DepthRange> range;
-        int firstOpenings, laterOpenings;  // the first frame's, and each later one's
-        int surveyPasses;                  // over each frame's values, before its run
-    };
-    const Case cases[] = {
-        {"interlaced PNG", ".png", interlaced, std::nullopt, 2, 2, 0},
-        {"turned JPEG", ".jpg", turnedJpeg, std::nullopt, 2, 2, 0},
-        {"WebP", ".webp", webp, std::nullopt, 2, 2, 0},
-        {"WebP, --depth-range auto", ".webp", webp, DepthRange::Auto(), 2, 2, 1},
-        {"BMP", ".bmp", bmp, std::nullopt, 2, 2, 0},
-        {"PNG, its own range", ".png", png, std::nullopt, 2, 2, 0},
-        {"PNG, --depth-range auto", ".png", png, DepthRange::Auto(), 2, 2, 1},
-        {"PNG, a range given", ".png", png, DepthRange::Between(100, 60000), 2, 1, 0},
-        {"PFM, automatic of itself", ".pfm", pfm, std::nullopt, 2, 2, 1},
-        {"PFM, a range given", ".pfm", pfm, DepthRange::Between(1, 9), 2, 1, 0},
-    };
     constexpr int kFrames = 3;
-    for (const Case& c : cases) {
+    for (const ReadCase& c : cases) {
         MemoryFileSystem files;
         FrameSequence sequence;
         for (int k = 0; k < kFrames; ++k) {
@@ -319,13 +262,83 @@ TEST(FrameSequenceTest, EachSourceIsReadAsOftenAsItsDataIsNeeded)
                 const long long size = static_cast<long long>(files.Get(name)->size());
                 const long long surveyed = read.at(name) - lone[static_cast<size_t>(k)];
                 EXPECT_EQ(opener.opened.at(name), k == 0 ? c.firstOpenings : c.laterOpenings) << name;
-                // Besides, a header or the kind's first bytes: a block or
-                // two of the readers' (64 KB), a pass starting again.
+                // Besides, a header or the kind's first bytes: up to two of
+                // the readers' blocks of 64 KB (a pass that starts again
+                // reads its first block anew).
+                const long long besides = 2 * 65536 + 100;
                 EXPECT_GE(surveyed, c.surveyPasses * size) << name;
-                EXPECT_LE(surveyed, c.surveyPasses * size + size / 4) << name << " of " << size << " bytes";
+                EXPECT_LE(surveyed, c.surveyPasses * size + besides) << name << " of " << size << " bytes";
             }
         }
     }
+}
+
+// Pixels of noise, so that a picture does not shrink when compressed.
+int Noise(int x, int y, int s, int k)
+{
+    const uint32_t h = (uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u) ^ (uint32_t(s) * 83492791u) ^ uint32_t(k);
+    return static_cast<int>((h * 2654435761u) >> 24);
+}
+
+// Each frame's source is read as often as its data is needed, whatever
+// the threads: its run reads it as a lone run would, and before the frames
+// the survey opens each source at most once: to read the first frame's
+// header (its size, without a pixel), every frame's values where the
+// range is automatic (asked for, or a PFM source's own), or else its
+// first bytes for its kind; a later frame whose range is given is not
+// looked at. Frames of 400 KB, so that a header read in blocks of the
+// readers' is told from a pass over the frame.
+TEST(FrameSequenceTest, EachSourceIsReadAsOftenAsItsDataIsNeeded)
+{
+    const auto bmp = [](int k) {
+        examples::DepthMapCanvas canvas(1024, 768);
+        canvas.FillRect(k * 10, 100, k * 10 + 600, 700, 9);
+        return canvas.ToBmp();
+    };
+    const auto png = [](int k) {
+        return testing::MakePng(512, 400, 16, 0, [k](int x, int y, int) { return (x * 977 + y * 131 + k * 7919) % 65536; })
+            .Build();
+    };
+    const auto pfm = [](int k) {
+        std::vector<float> samples;
+        for (int i = 0; i < 320 * 320; ++i) samples.push_back(static_cast<float>((i * 37 + k) % 101) / 7);
+        return testing::BuildPfm(false, 320, 320, -1.0f, samples);
+    };
+    CheckReads({
+        {"BMP", ".bmp", bmp, std::nullopt, 2, 2, 0},
+        {"PNG, its own range", ".png", png, std::nullopt, 2, 2, 0},
+        {"PNG, --depth-range auto", ".png", png, DepthRange::Auto(), 2, 2, 1},
+        {"PNG, a range given", ".png", png, DepthRange::Between(100, 60000), 2, 1, 0},
+        {"PFM, automatic of itself", ".pfm", pfm, std::nullopt, 2, 2, 1},
+        {"PFM, a range given", ".pfm", pfm, DepthRange::Between(1, 9), 2, 1, 0},
+    });
+}
+
+// Not even a source its reader decodes whole as it opens it (an
+// interlaced PNG, a JPEG turned by its Exif orientation, a WebP) is
+// decoded for its size: the survey reads its header alone.
+TEST(FrameSequenceTest, ASourceDecodedWhenOpenedIsNotDecodedForItsSize)
+{
+    const auto interlaced = [](int k) {
+        return testing::MakePng(512, 400, 16, 0, [k](int x, int y, int s) { return Noise(x, y, s, k) * 257; }, true)
+            .Build();
+    };
+    const auto turnedJpeg = [](int k) {
+        testing::JpegFixture jpeg = testing::MakeJpeg(640, 480, false, [k](int x, int y, int s) { return Noise(x, y, s, k); });
+        jpeg.orientation = 6;
+        return jpeg.Build();
+    };
+    const auto webp = [](int k) {
+        testing::WebpFixture picture = testing::MakeWebp(320, 240, 3, [k](int x, int y, int s) { return Noise(x, y, s, k); });
+        picture.lossless = true;
+        return picture.Build();
+    };
+    CheckReads({
+        {"interlaced PNG", ".png", interlaced, std::nullopt, 2, 2, 0},
+        {"turned JPEG", ".jpg", turnedJpeg, std::nullopt, 2, 2, 0},
+        {"WebP", ".webp", webp, std::nullopt, 2, 2, 0},
+        {"WebP, --depth-range auto", ".webp", webp, DepthRange::Auto(), 2, 2, 1},
+    });
 }
 
 // A synthesised frame (a turntable's) is painted once: the survey's
