@@ -1,7 +1,9 @@
 #include "SceneSource.h"
 
 #include <memory>
+#include <new>
 
+#include "engine/MessageTexts.h"
 #include "imagefiles/ModelReader.h"
 #include "imagefiles/WideSource.h"
 #include "scene/RenderModel.h"
@@ -72,7 +74,15 @@ Status PrepareModelSource(FileOpener& files, GenerationSettings& settings, const
             frameNames->push_back(name);
         }
     } else {
-        scene.Add(settings.sourcePath, request.width, request.height, painter(request));
+        // Rendered once, here: the run, the depth map beside it and a
+        // preview's reopenings all read the one picture.
+        auto picture = std::make_shared<scene::DepthPicture>();
+        try {
+            *picture = scene::RenderModel(*model, request);
+        } catch (const std::bad_alloc&) {
+            return Status::Fail(FailureKind::OutOfMemory, messages::kSourceFileError, messages::kNoMemoryForSourcePixels);
+        }
+        scene.Add(settings.sourcePath, std::move(picture));
     }
     // Every frame shares one fitting, so the depth the picture can span is
     // that of any frame.

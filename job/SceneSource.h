@@ -33,10 +33,11 @@ bool IsModelSource(FileOpener& files, const std::string& path);
 void UseSceneSource(GenerationSettings& settings, float fullLow, float fullHigh);
 
 // A 3-D model as the source of the settings: the model read (the refusal
-// when it cannot be), its picture registered in `scene` under the source's
-// name, and the settings made ready for it (UseSceneSource). For a
-// turntable, `frameNames` receives the name of each frame's picture, in
-// order, each registered in `scene`; the settings then stand for frame 0.
+// when it cannot be), its picture rendered and registered in `scene` under
+// the source's name, and the settings made ready for it (UseSceneSource).
+// For a turntable, `frameNames` receives the name of each frame's picture,
+// in order, each registered in `scene` to be rendered as it is read; the
+// settings then stand for frame 0.
 Status PrepareModelSource(FileOpener& files, GenerationSettings& settings, const SceneOptions& options,
                           SceneFiles& scene, std::vector<std::string>* frameNames = nullptr);
 

@@ -155,6 +155,29 @@ TEST(SceneSource, AModelThatCannotBeReadIsRefused)
     EXPECT_FALSE(files.Holds("lines.obj"));
 }
 
+// A still model is rendered once, as it is made ready: every opening (the
+// run's, the depth map's beside it, a preview's reopenings) reads that one
+// picture, its PFM file, and makes nothing of its own.
+TEST(SceneSource, AStillModelIsRenderedOnceForEveryOpening)
+{
+    const scene::Mesh mesh = Model();
+    MemoryFileSystem memory;
+    memory.Put("model.stl", testkit::BinaryStlOf(mesh));
+    SceneFiles files(memory);
+    GenerationSettings settings = Settings("model.stl");
+    ASSERT_TRUE(PrepareModelSource(memory, settings, Options(), files).ok());
+    const scene::DepthPicture picture = PictureOf(mesh);
+    const Bytes expected = PfmBytesOf(picture);
+    for (int opening = 0; opening < 3; ++opening) {
+        const auto file = files.OpenForReading("model.stl");
+        ASSERT_TRUE(file);
+        Bytes bytes(expected.size() + 1);
+        bytes.resize(static_cast<size_t>(file->Read(bytes.data(), bytes.size())));
+        EXPECT_TRUE(bytes == expected) << opening;
+        EXPECT_EQ(file->BytesMadeWhenRead(), 0u) << opening;
+    }
+}
+
 // A turntable's frames are named apart and all served; frame 0 is the
 // model unturned, frame n/4 a quarter turn on (a box long in x shows its
 // narrow side).
