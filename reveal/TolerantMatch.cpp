@@ -25,6 +25,9 @@ constexpr int kUsablePercent = 100;
 // right costs less than this share of the match's own cost (the two are
 // the same differences, summed over windows of the same length).
 constexpr int kContestPercent = 130;
+// A best shift's half that differs at most this share as much is the
+// pixel's separation, the best its double (TolerantMatch::TakeTheHalf).
+constexpr int kHalfPercent = 150;
 
 // Sums `values` over [x - h, x + h] (clipped to the line) into `sums`.
 MIRAGEDOTS_VECTOR_CLONES void BoxAlong(const int32_t* values, int32_t* sums, int width, int h, std::vector<int32_t>& prefix)
@@ -157,6 +160,29 @@ void TolerantMatch::MatchAcrossTheTurn(int shift, int32_t* costs)
     }
 }
 
+void TolerantMatch::TakeTheHalf(int x, long long contrast, int& best, int32_t& bestCost) const
+{
+    // A pair's partner repeats once more at the same separation, so a
+    // separation's double matches as well as the separation itself, give
+    // or take a copy's noise; where the nearest surface lies at about half
+    // the far plane's separation, its double lies within the range and can
+    // win. The best shift's half (either whole pixel of it) is taken where
+    // it matches well (at a trusted level for the window's contrast) and
+    // differs at most kHalfPercent as much as the best. The pixel is not
+    // trusted then: the best shift, more than two away, is its runner-up.
+    const int shift = range_.smallest + best;
+    for (const int half : {shift / 2, (shift + 1) / 2}) {
+        const int index = half - range_.smallest;
+        if (index < 0) continue;
+        const int32_t cost = costs_[static_cast<size_t>(index) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+        if (100LL * cost < kTrustedPercent * contrast && 100LL * cost <= kHalfPercent * static_cast<long long>(bestCost)) {
+            best = index;
+            bestCost = cost;
+            return;
+        }
+    }
+}
+
 void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int centre, LineMatches& matches)
 {
     matches.separation.assign(static_cast<size_t>(width_), 0.0f);
@@ -204,8 +230,10 @@ void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int cent
         BoxAlong(differences_.data(), contrast_.data(), width_, window_.halfLength, prefix_);
     }
     for (int x = 0; x < width_; ++x) {
-        const int best = bestIndex_[static_cast<size_t>(x)];
-        const int32_t bestCost = bestCost_[static_cast<size_t>(x)];
+        int best = bestIndex_[static_cast<size_t>(x)];
+        int32_t bestCost = bestCost_[static_cast<size_t>(x)];
+        const long long contrast = contrast_[static_cast<size_t>(x)];
+        TakeTheHalf(x, contrast, best, bestCost);
         // The parabola through the best cost and its neighbours' puts the
         // separation between whole pixels.
         double offset = 0;
@@ -224,7 +252,6 @@ void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int cent
         const int shift = range_.smallest + best;
         matches.separation[static_cast<size_t>(x)] = static_cast<float>(shift + offset);
         matches.rightward[static_cast<size_t>(x)] = x < shift + window_.halfLength;
-        const long long contrast = contrast_[static_cast<size_t>(x)];
         matches.usable[static_cast<size_t>(x)] = contrast > 0 && 100LL * bestCost < kUsablePercent * contrast;
         matches.trusted[static_cast<size_t>(x)] = contrast > 0 && 100LL * bestCost < kTrustedPercent * contrast &&
                                                   100LL * bestCost < kClearPercent * static_cast<long long>(runnerUp);

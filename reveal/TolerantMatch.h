@@ -52,6 +52,7 @@ private:
     void SplitPlanes(const uint8_t* const* rows, int rowCount, int centre);
     void SumDifferences(int shift, int32_t* costs);
     void MatchAcrossTheTurn(int shift, int32_t* costs);
+    void TakeTheHalf(int x, long long contrast, int& best, int32_t& bestCost) const;
 
     int width_;
     SearchRange range_;

@@ -203,6 +203,40 @@ TEST(TolerantReveal, OurOwnStereogramSavedAsJpegShowsItsShapes)
     }
 }
 
+// A box at the nearest depth our own generator makes, in JPEG copies: its
+// separation is half the far plane's, so its double lies within the
+// separations searched and matches as well, give or take the copy's
+// noise. The box's inside must come back near, not riddled with the far
+// plane (before: a quarter of it far), and the background far.
+TEST(TolerantReveal, OurOwnNearestBoxSavedAsJpegStaysWhole)
+{
+    GenerationSettings settings;
+    settings.outputStyle = OutputStyle::RandomColorRds;
+    settings.depthMapping = DepthMapping::MaximizeQuality;
+    LevelPicture box{400, 200, std::vector<uint8_t>(400 * 200, 0)};
+    for (int y = 40; y < 160; ++y)
+        for (int x = 150; x < 270; ++x) box.levels[static_cast<size_t>(y) * 400 + static_cast<size_t>(x)] = 255;
+    const RgbPicture own = OwnStereogram(box, settings);
+    // At quality 75 the profile takes the box for the far plane: not yet.
+    for (const int quality : {85, 95}) {
+        const RgbImage copy = examples::JpegCopy(RgbImage{own.width, own.height, own.rgb}, quality);
+        RevealSummary summary;
+        const LevelPicture revealed = Reveal(AsPicture(copy), RevealRequest{}, &summary);
+        ASSERT_TRUE(summary.patternFound);
+        // Well inside the box, wherever the pairs' middles put it, and the
+        // background well away from it.
+        int near = 0, inside = 0, far = 0, outside = 0;
+        for (int y = 60; y < 140; ++y)
+            for (int x = 180; x < 240; ++x) near += revealed.At(x, y) >= 192, ++inside;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 60; x < 400; ++x) far += revealed.At(x, y) <= 64, ++outside;
+        std::printf("[ figures  ] own nearest box as JPEG q%d: %.1f %% of its inside near, %.1f %% of the background far\n",
+                    quality, 100.0 * near / inside, 100.0 * far / outside);
+        EXPECT_GE(near * 100, inside * 97);
+        EXPECT_GE(far * 100, outside * 97);
+    }
+}
+
 // Matching between whole pixels leaves a smooth slope as a few terraces,
 // one level per separation; the parabola through the costs gives the
 // levels between them.
