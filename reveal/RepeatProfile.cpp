@@ -165,7 +165,8 @@ RepeatProfile::Finding RepeatProfile::Find() const
     if (repeating_ == 0) return finding;
     // The commonest repeat, then the far plane's: the largest repeat up to
     // 1.5 times the commonest (beyond lie its multiples) that many pixels
-    // share, a twentieth as many as the commonest.
+    // share, an eighth as many as the commonest, and that is no chain of
+    // two.
     int common = kLeastTolerantShift;
     for (int s = kLeastTolerantShift; s <= largest_; ++s)
         if (repeats_[static_cast<size_t>(s)] > repeats_[static_cast<size_t>(common)]) common = s;
@@ -179,9 +180,21 @@ RepeatProfile::Finding RepeatProfile::Find() const
     for (int s = std::max(common - 1, kLeastTolerantShift); s <= std::min(common + 1, largest_); ++s)
         crowd += repeats_[static_cast<size_t>(s)];
     if (static_cast<double>(crowd) < kLeastCrowdShare * static_cast<double>(weighedPixels_)) return finding;
+    // A repeat that is, within a pixel, the sum of two shared ones is the
+    // chain of two pairs, a pixel's partner's partner (a box at 37 pixels
+    // before a far plane at 59 repeats at 74 and 96 too), not a surface.
+    const auto shared = [&](int s) {
+        return s >= kLeastTolerantShift && s <= largest_ &&
+               repeats_[static_cast<size_t>(s)] * 8 >= repeats_[static_cast<size_t>(common)];
+    };
+    const auto chained = [&](int s) {
+        for (int a = kLeastProfiledRepeat; 2 * a <= s + 1; ++a)
+            if (shared(a) && (shared(s - a - 1) || shared(s - a) || shared(s - a + 1))) return true;
+        return false;
+    };
     int best = common;
     for (int s = std::min(largest_, common * 3 / 2); s > common; --s) {
-        if (repeats_[static_cast<size_t>(s)] * 8 >= repeats_[static_cast<size_t>(common)]) { best = s; break; }
+        if (shared(s) && !chained(s)) { best = s; break; }
     }
     // Noise spreads its chance repeats over every shift; a stereogram's
     // crowd around its separations.

@@ -237,6 +237,41 @@ TEST(TolerantReveal, OurOwnNearestBoxSavedAsJpegStaysWhole)
     }
 }
 
+// A wide box before the far plane, in a JPEG copy: the lines also repeat
+// at the box's separation's double and at its sum with the far plane's
+// (a pixel's partner's partner), which many pixels share. Neither may be
+// taken for the far plane (before: the box's double, 74 pixels for 37, and
+// the background came back as a tenth far).
+TEST(TolerantReveal, OurOwnWideBoxSavedAsJpegKeepsItsFarPlane)
+{
+    GenerationSettings settings;
+    settings.outputStyle = OutputStyle::RandomColorRds;
+    settings.depthMapping = DepthMapping::MaximizeQuality;
+    struct Box {
+        int halfWidth;
+        uint8_t level;
+    };
+    for (const Box b : {Box{60, 200}, Box{90, 220}}) {
+        LevelPicture box{400, 200, std::vector<uint8_t>(400 * 200, 0)};
+        for (int y = 40; y < 160; ++y)
+            for (int x = 210 - b.halfWidth; x < 210 + b.halfWidth; ++x) box.levels[static_cast<size_t>(y) * 400 + static_cast<size_t>(x)] = b.level;
+        const RgbPicture own = OwnStereogram(box, settings);
+        const RgbImage copy = examples::JpegCopy(RgbImage{own.width, own.height, own.rgb}, 95);
+        RevealSummary summary;
+        const LevelPicture revealed = Reveal(AsPicture(copy), RevealRequest{}, &summary);
+        ASSERT_TRUE(summary.patternFound);
+        int near = 0, inside = 0, far = 0, outside = 0;
+        for (int y = 60; y < 140; ++y)
+            for (int x = 210 - b.halfWidth / 2; x < 210 + b.halfWidth / 2; ++x) near += revealed.At(x, y) >= 192, ++inside;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 60; x < 400; ++x) far += revealed.At(x, y) <= 64, ++outside;
+        std::printf("[ figures  ] own box %d wide at level %d as JPEG q95: %.1f %% of its inside near, %.1f %% of the background far\n",
+                    2 * b.halfWidth, b.level, 100.0 * near / inside, 100.0 * far / outside);
+        EXPECT_GE(near * 100, inside * 97);
+        EXPECT_GE(far * 100, outside * 97);
+    }
+}
+
 // Matching between whole pixels leaves a smooth slope as a few terraces,
 // one level per separation; the parabola through the costs gives the
 // levels between them.
