@@ -123,40 +123,99 @@ void CyclopeanSeparations(const LineMatches& matches, int width, int medianLengt
     MedianOfFloats(separations, medianLength);
 }
 
-Status VerticalMedian::EmitMiddle(const std::vector<float>* above, const std::vector<float>& line,
-                                  const std::vector<float>* below, const Emit& emit)
+namespace {
+
+// Orders a and b.
+inline void Order(float& a, float& b)
 {
-    if (above == nullptr) above = &line;
-    if (below == nullptr) below = &line;
-    middle_.resize(line.size());
-    for (size_t x = 0; x < line.size(); ++x) {
-        const float a = (*above)[x], b = line[x], c = (*below)[x];
-        middle_[x] = std::max(std::min(a, b), std::min(std::max(a, b), c));
+    const float low = std::min(a, b);
+    b = std::max(a, b);
+    a = low;
+}
+
+// The median of `count` (3, 5 or 7) lines at each pixel, by the networks
+// of compare-exchanges that leave the middle value in the middle (the 7's
+// and 5's as in Devillard's "Fast median search"), branch-free so that the
+// loops are vectorised.
+void MedianOfLines(const std::vector<float>* const* lines, int count, std::vector<float>& out)
+{
+    const size_t width = out.size();
+    float* m = out.data();
+    if (count == 3) {
+        const float *p0 = lines[0]->data(), *p1 = lines[1]->data(), *p2 = lines[2]->data();
+        for (size_t x = 0; x < width; ++x) {
+            float a = p0[x], b = p1[x], c = p2[x];
+            Order(a, b), Order(b, c), Order(a, b);
+            m[x] = b;
+        }
+    } else if (count == 5) {
+        const float *p0 = lines[0]->data(), *p1 = lines[1]->data(), *p2 = lines[2]->data(), *p3 = lines[3]->data(),
+                    *p4 = lines[4]->data();
+        for (size_t x = 0; x < width; ++x) {
+            float v0 = p0[x], v1 = p1[x], v2 = p2[x], v3 = p3[x], v4 = p4[x];
+            Order(v0, v1), Order(v3, v4), Order(v0, v3), Order(v1, v4), Order(v1, v2), Order(v2, v3), Order(v1, v2);
+            m[x] = v2;
+        }
+    } else {
+        const float *p0 = lines[0]->data(), *p1 = lines[1]->data(), *p2 = lines[2]->data(), *p3 = lines[3]->data(),
+                    *p4 = lines[4]->data(), *p5 = lines[5]->data(), *p6 = lines[6]->data();
+        for (size_t x = 0; x < width; ++x) {
+            float v0 = p0[x], v1 = p1[x], v2 = p2[x], v3 = p3[x], v4 = p4[x], v5 = p5[x], v6 = p6[x];
+            Order(v0, v5), Order(v0, v3), Order(v1, v6), Order(v2, v4), Order(v0, v1), Order(v3, v5), Order(v2, v6);
+            Order(v2, v3), Order(v3, v6), Order(v4, v5), Order(v1, v4), Order(v1, v3), Order(v3, v4);
+            m[x] = v3;
+        }
     }
+}
+
+}  // namespace
+
+Status VerticalMedian::EmitNext(const Emit& emit)
+{
+    const Line& line = held_[emitted_];
+    const int row = line.row;
+    ++emitted_;
+    if (!wanted_(row)) return Status::Ok();
+    // The lines of rows row - h .. row + h among those held (a run of
+    // consecutive rows, oldest first); a missing one counts as the line.
+    const std::vector<float>* lines[2 * kLongestVerticalHalf + 1];
+    const int h = halfHeight_;
+    for (int d = -h; d <= h; ++d) lines[d + h] = &line.separations;
+    for (const Line& other : held_)
+        if (other.row >= row - h && other.row <= row + h) lines[other.row - row + h] = &other.separations;
+    middle_.resize(line.separations.size());
+    MedianOfLines(lines, 2 * h + 1, middle_);
     return emit(middle_);
 }
 
 Status VerticalMedian::Add(int row, const std::vector<float>& separations, const Emit& emit)
 {
-    // The newer line is complete now: its row below has come, or will not.
-    if (newerRow_ >= 0 && wanted_(newerRow_)) {
-        Status emitted = EmitMiddle(olderRow_ == newerRow_ - 1 ? &older_ : nullptr, newer_,
-                                    row == newerRow_ + 1 ? &separations : nullptr, emit);
+    // A held line is complete once the rows below it are in, or will not
+    // come (this row is past them, or the run of rows broke).
+    const bool broken = !held_.empty() && row != held_.back().row + 1;
+    while (emitted_ < held_.size() && (broken || held_[emitted_].row + halfHeight_ < row)) {
+        Status emitted = EmitNext(emit);
         if (!emitted) return emitted;
     }
-    older_.swap(newer_);
-    olderRow_ = newerRow_;
-    newer_ = separations;
-    newerRow_ = row;
+    if (broken) held_.clear(), emitted_ = 0;
+    // Lines given out are kept only while a line still to come needs them.
+    size_t drop = 0;
+    while (drop < emitted_ && held_[drop].row < row - 2 * halfHeight_) ++drop;
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(drop));
+    emitted_ -= drop;
+    held_.push_back(Line{row, separations});
     return Status::Ok();
 }
 
 Status VerticalMedian::Finish(const Emit& emit)
 {
-    if (newerRow_ < 0 || !wanted_(newerRow_)) return Status::Ok();
-    Status emitted = EmitMiddle(olderRow_ == newerRow_ - 1 ? &older_ : nullptr, newer_, nullptr, emit);
-    newerRow_ = -2;
-    return emitted;
+    while (emitted_ < held_.size()) {
+        Status emitted = EmitNext(emit);
+        if (!emitted) return emitted;
+    }
+    held_.clear();
+    emitted_ = 0;
+    return Status::Ok();
 }
 
 void LevelsOf(const std::vector<float>& separations, const CleanRecipe& recipe, uint8_t* levels)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -33,25 +34,39 @@ struct CleanRecipe {
 void CyclopeanSeparations(const LineMatches& matches, int width, int medianLength, float fallback,
                           std::vector<float>& separations);
 
-// Each line's separations replaced by the median of it and the lines above
-// and below (those of the picture's edge, or missing, taken as the line
-// itself): a mismatch one line high goes. Lines come in order, each with
-// its row; only those `wanted` are given out, to `emit`, once the next row
-// is in (or at Finish).
+// The most lines above and below a VerticalMedian takes.
+inline constexpr int kLongestVerticalHalf = 3;
+
+// Each line's separations replaced by the median of it and the
+// `halfHeight` lines above and below (1 to kLongestVerticalHalf; those
+// beyond the picture's edge, or missing, taken as the line itself): a
+// mismatch up to halfHeight lines high goes, and a step's edge keeps to
+// the rows most of its neighbours put it on. Lines come in order, each
+// with its row; only those `wanted` are given out, to `emit`, once the
+// rows below them are in (or at Finish).
 class VerticalMedian {
 public:
-    explicit VerticalMedian(std::function<bool(int row)> wanted) : wanted_(std::move(wanted)) {}
+    explicit VerticalMedian(std::function<bool(int row)> wanted, int halfHeight = 1)
+        : wanted_(std::move(wanted)), halfHeight_(std::clamp(halfHeight, 1, kLongestVerticalHalf))
+    {
+    }
     using Emit = std::function<Status(const std::vector<float>&)>;
     Status Add(int row, const std::vector<float>& separations, const Emit& emit);
     Status Finish(const Emit& emit);
 
 private:
-    Status EmitMiddle(const std::vector<float>* above, const std::vector<float>& line, const std::vector<float>* below,
-                      const Emit& emit);
+    struct Line {
+        int row;
+        std::vector<float> separations;
+    };
+    // Gives out the oldest line not given out yet, from the lines held.
+    Status EmitNext(const Emit& emit);
     std::function<bool(int)> wanted_;
-    // The last two lines received and their rows (-2 for none).
-    std::vector<float> older_, newer_;
-    int olderRow_ = -2, newerRow_ = -2;
+    int halfHeight_;
+    // The lines received and not yet let go of, oldest first; the first
+    // `emitted_` of them are given out (kept for the lines below them).
+    std::vector<Line> held_;
+    size_t emitted_ = 0;
     std::vector<float> middle_;
 };
 

@@ -123,6 +123,7 @@ struct Plan {
     SearchRange range;
     TolerantWindow window;
     int medianLength = 9;
+    int verticalHalfHeight = 1;  // of the median across lines
 };
 
 Plan PlanFor(int separation, int nearest)
@@ -136,6 +137,10 @@ Plan PlanFor(int separation, int nearest)
     // The sampled pass's bands were read at the profile's height.
     plan.window.halfHeight = kBandHalfHeight;
     plan.medianLength = std::clamp(separation / 6, 1, kLongestMedian) | 1;
+    // Across lines nearly as far as along them (7 lines for a separation
+    // of 48 or more): a step's edge ragged from line to line, or a chance
+    // match a few lines high, goes.
+    plan.verticalHalfHeight = std::clamp(separation / 16, 1, kLongestVerticalHalf);
     return plan;
 }
 
@@ -404,7 +409,8 @@ Status RevealTolerantly(PictureRows& picture, SampledRows& samples, const Reveal
     for (Worker& worker : workers) worker.keepTrusted = true;
     std::vector<float> sample;
     const int sampleStep = StepFor(height, kSampledLines);
-    VerticalMedian sampleMedians([&](int y) { return sampleStep == 1 || y % sampleStep == sampleStep / 2; });
+    VerticalMedian sampleMedians([&](int y) { return sampleStep == 1 || y % sampleStep == sampleStep / 2; },
+                                 plan.verticalHalfHeight);
     const auto keep = [&](const std::vector<float>& separations) {
         sample.insert(sample.end(), separations.begin(), separations.end());
         return Status::Ok();
@@ -461,7 +467,7 @@ Status RevealTolerantly(PictureRows& picture, SampledRows& samples, const Reveal
     if (recipe.farthest - recipe.nearest < kLeastStretch) recipe.nearest = recipe.farthest - 1e6;
 
     std::vector<uint8_t> row(static_cast<size_t>(width));
-    VerticalMedian medians([](int) { return true; });
+    VerticalMedian medians([](int) { return true; }, plan.verticalHalfHeight);
     const auto write = [&](const std::vector<float>& separations) {
         LevelsOf(separations, recipe, row.data());
         return levels.WriteRow(row.data());

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassicCase{"AntiAliased", ClassicKind::AntiAliased, Copy::None, 0.95},
                       ClassicCase{"Coloured", ClassicKind::Coloured, Copy::None, 0.98},
                       ClassicCase{"Textured", ClassicKind::Textured, Copy::None, 0.98},
-                      ClassicCase{"BlackWhiteJpeg", ClassicKind::BlackWhite, Copy::Jpeg85, 0.95},
+                      ClassicCase{"BlackWhiteJpeg", ClassicKind::BlackWhite, Copy::Jpeg85, 0.985},
                       ClassicCase{"ColouredJpeg", ClassicKind::Coloured, Copy::Jpeg85, 0.95},
                       ClassicCase{"AntiAliasedJpeg", ClassicKind::AntiAliased, Copy::Jpeg85, 0.95},
                       ClassicCase{"TexturedJpeg", ClassicKind::Textured, Copy::Jpeg85, 0.95},
@@ -166,9 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // object's separations: a pattern all the same.
                       StudyCase{"NoiseBlobbyJpegFewRepeats", examples::TextureKind::Noise, examples::SceneObject::Blobby, true, 24, 152},
                       StudyCase{"NoiseCylinder", examples::TextureKind::Noise, examples::SceneObject::Cylinder, false, 21},
-                      StudyCase{"BlobsTorus", examples::TextureKind::Blobs, examples::SceneObject::Torus, false, 21.6},
+                      StudyCase{"BlobsTorus", examples::TextureKind::Blobs, examples::SceneObject::Torus, false, 21.95},
                       StudyCase{"BlurredNoiseCylinderJpeg", examples::TextureKind::BlurredNoise, examples::SceneObject::Cylinder, true, 20.7},
-                      StudyCase{"MultiScaleTorusJpeg", examples::TextureKind::MultiScale, examples::SceneObject::Torus, true, 22.5}),
+                      StudyCase{"MultiScaleTorusJpeg", examples::TextureKind::MultiScale, examples::SceneObject::Torus, true, 23}),
     [](const ::testing::TestParamInfo<StudyCase>& info) { return std::string(info.param.name); });
 
 // Our own stereogram saved as JPEG, as a user finds one on the web: its dots
@@ -199,7 +199,7 @@ TEST(TolerantReveal, OurOwnStereogramSavedAsJpegShowsItsShapes)
         std::printf("[ figures  ] own sphere as JPEG q%d Pearson %.3f\n", quality, r);
         // The middle of a pair lies x + margin - s / 2: at x for the far
         // plane, a few pixels to the right on the sphere.
-        EXPECT_GE(r, 0.92);
+        EXPECT_GE(r, 0.97);
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,63 @@ TEST(CyclopeanSeparations, LetsAContestedMatchFillOnlyAPlaceNoOtherReaches)
     for (int x = 300; x < 310; ++x) matches.usable[static_cast<size_t>(x)] = 0;
     separations = Cleaned(matches);
     EXPECT_EQ(FirstAt(separations, FirstAt(separations, 100, kNear), kFar), 280);
+}
+
+// The median across lines against sorting each pixel's column afresh: the
+// lines of rows row - h to row + h among those given (the rest counted as
+// the line itself), for the lines wanted.
+std::vector<std::vector<float>> SortedAcross(const std::vector<int>& rows, const std::vector<std::vector<float>>& lines,
+                                             int h, int wantedEvery)
+{
+    std::vector<std::vector<float>> out;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i] % wantedEvery != 0) continue;
+        std::vector<float> median(lines[i].size());
+        for (size_t x = 0; x < median.size(); ++x) {
+            std::vector<float> column;
+            for (int d = -h; d <= h; ++d) {
+                float v = lines[i][x];
+                for (size_t k = 0; k < rows.size(); ++k)
+                    if (rows[k] == rows[i] + d) v = lines[k][x];
+                column.push_back(v);
+            }
+            std::sort(column.begin(), column.end());
+            median[x] = column[static_cast<size_t>(h)];
+        }
+        out.push_back(median);
+    }
+    return out;
+}
+
+// Lines in runs of consecutive rows with gaps between (as a sampled pass
+// gives them), of values with many ties: every line wanted and every
+// third, for each height.
+TEST(VerticalMedian, IsTheMedianOfEachColumnOfTheLinesAround)
+{
+    const std::vector<int> rows = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 20, 21, 22, 40, 50, 51, 52, 53, 54, 55, 56};
+    std::vector<std::vector<float>> lines;
+    uint32_t seed = 7;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::vector<float> line;
+        for (int x = 0; x < 37; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            line.push_back(static_cast<float>((seed >> 16) % 9) * 0.5f + 40.0f);
+        }
+        lines.push_back(line);
+    }
+    for (const int h : {1, 2, 3}) {
+        for (const int every : {1, 3}) {
+            std::vector<std::vector<float>> given;
+            VerticalMedian medians([every](int row) { return row % every == 0; }, h);
+            const VerticalMedian::Emit keep = [&](const std::vector<float>& line) {
+                given.push_back(line);
+                return Status::Ok();
+            };
+            for (size_t i = 0; i < rows.size(); ++i) ASSERT_TRUE(medians.Add(rows[i], lines[i], keep).ok());
+            ASSERT_TRUE(medians.Finish(keep).ok());
+            EXPECT_EQ(given, SortedAcross(rows, lines, h, every)) << "half height " << h << ", every " << every;
+        }
+    }
 }
 
 }  // namespace
