@@ -29,17 +29,24 @@ constexpr int kContestPercent = 130;
 // pixel's separation, the best its double (TolerantMatch::TakeTheHalf).
 constexpr int kHalfPercent = 150;
 
-// Sums `values` over [x - h, x + h] (clipped to the line) into `sums`.
-MIRAGEDOTS_VECTOR_CLONES void BoxAlong(const int32_t* values, int32_t* sums, int width, int h, std::vector<int32_t>& prefix)
+// Sums `values` (none negative) over [x - h, x + h] (clipped to the line)
+// into `sums`. The running sums are kept modulo 2^32: a line's whole sum
+// may pass any integer's range (the pixels with no partner cost a large
+// amount each, and a shift past half the line leaves many), a window's
+// never does, and the difference of two running sums modulo 2^32 is the
+// window's exactly.
+MIRAGEDOTS_VECTOR_CLONES void BoxAlong(const int32_t* values, int32_t* sums, int width, int h, std::vector<uint32_t>& prefix)
 {
     prefix.resize(static_cast<size_t>(width) + 1);
     prefix[0] = 0;
-    for (int x = 0; x < width; ++x) prefix[static_cast<size_t>(x) + 1] = prefix[static_cast<size_t>(x)] + values[x];
-    const int32_t* p = prefix.data();
+    for (int x = 0; x < width; ++x)
+        prefix[static_cast<size_t>(x) + 1] = prefix[static_cast<size_t>(x)] + static_cast<uint32_t>(values[x]);
+    const uint32_t* p = prefix.data();
+    const auto window = [](uint32_t end, uint32_t start) { return static_cast<int32_t>(end - start); };
     const int inner = std::max(width - h, 0);
-    for (int x = 0; x < std::min(h, width); ++x) sums[x] = p[std::min(x + h, width - 1) + 1] - p[0];
-    for (int x = h; x < inner; ++x) sums[x] = p[x + h + 1] - p[x - h];
-    for (int x = std::max(inner, std::min(h, width)); x < width; ++x) sums[x] = p[width] - p[std::max(x - h, 0)];
+    for (int x = 0; x < std::min(h, width); ++x) sums[x] = window(p[std::min(x + h, width - 1) + 1], p[0]);
+    for (int x = h; x < inner; ++x) sums[x] = window(p[x + h + 1], p[x - h]);
+    for (int x = std::max(inner, std::min(h, width)); x < width; ++x) sums[x] = window(p[width], p[std::max(x - h, 0)]);
 }
 
 // Each pixel's best shift so far, given the costs of shift `index`.

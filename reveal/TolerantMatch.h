@@ -65,7 +65,7 @@ private:
     std::vector<uint16_t> near_;  // a shift's differences before the window's sum
     std::vector<int32_t> costs_;     // per separation of the range, per pixel
     std::vector<int32_t> contrast_;  // the window's differences between neighbours
-    std::vector<int32_t> prefix_;
+    std::vector<uint32_t> prefix_;  // running sums, modulo 2^32 (BoxAlong)
     std::vector<int32_t> bestCost_, bestIndex_, runnerUp_;
     std::vector<int32_t> turn_;  // rightward differences past the turn (MatchAcrossTheTurn)
     // Each pixel's best cost as the left pixel of a pair, at any shift.
