@@ -7,21 +7,21 @@
 namespace miragedots {
 namespace {
 
-// A text without a bevel keeps its coverage, a byte a pixel, and makes
-// each row's depth of it as the row is read: the floats a drawn picture
-// would hold, never held.
-class CoverageRows : public DepthRows {
+// A text source keeps the parts its depth is made of (its coverage and,
+// with a bevel, the nearest edges) and makes each row's depth of them as
+// the row is read: the floats a drawn picture would hold, never held.
+class TextRows : public DepthRows {
 public:
-    explicit CoverageRows(scene::CoverageMask mask) : mask_(std::move(mask)) {}
+    explicit TextRows(scene::TextDepthParts parts) : parts_(std::move(parts)) {}
     void Row(int y, float* values) const override
     {
-        const size_t width = static_cast<size_t>(mask_.width);
-        const uint8_t* coverage = mask_.coverage.data() + static_cast<size_t>(y) * width;
-        for (size_t x = 0; x < width; ++x) values[x] = scene::PlateauDepthOf(coverage[x]);
+        const size_t width = static_cast<size_t>(parts_.mask.width);
+        const size_t first = static_cast<size_t>(y) * width;
+        for (size_t x = 0; x < width; ++x) values[x] = parts_.DepthAt(first + x);
     }
 
 private:
-    const scene::CoverageMask mask_;
+    const scene::TextDepthParts parts_;
 };
 
 }  // namespace
@@ -41,19 +41,10 @@ Status PrepareTextSource(GenerationSettings& settings, const scene::TextSource& 
 {
     // Drawn once, here, where a refusal can still be reported: every
     // opening reads the same picture, and cannot fail.
-    const int width = options.width;
-    const int height = options.height;
-    if (text.bevel <= 0) {
-        scene::CoverageMask mask;
-        if (Status drawn = scene::RenderTextCoverage(text, width, height, mask); !drawn) return drawn;
-        UseTextSourceName(settings, text);
-        scene.Add(settings.sourcePath, width, height, std::make_shared<const CoverageRows>(std::move(mask)));
-    } else {
-        auto picture = std::make_shared<scene::DepthPicture>();
-        if (Status drawn = scene::RenderTextDepth(text, width, height, *picture); !drawn) return drawn;
-        UseTextSourceName(settings, text);
-        scene.Add(settings.sourcePath, std::move(picture));
-    }
+    scene::TextDepthParts parts;
+    if (Status drawn = scene::RenderTextParts(text, options.width, options.height, parts); !drawn) return drawn;
+    UseTextSourceName(settings, text);
+    scene.Add(settings.sourcePath, options.width, options.height, std::make_shared<const TextRows>(std::move(parts)));
     if (!mappingGiven) settings.depthMapping = DefaultDepthMappingFor(settings);
     return Status::Ok();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,8 +35,22 @@ struct TextSource {
 // antialiased edge puts the ramp's foot between pixels.
 std::vector<float> DepthOfCoverage(const CoverageMask& mask, int bevel);
 
-// The depth of a pixel with no bevel: its coverage's share of the whole.
-inline float PlateauDepthOf(uint8_t coverage) { return float(coverage) / CoverageMask::kFull; }
+// What a text's depth is made of, held in its place: the coverage, a byte
+// a pixel, and with a bevel each pixel's nearest pixel the letters do not
+// wholly cover (NearestSites; -1 where there is none), four more. DepthAt
+// makes any pixel's depth as DepthOfCoverage does, so that a run can take
+// the depth row by row without holding its floats.
+struct TextDepthParts {
+    CoverageMask mask;
+    int bevel = 0;
+    std::vector<int32_t> nearest;  // empty without a bevel
+
+    // Pixel k's depth, k = y x width + x.
+    float DepthAt(size_t k) const;
+};
+
+// The parts of a mask's depth (the nearest edges found for a bevel).
+TextDepthParts PartsOfCoverage(CoverageMask mask, int bevel);
 
 // Lays the text out in its font across a width x height picture (see
 // DrawTextCoverage) and gives its depth: 0 the far plane, which every
@@ -44,10 +60,10 @@ inline float PlateauDepthOf(uint8_t coverage) { return float(coverage) / Coverag
 // refused too.
 Status RenderTextDepth(const TextSource& source, int width, int height, DepthPicture& picture);
 
-// The coverage RenderTextDepth makes its depth of, with the same
-// refusals: all a text without a bevel needs to keep, a byte a pixel
-// (PlateauDepthOf gives each pixel's depth).
-Status RenderTextCoverage(const TextSource& source, int width, int height, CoverageMask& mask);
+// The parts RenderTextDepth makes its depth of, with the same refusals:
+// what a text source holds, 1 byte a pixel without a bevel and 5 with one,
+// in place of the depth's 4.
+Status RenderTextParts(const TextSource& source, int width, int height, TextDepthParts& parts);
 
 // The refusals RenderTextDepth would give whatever the picture's size (a
 // font not found or unreadable, a text with nothing to draw), found
