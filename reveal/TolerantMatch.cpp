@@ -73,7 +73,7 @@ MIRAGEDOTS_VECTOR_CLONES void KeepRunnerUp(const int32_t* row, int index, int wi
     for (int x = 0; x < width; ++x) {
         const int32_t apart = bestIndex[x] - index;
         const bool rival = (apart > 2) | (apart < -2);
-        runnerUp[x] = rival & (row[x] < runnerUp[x]) ? row[x] : runnerUp[x];
+        runnerUp[x] = (rival & (row[x] < runnerUp[x])) ? row[x] : runnerUp[x];
     }
 }
 
