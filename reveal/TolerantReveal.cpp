@@ -136,9 +136,12 @@ Plan PlanFor(int separation, int nearest)
     plan.window.halfLength = std::clamp(separation / 20, 2, 8);
     // The sampled pass's bands were read at the profile's height.
     plan.window.halfHeight = kBandHalfHeight;
-    plan.medianLength = std::clamp(separation / 6, 1, kLongestMedian) | 1;
-    // Across lines nearly as far as along them (7 lines for a separation
-    // of 48 or more): a step's edge ragged from line to line, or a chance
+    // Along the line a median about twice the window's length (15 pixels
+    // for a separation of 60): a patch narrower than the window matches
+    // too unsurely to stand alone.
+    plan.medianLength = std::clamp(separation / 4, 1, kLongestMedian) | 1;
+    // Across lines half as far as along them (7 lines for a separation of
+    // 48 or more): a step's edge ragged from line to line, or a chance
     // match a few lines high, goes.
     plan.verticalHalfHeight = std::clamp(separation / 16, 1, kLongestVerticalHalf);
     return plan;

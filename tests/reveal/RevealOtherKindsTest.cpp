@@ -168,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StudyCase{"NoiseCylinder", examples::TextureKind::Noise, examples::SceneObject::Cylinder, false, 21},
                       StudyCase{"BlobsTorus", examples::TextureKind::Blobs, examples::SceneObject::Torus, false, 21.95},
                       StudyCase{"BlurredNoiseCylinderJpeg", examples::TextureKind::BlurredNoise, examples::SceneObject::Cylinder, true, 20.7},
-                      StudyCase{"MultiScaleTorusJpeg", examples::TextureKind::MultiScale, examples::SceneObject::Torus, true, 23}),
+                      StudyCase{"MultiScaleTorusJpeg", examples::TextureKind::MultiScale, examples::SceneObject::Torus, true, 23},
+                      StudyCase{"StripesBlobby", examples::TextureKind::Stripes, examples::SceneObject::Blobby, false, 27.6, 220},
+                      StudyCase{"BlurredNoiseBlobbyJpeg", examples::TextureKind::BlurredNoise, examples::SceneObject::Blobby, true, 28, 218}),
     [](const ::testing::TestParamInfo<StudyCase>& info) { return std::string(info.param.name); });
 
 // Our own stereogram saved as JPEG, as a user finds one on the web: its dots
