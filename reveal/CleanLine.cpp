@@ -5,10 +5,25 @@
 
 namespace miragedots {
 
+namespace {
+
+// How many of the n values from `sorted` on are below v: the place v takes
+// among them. Counted without a branch over the whole window (a few dozen
+// at most), which costs less than a search whose every step is a guess.
+size_t PlaceAmong(const float* sorted, size_t n, float v)
+{
+    size_t below = 0;
+    for (size_t i = 0; i < n; ++i) below += sorted[i] < v ? 1 : 0;
+    return below;
+}
+
+}  // namespace
+
 void MedianOfFloats(std::vector<float>& values, int length)
 {
     // The window's values are kept sorted as it slides: the leaving value
-    // taken out and the entering one put in, a few moves each.
+    // taken out and the entering one put in, the values between them moved
+    // up or down by one.
     const int width = static_cast<int>(values.size());
     const int half = std::max(length, 1) / 2;
     if (half == 0 || width == 0) return;
@@ -18,17 +33,23 @@ void MedianOfFloats(std::vector<float>& values, int length)
     int first = 0, last = -1;  // the window's span in `copy`
     for (int x = 0; x < width; ++x) {
         const int wantFirst = std::max(x - half, 0), wantLast = std::min(x + half, width - 1);
-        // Along the line's middle one value leaves as one enters: the
-        // entering one takes the leaving one's place and moves to where it
-        // belongs, a single move for the two.
+        // Along the line's middle one value leaves as one enters.
         while (last < wantLast && first < wantFirst) {
             const float leaving = copy[static_cast<size_t>(first++)];
             const float entering = copy[static_cast<size_t>(++last)];
             if (entering == leaving) continue;  // the window holds what it held
-            size_t at = static_cast<size_t>(std::lower_bound(window.begin(), window.end(), leaving) - window.begin());
-            while (at + 1 < window.size() && window[at + 1] < entering) window[at] = window[at + 1], ++at;
-            while (at > 0 && window[at - 1] > entering) window[at] = window[at - 1], --at;
-            window[at] = entering;
+            float* sorted = window.data();
+            const size_t n = window.size();
+            const size_t at = PlaceAmong(sorted, n, leaving);  // a value equal to the leaving one
+            if (entering > leaving) {
+                const size_t to = PlaceAmong(sorted, n, entering) - 1;
+                for (size_t k = at; k < to; ++k) sorted[k] = sorted[k + 1];
+                sorted[to] = entering;
+            } else {
+                const size_t to = PlaceAmong(sorted, n, entering);
+                for (size_t k = at; k > to; --k) sorted[k] = sorted[k - 1];
+                sorted[to] = entering;
+            }
         }
         while (last < wantLast) {
             const float v = copy[static_cast<size_t>(++last)];

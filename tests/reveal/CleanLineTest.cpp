@@ -184,5 +184,33 @@ TEST(VerticalMedian, IsTheMedianOfEachColumnOfTheLinesAround)
     }
 }
 
+// The median along a line against sorting each window afresh: the window
+// of `length` values around x (length / 2 either side, cut at the line's
+// ends), and of an even count the upper middle value.
+TEST(MedianOfFloats, IsTheMedianOfEachWindow)
+{
+    uint32_t seed = 11;
+    std::vector<float> noisy, plateaus;
+    for (int x = 0; x < 300; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        noisy.push_back(40.0f + static_cast<float>((seed >> 16) % 1000) / 37.0f);
+        plateaus.push_back(x % 50 < 20 ? 52.5f : static_cast<float>(60 + (seed >> 16) % 3));
+    }
+    for (const std::vector<float>& line : {noisy, plateaus, std::vector<float>{3, 1, 2}, std::vector<float>{7}}) {
+        for (const int length : {1, 2, 3, 11, 15, 22, 63}) {
+            std::vector<float> expected;
+            const int width = static_cast<int>(line.size()), half = length / 2;
+            for (int x = 0; x < width; ++x) {
+                std::vector<float> window(line.begin() + std::max(x - half, 0), line.begin() + std::min(x + half + 1, width));
+                std::sort(window.begin(), window.end());
+                expected.push_back(window[window.size() / 2]);
+            }
+            std::vector<float> medians = line;
+            MedianOfFloats(medians, length);
+            EXPECT_EQ(medians, expected) << "length " << length << ", width " << width;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace miragedots::testing
