@@ -67,15 +67,20 @@ namespace {
 
 // Where the gap [first, end) between known separations has its step from
 // the left side's to the right side's: at its start where the left side is
-// the nearer or as near (the gap is the farther right side's), else in its
-// middle. Stereograms differ at a far surface's meeting with a nearer one
-// on its right. A generator that hides from each eye what the nearer
-// surface hides from it leaves the gap to the far surface (the nearer one
-// starts at the gap's right end); one that links each pixel to a single
-// partner on its left keeps the far pairs up to the step and leaves the
-// nearer surface's first pixels unseen (it starts at the gap's left end).
-// The middle is half the gap wrong either way (an odd middle pixel, and a
-// gap of one along a slope, go to the far side). A nearer patch narrower
+// the nearer or as near (the gap is the farther right side's), else a
+// quarter of the way in. Stereograms differ at a far surface's meeting
+// with a nearer one on its right. A generator that hides from each eye
+// what the nearer surface hides from it leaves the gap to the far surface
+// (the nearer one starts at the gap's right end); one that links each
+// pixel to a single partner on its left (the commoner kind: the simple
+// programs, the published study's, ours without hidden surfaces) keeps the
+// far pairs up to the step and leaves the nearer surface's first pixels
+// unseen (it starts at the gap's left end). Three quarters of the gap go
+// to the nearer side: on the classic linking generator's cylinder and the
+// study's pictures this beat both the middle and the whole gap (which
+// over-reaches where a generator reads its depth other than halfway
+// between the eyes' pixels). A quarter rounded up goes to the far side, so
+// a gap of one along a slope stays the far side's. A nearer patch narrower
 // than the gap (a texture matching itself at a second separation, here
 // and there) is no surface to be widened: its gap stays the far side's.
 int StepInGap(const std::vector<float>& separations, int first, int end, float none)
@@ -88,7 +93,7 @@ int StepInGap(const std::vector<float>& separations, int first, int end, float n
     const float half = 0.5f * (left + right);
     int last = end;
     while (last < width && (separations[static_cast<size_t>(last)] == none || separations[static_cast<size_t>(last)] < half)) ++last;
-    return last - end >= end - first ? first + (end - first + 1) / 2 : end;
+    return last - end >= end - first ? first + (end - first + 3) / 4 : end;
 }
 
 }  // namespace

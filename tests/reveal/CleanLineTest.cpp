@@ -53,15 +53,16 @@ constexpr float kFar = 60, kNear = 40;
 // 300 - 30 on. Left of it the two leave a gap of (60 - 40) / 2 = 10 that a
 // generator hiding what each eye cannot see gives to the far surface and
 // a generator linking to the left gives to the near one (its pairs stop
-// at 200 and start anew at 210): the step is taken halfway, at 175.
+// at 200 and start anew at 210): the step is taken a quarter of the way
+// in, rounded up, at 170 + 3 = 173.
 // Right of it the two overlap, and the nearer is what is seen: the step
 // back to the far surface lies at the near pairs' last middle, 280.
-TEST(CyclopeanSeparations, PutsTheStepOntoANearerSurfaceInTheMiddleOfItsGap)
+TEST(CyclopeanSeparations, PutsTheStepOntoANearerSurfaceAQuarterIntoItsGap)
 {
     const std::vector<float> separations =
         Cleaned(LinkedLine(kWidth, [](int x) { return x >= 200 && x < 300 ? kNear : kFar; }));
     const int nearStart = FirstAt(separations, 100, kNear);
-    EXPECT_NEAR(nearStart, 175, 1);
+    EXPECT_EQ(nearStart, 173);
     const int farAgain = FirstAt(separations, nearStart, kFar);
     EXPECT_NEAR(farAgain, 280, 1);
     for (int x = 100; x < nearStart; ++x) EXPECT_EQ(separations[static_cast<size_t>(x)], kFar) << x;

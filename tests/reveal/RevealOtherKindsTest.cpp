@@ -97,9 +97,13 @@ TEST_P(ClassicCylinder, CorrelatesWithTheTrueDepth)
 
 INSTANTIATE_TEST_SUITE_P(
     Seed2, ClassicCylinder,
-    ::testing::Values(ClassicCase{"AntiAliased", ClassicKind::AntiAliased, Copy::None, 0.94},
-                      ClassicCase{"BlackWhiteJpeg", ClassicKind::BlackWhite, Copy::Jpeg85, 0.93},
-                      ClassicCase{"TexturedJpeg", ClassicKind::Textured, Copy::Jpeg85, 0.935}),
+    ::testing::Values(ClassicCase{"AntiAliased", ClassicKind::AntiAliased, Copy::None, 0.955},
+                      ClassicCase{"BlackWhiteJpeg", ClassicKind::BlackWhite, Copy::Jpeg85, 0.95},
+                      ClassicCase{"TexturedJpeg", ClassicKind::Textured, Copy::Jpeg85, 0.955},
+                      // Matched exactly: its steep sides leave strips no
+                      // pair's middle reaches, which this generator's truth
+                      // counts as cylinder.
+                      ClassicCase{"Coloured", ClassicKind::Coloured, Copy::None, 0.91}),
     [](const ::testing::TestParamInfo<ClassicCase>& info) { return std::string(info.param.name); });
 
 // Two-colour dots on a smooth hill: where no one separation holds over the
@@ -169,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StudyCase{"BlobsTorus", examples::TextureKind::Blobs, examples::SceneObject::Torus, false, 21.95},
                       StudyCase{"BlurredNoiseCylinderJpeg", examples::TextureKind::BlurredNoise, examples::SceneObject::Cylinder, true, 20.7},
                       StudyCase{"MultiScaleTorusJpeg", examples::TextureKind::MultiScale, examples::SceneObject::Torus, true, 23},
-                      StudyCase{"StripesBlobby", examples::TextureKind::Stripes, examples::SceneObject::Blobby, false, 27.6, 220},
+                      StudyCase{"StripesBlobby", examples::TextureKind::Stripes, examples::SceneObject::Blobby, false, 27.1, 220},
                       StudyCase{"BlurredNoiseBlobbyJpeg", examples::TextureKind::BlurredNoise, examples::SceneObject::Blobby, true, 28, 218}),
     [](const ::testing::TestParamInfo<StudyCase>& info) { return std::string(info.param.name); });
 
