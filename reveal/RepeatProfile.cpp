@@ -159,6 +159,50 @@ void RepeatProfile::WeighLine(const uint8_t* const* rows, int rowCount, int cent
     }
 }
 
+template <typename Chained>
+int RepeatProfile::FarthestDip(int best, int limit, const Chained& chained) const
+{
+    // The line ends lie on the far plane, so the lines differ clearly less
+    // at its separation than at others, however few pixels an object
+    // leaves it; where it falls halfway between whole pixels (65.4 pixels
+    // in a resized picture) few pixels repeat at either whole shift, and
+    // the tally misses it. The lines' differences at every half pixel from
+    // the repeat found on, each against the median of those at the same
+    // half (taken between pixels, a difference is smoothed), show it.
+    if (limit < best + 2) return best;
+    const int firstHalf = 2 * best - 1;  // shifts in half pixels
+    std::vector<double> values;
+    for (int half = firstHalf; half <= 2 * limit; ++half) values.push_back(DifferenceAt(half / 2.0));
+    double base[2];
+    for (int phase = 0; phase < 2; ++phase) {
+        std::vector<double> same;
+        for (size_t i = static_cast<size_t>(phase); i < values.size(); i += 2) same.push_back(values[i]);
+        std::nth_element(same.begin(), same.begin() + static_cast<std::ptrdiff_t>(same.size() / 2), same.end());
+        base[phase] = std::max(same[same.size() / 2], 1e-9);
+    }
+    const auto ratio = [&](int half) {
+        const double value = half >= firstHalf ? values[static_cast<size_t>(half - firstHalf)] : DifferenceAt(half / 2.0);
+        return value / base[(half - firstHalf) & 1];
+    };
+    const double atBest = std::min({ratio(2 * best - 1), ratio(2 * best), ratio(2 * best + 1)});
+    double deepest = 2;
+    int at = 0;
+    for (int half = 2 * best + 2; half <= 2 * limit; ++half) {
+        if (ratio(half) < deepest) deepest = ratio(half), at = half;
+    }
+    // The dip must be clear, and clearly deeper than at the repeat found
+    // (the far plane of a resized picture: 0.66 of the median, the repeat
+    // found, an object's, 0.96; in the study's other pictures the deepest
+    // dip beyond the far plane lies at 0.73 or above, and above the far
+    // plane's own), and no separation's double or chain of two.
+    if (deepest > kMostDipRatio || deepest > atBest - kLeastDipMargin) return best;
+    if (at / 4 >= kLeastTolerantShift && ratio(at / 2) < 1 - kLeastDipMargin) return best;
+    const int lower = at / 2, upper = (at + 1) / 2;
+    const int whole = ratio(2 * lower) <= ratio(2 * upper) ? lower : upper;
+    if (whole > limit || chained(whole)) return best;
+    return whole;
+}
+
 RepeatProfile::Finding RepeatProfile::Find() const
 {
     Finding finding;
@@ -200,6 +244,7 @@ RepeatProfile::Finding RepeatProfile::Find() const
     // crowd around its separations.
     const double mean = static_cast<double>(repeating_) / (largest_ - kLeastTolerantShift + 1);
     if (static_cast<double>(repeats_[static_cast<size_t>(common)]) < kLeastRepeatPeak * mean) return finding;
+    best = FarthestDip(best, std::min(largest_, common * 3 / 2), chained);
     // Where the far plane's repeat falls between whole pixels its double
     // may lie on one (56.5 pixels, 113), and every pixel take the double:
     // a whole fraction of the repeat that the lines repeat at as well, taken

@@ -57,6 +57,11 @@ private:
     // The mean colour difference of the kept lines at a shift, taken
     // between pixels.
     double DifferenceAt(double shift) const;
+    // The far plane's separation beyond `best` (up to `limit`) where the
+    // lines' differences dip clearly there, else best.
+    // `chained(s)`: whether s is a chain of two repeats of the tally.
+    template <typename Chained>
+    int FarthestDip(int best, int limit, const Chained& chained) const;
 
     int width_;
     int largest_;
@@ -81,6 +86,11 @@ inline constexpr int kLeastProfiledRepeat = 3 * kLeastTolerantShift;
 inline constexpr double kLeastCrowdShare = 0.02;
 inline constexpr double kLeastRepeatPeak = 4.0;
 inline constexpr double kLeastNearShare = 0.003;
+// The lines' differences at the far plane beyond the repeat found: at most
+// this share of the median of those around, and this much less than at the
+// repeat found.
+inline constexpr double kMostDipRatio = 0.8;
+inline constexpr double kLeastDipMargin = 0.15;
 
 // The tolerant search's range for a repeat: from a little over half of it
 // (no separation's double then lies in the range) to a little beyond it.

@@ -174,7 +174,17 @@ INSTANTIATE_TEST_SUITE_P(
                       StudyCase{"BlurredNoiseCylinderJpeg", examples::TextureKind::BlurredNoise, examples::SceneObject::Cylinder, true, 20.7},
                       StudyCase{"MultiScaleTorusJpeg", examples::TextureKind::MultiScale, examples::SceneObject::Torus, true, 23},
                       StudyCase{"StripesBlobby", examples::TextureKind::Stripes, examples::SceneObject::Blobby, false, 27.1, 220},
-                      StudyCase{"BlurredNoiseBlobbyJpeg", examples::TextureKind::BlurredNoise, examples::SceneObject::Blobby, true, 28, 218}),
+                      StudyCase{"BlurredNoiseBlobbyJpeg", examples::TextureKind::BlurredNoise, examples::SceneObject::Blobby, true, 28, 218},
+                      // A sphere over most of the lines and the far plane's
+                      // repeat halfway between whole pixels (65.4 pixels), so
+                      // that few pixels repeat at either whole shift: the
+                      // sphere's separations were taken for the far plane,
+                      // the background came back as noise (9 dB).
+                      StudyCase{"NoiseSphereFarPlaneBetweenPixels", examples::TextureKind::Noise, examples::SceneObject::Sphere, false, 26.5, 230},
+                      StudyCase{"NoiseSphereFarPlaneBetweenPixelsJpeg", examples::TextureKind::Noise, examples::SceneObject::Sphere, true, 25.5, 230},
+                      // The JPEG copy's far plane (51.3 pixels) repeats at
+                      // 51 for too few pixels to count beside the sphere's.
+                      StudyCase{"NoiseSphereFewFarRepeatsJpeg", examples::TextureKind::Noise, examples::SceneObject::Sphere, true, 27.5, 425}),
     [](const ::testing::TestParamInfo<StudyCase>& info) { return std::string(info.param.name); });
 
 // Our own stereogram saved as JPEG, as a user finds one on the web: its dots
