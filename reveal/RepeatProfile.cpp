@@ -184,19 +184,26 @@ int RepeatProfile::FarthestDip(int best, int limit, const Chained& chained) cons
         const double value = half >= firstHalf ? values[static_cast<size_t>(half - firstHalf)] : DifferenceAt(half / 2.0);
         return value / base[(half - firstHalf) & 1];
     };
-    const double atBest = std::min({ratio(2 * best - 1), ratio(2 * best), ratio(2 * best + 1)});
+    // Past the dip of the repeat found (a smooth texture's dips are broad)
+    // the lines must differ about as much as at an unrelated shift again
+    // before another dip counts.
+    int rise = 2 * best + 1;
+    while (rise <= 2 * limit && ratio(rise) < kLeastDipRise) ++rise;
     double deepest = 2;
     int at = 0;
-    for (int half = 2 * best + 2; half <= 2 * limit; ++half) {
+    for (int half = rise; half <= 2 * limit; ++half) {
         if (ratio(half) < deepest) deepest = ratio(half), at = half;
     }
-    // The dip must be clear, and clearly deeper than at the repeat found
-    // (the far plane of a resized picture: 0.66 of the median, the repeat
-    // found, an object's, 0.96; in the study's other pictures the deepest
-    // dip beyond the far plane lies at 0.73 or above, and above the far
-    // plane's own), and no separation's double or chain of two.
-    if (deepest > kMostDipRatio || deepest > atBest - kLeastDipMargin) return best;
-    if (at / 4 >= kLeastTolerantShift && ratio(at / 2) < 1 - kLeastDipMargin) return best;
+    // The dip must be clear (the far plane of a resized picture beside a
+    // sphere's repeat: 0.67 to 0.72 of the median; a wide box's far plane
+    // in a JPEG copy, whose pixels take the far plane's double: 0.49; in
+    // the study's other pictures the deepest dip past the repeat found's
+    // lies at 0.77 or above, a sphere's separations' doubles), and no
+    // separation's double (the lines dip at its half too: those doubles'
+    // halves 0.70 to 0.82 of the median, the far planes' 1.0 to 1.06) or
+    // chain of two repeats of the tally.
+    if (at == 0 || deepest > kMostDipRatio) return best;
+    if (at / 4 >= kLeastTolerantShift && ratio(at / 2) < kLeastHalfRatio) return best;
     const int lower = at / 2, upper = (at + 1) / 2;
     const int whole = ratio(2 * lower) <= ratio(2 * upper) ? lower : upper;
     if (whole > limit || chained(whole)) return best;

@@ -86,11 +86,13 @@ inline constexpr int kLeastProfiledRepeat = 3 * kLeastTolerantShift;
 inline constexpr double kLeastCrowdShare = 0.02;
 inline constexpr double kLeastRepeatPeak = 4.0;
 inline constexpr double kLeastNearShare = 0.003;
-// The lines' differences at the far plane beyond the repeat found: at most
-// this share of the median of those around, and this much less than at the
-// repeat found.
-inline constexpr double kMostDipRatio = 0.8;
-inline constexpr double kLeastDipMargin = 0.15;
+// The lines' differences, against the median of those around: a dip
+// beyond the repeat found, at most kMostDipRatio, counts once they have
+// risen to kLeastDipRise past the repeat's own; at half the dip's shift at
+// least kLeastHalfRatio, or the dip is a separation's double.
+inline constexpr double kMostDipRatio = 0.75;
+inline constexpr double kLeastDipRise = 0.9;
+inline constexpr double kLeastHalfRatio = 0.85;
 
 // The tolerant search's range for a repeat: from a little over half of it
 // (no separation's double then lies in the range) to a little beyond it.
