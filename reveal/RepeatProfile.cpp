@@ -63,6 +63,28 @@ double RepeatProfile::DifferenceAt(double shift) const
     return count == 0 ? 0.0 : sum / static_cast<double>(count);
 }
 
+double RepeatProfile::EndsDifferenceAt(double shift) const
+{
+    // As DifferenceAt, over each kept line's first and last few pixels,
+    // each with the point `shift` inwards of it.
+    const int whole = static_cast<int>(std::floor(shift));
+    const double part = shift - whole;
+    const int span = std::clamp(width_ / kEndsShare, 1, width_);
+    if (whole + 1 >= width_) return 0.0;
+    double sum = 0;
+    long long count = 0;
+    const auto at = [](const std::vector<uint8_t>& line, int x, int c) { return static_cast<double>(line[static_cast<size_t>(3 * x + c)]); };
+    for (const std::vector<uint8_t>& line : kept_) {
+        for (int x = 0; x < span && x + whole + 1 < width_; ++x)
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(at(line, x, c) - (at(line, x + whole, c) * (1 - part) + at(line, x + whole + 1, c) * part)), ++count;
+        for (int x = std::max(width_ - span, whole + 1); x < width_; ++x)
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(at(line, x, c) - (at(line, x - whole, c) * (1 - part) + at(line, x - whole - 1, c) * part)), ++count;
+    }
+    return count == 0 ? 0.0 : sum / static_cast<double>(count);
+}
+
 void RepeatProfile::Merge(const RepeatProfile& other)
 {
     kept_.insert(kept_.end(), other.kept_.begin(), other.kept_.end());
@@ -243,9 +265,20 @@ RepeatProfile::Finding RepeatProfile::Find() const
             if (shared(a) && (shared(s - a - 1) || shared(s - a) || shared(s - a + 1))) return true;
         return false;
     };
+    // Past 1.5 times the commonest repeat, and where a repeat seems a chain
+    // of two, the line ends tell: they lie on the far plane, and repeat at
+    // its separation far better than at the commonest's where that is a
+    // nearer surface's (a wide box at half the far plane's separation, 30
+    // pixels for 60: the far plane seems the box's double).
+    const double endsAtCommon = EndsDifferenceAt(common);
+    const auto endsRepeat = [&](int s) {
+        return std::min({EndsDifferenceAt(s - 0.5), EndsDifferenceAt(s), EndsDifferenceAt(s + 0.5)}) < kMostEndsRatio * endsAtCommon;
+    };
     int best = common;
-    for (int s = std::min(largest_, common * 3 / 2); s > common; --s) {
-        if (shared(s) && !chained(s)) { best = s; break; }
+    for (int s = std::min(largest_, 2 * common - 1); s > common; --s) {
+        if (!shared(s)) continue;
+        if (s <= common * 3 / 2 && !chained(s)) { best = s; break; }
+        if (endsRepeat(s)) { best = s; break; }
     }
     // Noise spreads its chance repeats over every shift; a stereogram's
     // crowd around its separations.
@@ -262,14 +295,20 @@ RepeatProfile::Finding RepeatProfile::Find() const
     // alike. At the fraction, since where an object covers most of the
     // lines few of their pixels repeat at the far plane's double (a noise
     // picture's JPEG copy at 56.5 pixels: 0.59 of the differences at 0.6
-    // times the double, 0.76 at the double).
+    // times the double, 0.76 at the double). And only where the line ends,
+    // on the far plane, repeat clearly at the fraction too: a box at half
+    // the far plane's separation (30 pixels for 59) over most of the lines
+    // repeats there as well as the lines do at the far plane, the line
+    // ends not (85, as at an unrelated shift, against 28 at the far plane).
     const double atBest = DifferenceAt(best), elsewhere = DifferenceAt(0.6 * best);
+    const double endsElsewhere = EndsDifferenceAt(0.6 * best);
     for (int k = 3; k >= 2; --k) {
         const double fraction = static_cast<double>(best) / k;
         if (fraction < kLeastProfiledRepeat) continue;
         const double atFraction = DifferenceAt(fraction);
         const bool clear = std::min(atBest, atFraction) < 0.7 * elsewhere;
-        if (clear && atFraction <= 1.25 * atBest + 1.0) {
+        const bool ends = EndsDifferenceAt(fraction) < 0.7 * endsElsewhere;
+        if (clear && ends && atFraction <= 1.25 * atBest + 1.0) {
             best = static_cast<int>(std::lround(fraction));
             break;
         }

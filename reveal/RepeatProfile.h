@@ -57,6 +57,9 @@ private:
     // The mean colour difference of the kept lines at a shift, taken
     // between pixels.
     double DifferenceAt(double shift) const;
+    // The same over each line's first and last width / kEndsShare pixels,
+    // each with the point `shift` inwards of it.
+    double EndsDifferenceAt(double shift) const;
     // The far plane's separation beyond `best` (up to `limit`) where the
     // lines' differences dip clearly there, else best.
     // `chained(s)`: whether s is a chain of two repeats of the tally.
@@ -93,6 +96,10 @@ inline constexpr double kLeastNearShare = 0.003;
 inline constexpr double kMostDipRatio = 0.75;
 inline constexpr double kLeastDipRise = 0.9;
 inline constexpr double kLeastHalfRatio = 0.85;
+// The line ends: the far plane where they differ at most kMostEndsRatio as
+// much as at the commonest repeat.
+inline constexpr int kEndsShare = 16;
+inline constexpr double kMostEndsRatio = 0.7;
 
 // The tolerant search's range for a repeat: from a little over half of it
 // (no separation's double then lies in the range) to a little beyond it.

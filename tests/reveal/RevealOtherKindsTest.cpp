@@ -233,8 +233,7 @@ TEST(TolerantReveal, OurOwnNearestBoxSavedAsJpegStaysWhole)
     for (int y = 40; y < 160; ++y)
         for (int x = 150; x < 270; ++x) box.levels[static_cast<size_t>(y) * 400 + static_cast<size_t>(x)] = 255;
     const RgbPicture own = OwnStereogram(box, settings);
-    // At quality 75 the profile takes the box for the far plane: not yet.
-    for (const int quality : {85, 95}) {
+    for (const int quality : {75, 85, 95}) {
         const RgbImage copy = examples::JpegCopy(RgbImage{own.width, own.height, own.rgb}, quality);
         RevealSummary summary;
         const LevelPicture revealed = Reveal(AsPicture(copy), RevealRequest{}, &summary);

@@ -2,6 +2,7 @@
 
 #include "io/MemoryFile.h"
 #include "job/GenerateStereogram.h"
+#include "job/SourceKinds.h"
 #include "reveal/StereogramFile.h"
 #include "testkit/LossyCopies.h"
 #include "tests/support/Recorders.h"
@@ -15,13 +16,25 @@ constexpr int kBoxTop = 40, kBoxBottom = 160;
 
 }  // namespace
 
-RgbPicture StereogramOfRun(const examples::DepthMapCanvas& depth)
+RgbPicture StereogramOfRun(const examples::DepthMapCanvas& depth, bool greySource)
 {
     MemoryFileSystem files;
-    files.Put("depth.bmp", depth.ToBmp());
     ProgramState state;
-    state.settings.sourcePath = "depth.bmp";
     state.settings.destinationPath = "stereogram.bmp";
+    if (greySource) {
+        const std::string header = "P5 " + std::to_string(depth.width()) + " " + std::to_string(depth.height()) + " 255\n";
+        std::vector<uint8_t> pgm(header.begin(), header.end());
+        for (int y = 0; y < depth.height(); ++y)
+            for (int x = 0; x < depth.width(); ++x) pgm.push_back(static_cast<uint8_t>(17 * depth.At(x, y)));
+        files.Put("depth.pgm", pgm);
+        state.settings.sourcePath = "depth.pgm";
+        state.settings.outputStyle = OutputStyle::RandomColorRds;
+        SetSourceKinds(state.settings, files);
+        state.settings.depthMapping = DefaultDepthMappingFor(state.settings);
+    } else {
+        files.Put("depth.bmp", depth.ToBmp());
+        state.settings.sourcePath = "depth.bmp";
+    }
     RecordingMessages messages;
     RecordingProgress progress;
     JobEnvironment environment{files, messages, progress};
@@ -38,15 +51,16 @@ RgbPicture StereogramOfRun(const examples::DepthMapCanvas& depth)
 
 std::string NameOf(const BoxCopy& box)
 {
-    return "Box" + std::to_string(box.width) + "Level" + std::to_string(box.level) + "Q" + std::to_string(box.quality);
+    return std::string(box.greySource ? "Grey" : "") + "Box" + std::to_string(box.width) + "Level" + std::to_string(box.level) + "Q" +
+           std::to_string(box.quality);
 }
 
-std::vector<BoxCopy> BoxSweep()
+std::vector<BoxCopy> BoxSweep(bool greySource)
 {
     std::vector<BoxCopy> sweep;
     for (const int width : {80, 140, 200, 260, 320})
         for (const int level : {3, 5, 7, 9, 12, 15})
-            for (const int quality : {75, 85, 95}) sweep.push_back(BoxCopy{width, level, quality});
+            for (const int quality : {75, 85, 95}) sweep.push_back(BoxCopy{width, level, quality, greySource});
     return sweep;
 }
 
@@ -55,7 +69,7 @@ BoxOutcome RevealBoxCopy(const BoxCopy& box)
     examples::DepthMapCanvas depth(kWidth, kHeight);
     const int left = (kWidth - box.width) / 2;
     depth.FillRect(left, kBoxTop, left + box.width, kBoxBottom, box.level);
-    const RgbPicture own = StereogramOfRun(depth);
+    const RgbPicture own = StereogramOfRun(depth, box.greySource);
     BoxOutcome outcome;
     if (own.width == 0) return outcome;
     const examples::RgbImage copy = examples::JpegCopy(examples::RgbImage{own.width, own.height, own.rgb}, box.quality);
