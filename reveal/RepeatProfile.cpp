@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <cstdlib>
 
 #include "engine/GenerationSettings.h"
@@ -232,6 +233,34 @@ int RepeatProfile::FarthestDip(int best, int limit, const Chained& chained) cons
     return whole;
 }
 
+// At quality 60 our own dots at 59 pixels: 8611 pixels take 472, 721 take
+// 59 (and 58, 60); a share of one in sixteen keeps them.
+constexpr long long kLeastBlockGridShare = 16;
+
+int RepeatProfile::BelowTheBlockGrid(int common) const
+{
+    // A JPEG copy compresses its 8 by 8 blocks alike where their dots are
+    // alike. At the least multiple of the pattern's repeat r that is a
+    // multiple of 8 too (8 r for an odd r, 4 r for r = 2 mod 4) the blocks
+    // line up, and a copy at quality 75 or below repeats there more nearly
+    // than at r itself: most of its pixels take that multiple (our own
+    // black-and-white dots at 59 pixels: 3514 of 7000 at 472, 2262 at 59).
+    // The repeat is the pattern's where a share of the pixels take it. A
+    // multiple of two is left alone: a nearer surface at half the far
+    // plane's separation is common, and its double is the far plane.
+    if (common % 8 != 0) return common;
+    const long long atCommon = repeats_[static_cast<size_t>(common)];
+    for (const int k : {4, 8}) {
+        if (common % k != 0) continue;
+        const int repeat = common / k;
+        if (repeat < kLeastProfiledRepeat || std::gcd(repeat, 8) != 8 / k) continue;
+        long long around = 0;
+        for (int s = std::max(repeat - 1, kLeastTolerantShift); s <= repeat + 1; ++s) around += repeats_[static_cast<size_t>(s)];
+        if (around * kLeastBlockGridShare >= atCommon) return repeat;
+    }
+    return common;
+}
+
 RepeatProfile::Finding RepeatProfile::Find() const
 {
     Finding finding;
@@ -243,6 +272,7 @@ RepeatProfile::Finding RepeatProfile::Find() const
     int common = kLeastTolerantShift;
     for (int s = kLeastTolerantShift; s <= largest_; ++s)
         if (repeats_[static_cast<size_t>(s)] > repeats_[static_cast<size_t>(common)]) common = s;
+    common = BelowTheBlockGrid(common);
     // A stereogram's repeats crowd around its separations: the commonest
     // and the shifts either side of it hold a share of all the weighed
     // pixels, however few repeat in all (a JPEG copy of a noise picture

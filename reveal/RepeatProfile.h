@@ -65,6 +65,9 @@ private:
     // `chained(s)`: whether s is a chain of two repeats of the tally.
     template <typename Chained>
     int FarthestDip(int best, int limit, const Chained& chained) const;
+    // `common`, or the repeat whose least multiple on JPEG's block grid
+    // (a multiple of 8) it is, where a share of the pixels take that repeat.
+    int BelowTheBlockGrid(int common) const;
 
     int width_;
     int largest_;

@@ -287,6 +287,38 @@ TEST(TolerantReveal, OurOwnWideBoxSavedAsJpegKeepsItsFarPlane)
     }
 }
 
+// A JPEG copy at quality 75 or below compresses its 8 by 8 blocks alike
+// where their dots are alike, so it repeats most nearly at the least
+// multiple of the far plane's separation that is a multiple of 8 too (472
+// for 59): most pixels took that for their repeat, and the picture was
+// searched over a range of its own (before: separations 120 to 236, the
+// box lost in a map of the multiples). Our own black-and-white dots at the
+// default settings for a PGM or PNG source, 1024 pixels wide so that the
+// multiple lies among the shifts weighed.
+TEST(TolerantReveal, OurOwnPictureSavedAsCoarseJpegKeepsItsRepeat)
+{
+    GenerationSettings settings;
+    settings.depthMapping = DepthMapping::MaximizeQuality;  // a PNG or PGM source's, diverging
+    LevelPicture box{1024, 160, std::vector<uint8_t>(1024 * 160, 0)};
+    for (int y = 40; y < 120; ++y)
+        for (int x = 300; x < 700; ++x) box.levels[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)] = 255;
+    const RgbPicture own = OwnStereogram(box, settings);
+    for (const int quality : {60, 75}) {
+        const RgbImage copy = examples::JpegCopy(RgbImage{own.width, own.height, own.rgb}, quality);
+        RevealSummary summary;
+        const LevelPicture revealed = Reveal(AsPicture(copy), RevealRequest{}, &summary);
+        ASSERT_TRUE(summary.patternFound);
+        std::printf("[ figures  ] own box as JPEG q%d: separations %d to %d\n", quality, summary.smallestSeparation,
+                    summary.largestSeparation);
+        EXPECT_EQ(summary.largestSeparation, settings.patternWidth) << quality;
+        EXPECT_NEAR(summary.smallestSeparation, settings.patternWidth / 2, 1) << quality;
+        int near = 0, inside = 0;
+        for (int y = 60; y < 100; ++y)
+            for (int x = 400; x < 600; ++x) near += revealed.At(x, y) >= 192, ++inside;
+        EXPECT_GE(near * 100, inside * 95) << quality;
+    }
+}
+
 // Matching between whole pixels leaves a smooth slope as a few terraces,
 // one level per separation; the parabola through the costs gives the
 // levels between them.
