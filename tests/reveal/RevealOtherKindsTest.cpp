@@ -37,19 +37,27 @@ struct ClassicCase {
 
 class ClassicKinds : public ::testing::TestWithParam<ClassicCase> {};
 
-TEST_P(ClassicKinds, CorrelateWithTheTrueDepth)
+// The classic generator's picture of `depth` in the case's kind and copy,
+// revealed without options: its correlation with the depth past the first
+// pattern width, or -1 where no pattern was found.
+double ClassicCorrelation(const DepthImage& depth, const ClassicCase& c, unsigned seed)
 {
-    const ClassicCase& c = GetParam();
-    const DepthImage depth = examples::SmoothHill(320, 160);
     examples::ClassicOptions options;
     options.kind = c.kind;
+    options.seed = seed;
     RgbImage picture = examples::ClassicLinking(depth, options);
     if (c.copy == Copy::Jpeg85) picture = examples::JpegCopy(picture, 85);
     if (c.copy == Copy::Webp85) picture = examples::WebpCopy(picture, 85);
     RevealSummary summary;
     const LevelPicture revealed = Reveal(AsPicture(picture), RevealRequest{}, &summary);
-    ASSERT_TRUE(summary.patternFound);
-    const double r = examples::DepthCorrelation(depth, revealed.levels, options.farWidth);
+    if (!summary.patternFound) return -1;
+    return examples::DepthCorrelation(depth, revealed.levels, options.farWidth);
+}
+
+TEST_P(ClassicKinds, CorrelateWithTheTrueDepth)
+{
+    const ClassicCase& c = GetParam();
+    const double r = ClassicCorrelation(examples::SmoothHill(320, 160), c, examples::ClassicOptions{}.seed);
     std::printf("[ figures  ] classic %-22s Pearson %.3f\n", c.name, r);
     EXPECT_GE(r, c.floor);
 }
@@ -80,17 +88,7 @@ class ClassicCylinder : public ::testing::TestWithParam<ClassicCase> {};
 TEST_P(ClassicCylinder, CorrelatesWithTheTrueDepth)
 {
     const ClassicCase& c = GetParam();
-    const DepthImage depth = examples::RenderObject(examples::SceneObject::Cylinder, 320, 200, 2);
-    examples::ClassicOptions options;
-    options.kind = c.kind;
-    options.seed = 2;
-    RgbImage picture = examples::ClassicLinking(depth, options);
-    if (c.copy == Copy::Jpeg85) picture = examples::JpegCopy(picture, 85);
-    if (c.copy == Copy::Webp85) picture = examples::WebpCopy(picture, 85);
-    RevealSummary summary;
-    const LevelPicture revealed = Reveal(AsPicture(picture), RevealRequest{}, &summary);
-    ASSERT_TRUE(summary.patternFound);
-    const double r = examples::DepthCorrelation(depth, revealed.levels, options.farWidth);
+    const double r = ClassicCorrelation(examples::RenderObject(examples::SceneObject::Cylinder, 320, 200, 2), c, 2);
     std::printf("[ figures  ] classic cylinder %-13s Pearson %.3f\n", c.name, r);
     EXPECT_GE(r, c.floor);
 }
