@@ -97,12 +97,11 @@ Status ReadTargaBackgroundHeader(ByteFile& file, BackgroundImageInfo& info)
     const int height = header.height;
     const uint8_t type = header.imageType;
     const int depth = header.pixelDepth;
-    const bool knownType =
-        type == targa::kColorMappedImage || type == targa::kTrueColorImage || type == targa::kGreyImage;
+    const bool knownType = targa::IsUncompressedType(type);
     // Whatever is not a BMP or PNG is read as a Targa header: a file of none
     // of the picture types (a text, a JPEG) fails on its made-up size or
     // type, and the line under the message says what it is.
-    const bool targaType = knownType || (type >= 9 && type <= 11);
+    const bool targaType = targa::IsTargaType(type);
     const auto named = [&](const Status& failure) { return targaType ? failure : failure.Because(messages::kNotAPictureWeRead); };
     if (Status size = CheckSize(width, height); !size) return named(size);
 

@@ -52,6 +52,16 @@ inline constexpr uint8_t kColorMappedImage = 1;
 inline constexpr uint8_t kTrueColorImage = 2;
 inline constexpr uint8_t kGreyImage = 3;
 
+// The uncompressed types this program reads.
+inline constexpr bool IsUncompressedType(uint8_t type)
+{
+    return type == kColorMappedImage || type == kTrueColorImage || type == kGreyImage;
+}
+// A Targa type at all: those, or their run-length encoded forms (9 to 11).
+// What is neither is most likely no Targa file (a text, a JPEG), read as a
+// Targa header only because it is none of the other kinds.
+inline constexpr bool IsTargaType(uint8_t type) { return IsUncompressedType(type) || (type >= 9 && type <= 11); }
+
 // A colour-mapped source's pixel is one byte, so no more entries can be
 // addressed.
 inline constexpr int kMaxColorMapEntries = 256;

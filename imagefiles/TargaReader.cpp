@@ -44,12 +44,11 @@ Status ReadTargaHeader(ByteFile& file, SourceImageInfo& info)
     info.width = header.width;
     info.height = header.height;
     const uint8_t imageType = header.imageType;
-    const bool knownType =
-        imageType == targa::kColorMappedImage || imageType == targa::kTrueColorImage || imageType == targa::kGreyImage;
+    const bool knownType = targa::IsUncompressedType(imageType);
     // Whatever is not one of the other kinds is read as a Targa header: a
     // file of none of the picture types (a text) fails on its made-up size
     // or type, and the line under the message says what it is.
-    const bool targaType = knownType || (imageType >= 9 && imageType <= 11);
+    const bool targaType = targa::IsTargaType(imageType);
     if (header.width > kMaxSourceWidth || header.height > kMaxSourceHeight) {
         const Status tooLarge = ImageTooLarge(messages::kTargaTooLarge);
         return targaType ? tooLarge : tooLarge.Because(messages::kNotAPictureWeRead);
