@@ -158,11 +158,9 @@ void PreviewView::checkScale()
     const double before = drawnScale_;
     drawnScale_ = now;
     if (now == before || (now >= 1.0 && before >= 1.0)) return;
-    const QImage other = other_;
     bands_.clear();
-    if (!other.isNull()) {
-        other_ = other;
-        bands_[0] = AsDrawn(0, other);
+    if (!other_.isNull()) {
+        bands_[0] = AsDrawn(0, other_);
     } else {
         emit rowsDropped();
     }
@@ -173,32 +171,35 @@ void PreviewView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const QRect exposed = event->rect();
-    painter.fillRect(exposed, palette().color(QPalette::Dark));
     if (!message_.isEmpty()) {
         painter.fillRect(exposed, palette().color(QPalette::Window));
         painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
         painter.drawText(viewport()->rect().adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap, message_);
         return;
     }
+    painter.fillRect(exposed, palette().color(QPalette::Dark));
     const double s = scale();
     const int h = horizontalScrollBar()->value();
     const int v = verticalScrollBar()->value();
-    for (const auto& [firstRow, band] : bands_) {
-        if (s < 1.0) {
+    if (s < 1.0) {
+        for (const auto& [firstRow, band] : bands_) {
             const QPoint at(-h, static_cast<int>(std::lround(firstRow * s)) - v);
             const QRect target = QRect(at, band.size()).intersected(exposed);
             if (!target.isEmpty()) painter.drawImage(target, band, target.translated(-at));
-            continue;
         }
-        // The band's pixels that meet the exposed rectangle, each drawn as
-        // an s x s square.
-        const QRectF inPicture((exposed.left() + h) / s, (exposed.top() + v) / s, exposed.width() / s + 1,
-                               exposed.height() / s + 1);
-        const QRect source = QRect(QPoint(static_cast<int>(std::floor(inPicture.left())),
-                                          static_cast<int>(std::floor(inPicture.top())) - firstRow),
-                                   QPoint(static_cast<int>(std::ceil(inPicture.right())),
-                                          static_cast<int>(std::ceil(inPicture.bottom())) - firstRow))
-                                 .intersected(band.rect());
+        return;
+    }
+    // The picture's pixels that meet the exposed rectangle, the same for
+    // every band; each band draws those it holds as s x s squares.
+    const QRectF inPicture((exposed.left() + h) / s, (exposed.top() + v) / s, exposed.width() / s + 1,
+                           exposed.height() / s + 1);
+    const QPoint exposedFirst(static_cast<int>(std::floor(inPicture.left())),
+                              static_cast<int>(std::floor(inPicture.top())));
+    const QPoint exposedLast(static_cast<int>(std::ceil(inPicture.right())),
+                             static_cast<int>(std::ceil(inPicture.bottom())));
+    for (const auto& [firstRow, band] : bands_) {
+        const QPoint inBand(0, firstRow);
+        const QRect source = QRect(exposedFirst - inBand, exposedLast - inBand).intersected(band.rect());
         if (source.isEmpty()) continue;
         const QRectF target(source.left() * s - h, (source.top() + firstRow) * s - v, source.width() * s,
                             source.height() * s);

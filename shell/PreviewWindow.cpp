@@ -49,8 +49,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(renderer_, &PreviewRenderer::refused, this, &PreviewWindow::takeRefusal);
     connect(view_, &PreviewView::viewMoved, this, &PreviewWindow::requestMissingRows);
     connect(view_, &PreviewView::rowsDropped, this, [this] {
-        std::fill(bandsMade_.begin(), bandsMade_.end(), false);
-        askedFirst_ = askedEnd_ = 0;
+        forgetBandsMade();
         requestMissingRows();
     });
 }
@@ -153,8 +152,7 @@ void PreviewWindow::restart()
         setWindowTitle(QString::fromLatin1(kTitle));
         view_->dropRows();
     }
-    std::fill(bandsMade_.begin(), bandsMade_.end(), false);
-    askedFirst_ = askedEnd_ = 0;
+    forgetBandsMade();
     columnsAsked_ = view_->columnsWanted();
     refusal_ = PreviewStateOf(*state_, previewed_);
     if (!refusal_ && previewed_.settings.sourcePath.empty())
@@ -177,6 +175,13 @@ void PreviewWindow::restart()
     requestMissingRows();
 }
 
+// Every band is to be made again, and nothing is being made.
+void PreviewWindow::forgetBandsMade()
+{
+    std::fill(bandsMade_.begin(), bandsMade_.end(), false);
+    askedFirst_ = askedEnd_ = 0;
+}
+
 // Made for the current state and view, and still held by the view (which
 // lets bands far from it go).
 bool PreviewWindow::made(int band) const
@@ -192,8 +197,7 @@ void PreviewWindow::requestMissingRows()
     const int columns = view_->columnsWanted();
     if (columnsAsked_ != 0 && (columns == 0 || columns > columnsAsked_)) {
         columnsAsked_ = columns;
-        std::fill(bandsMade_.begin(), bandsMade_.end(), false);
-        askedFirst_ = askedEnd_ = 0;
+        forgetBandsMade();
     }
     const auto [first, last] = view_->rowsWanted();
     int missingFirst = -1, missingEnd = -1;

@@ -74,6 +74,7 @@ private:
     void chooseZoom(int percent);
     void stepZoom(int direction);
     bool made(int band) const;
+    void forgetBandsMade();
 
     PreviewView* view_ = nullptr;
     PreviewRenderer* renderer_ = nullptr;
