@@ -3,11 +3,9 @@
 #include <array>
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 #include "shell/DialogGeometry.h"
 #include "shell/DialogSetup.h"
@@ -61,8 +59,7 @@ void AboutBox::closeEvent(QCloseEvent* event)
 void AboutBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(CentredOnScreen(screen->geometry(), frameGeometry().size()));
+    CentreOnPrimaryScreen(*this);
 }
 
 void AboutBox::paintEvent(QPaintEvent*)

@@ -1,8 +1,10 @@
 #include "shell/DialogSetup.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 
 #include "shell/DialogGeometry.h"
@@ -25,6 +27,12 @@ void SetUpFixedDialog(QDialog& dialog, const QString& title, QSize clientSize)
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     dialog.setPalette(palette);
     dialog.setAutoFillBackground(true);
+}
+
+void CentreOnPrimaryScreen(QWidget& window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(CentredOnScreen(screen->geometry(), window.frameGeometry().size()));
 }
 
 QPushButton* AddPushButton(QWidget& parent, const QString& text, const DialogPlace& place)

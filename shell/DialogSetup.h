@@ -17,6 +17,9 @@ struct DialogPlace;
 // its frame, painted on the button face and lettered in the panel's face,
 // in the regular weight.
 void SetUpFixedDialog(QDialog& dialog, const QString& title, QSize clientSize);
+// Moves a shown window, frame and all, to the middle of the primary screen
+// (where there is one): the dialogs' place when they open.
+void CentreOnPrimaryScreen(QWidget& window);
 
 // Controls at their template places. The buttons are never default
 // buttons unless made so and wear the panel's dotted focus frame

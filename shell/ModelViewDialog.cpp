@@ -1,10 +1,8 @@
 #include "shell/ModelViewDialog.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 
 #include "imagefiles/SourceImageInfo.h"
@@ -78,8 +76,7 @@ void ModelViewDialog::accept()
 void ModelViewDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(CentredOnScreen(screen->geometry(), frameGeometry().size()));
+    CentreOnPrimaryScreen(*this);
 }
 
 }  // namespace miragedots::shell

@@ -2,12 +2,10 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 #include "shell/DialogGeometry.h"
 #include "shell/DialogSetup.h"
@@ -156,8 +154,7 @@ void PreferencesDialog::closeEvent(QCloseEvent* event)
 void PreferencesDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(CentredOnScreen(screen->geometry(), frameGeometry().size()));
+    CentreOnPrimaryScreen(*this);
 }
 
 void PreferencesDialog::paintEvent(QPaintEvent*)

@@ -1,11 +1,9 @@
 #include "shell/TextSourceDialog.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 
 #include "engine/MessageTexts.h"
@@ -34,7 +32,6 @@ constexpr DialogPlace kSizeUnitPlace{144, 87, 40, 8};
 constexpr DialogPlace kOkPlace{62, 107, 42, 18};
 constexpr DialogPlace kCancelPlace{120, 107, 42, 18};
 
-// A label whose letter moves the focus to its field.
 }  // namespace
 
 TextSourceDialog::TextSourceDialog(Platform& platform, const TextSourceValues& values, QWidget* parent)
@@ -107,8 +104,7 @@ void TextSourceDialog::accept()
 void TextSourceDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(CentredOnScreen(screen->geometry(), frameGeometry().size()));
+    CentreOnPrimaryScreen(*this);
 }
 
 }  // namespace miragedots::shell
