@@ -2,18 +2,16 @@
 // settings file that greys the depth-mapping items, and switches the
 // preview at once.
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 
 #include "shell/PreviewView.h"
 #include "shell/PreviewWindow.h"
 #include "shell/SettingsFile.h"
+#include "tests/shell/support/PreviewChecks.h"
 #include "tests/shell/support/ShellFixture.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ProcessRunner.h"
@@ -42,13 +40,7 @@ protected:
     void ExpectPreviewIs(const std::string& source, std::vector<std::string> arguments, const std::string& what)
     {
         shell::PreviewWindow& preview = *window().preview();
-        QElapsedTimer timer;
-        timer.start();
-        while (!preview.upToDate() && timer.elapsed() < 20000) {
-            QApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_TRUE(preview.upToDate()) << what;
+        ASSERT_TRUE(WaitForPreview(preview)) << what;
         const std::string out = directory_.Path("cli-" + std::to_string(++runs_) + ".bmp");
         arguments.insert(arguments.end(), {"--quiet", source, out});
         const ProcessResult cli = RunProcess(MIRAGEDOTS_CLI, arguments);
@@ -58,14 +50,7 @@ protected:
         shell::PreviewView& view = *preview.view();
         ASSERT_EQ(view.pictureWidth(), expected->width) << what;
         const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB888);
-        int differing = 0;
-        for (int y = 0; y < expected->height; ++y)
-            for (int x = 0; x < expected->width; ++x) {
-                const QColor c = shown.pixelColor(x, y);
-                const Rgb want = expected->At(x, y);
-                differing += c.red() != want.red || c.green() != want.green || c.blue() != want.blue;
-            }
-        EXPECT_EQ(differing, 0) << what;
+        EXPECT_EQ(DifferingPixels(shown, *expected), 0) << what;
     }
 
     int runs_ = 0;

@@ -3,15 +3,12 @@
 // model source made by Generate and shown by the preview as the command
 // line makes it at that size and view.
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -21,6 +18,7 @@
 #include "shell/PreviewView.h"
 #include "shell/PreviewWindow.h"
 #include "testkit/ModelFixtures.h"
+#include "tests/shell/support/PreviewChecks.h"
 #include "tests/shell/support/ShellFixture.h"
 #include "tests/support/PngDecoding.h"
 #include "tests/support/ProcessRunner.h"
@@ -133,13 +131,7 @@ TEST_F(ModelViewTest, GenerateAndThePreviewRenderTheModel)
     const DecodedPng expected = CliPicture(model, "180x120", "30,20");
     ASSERT_TRUE(expected.ok);
     shell::PreviewWindow& preview = *window().preview();
-    QElapsedTimer timer;
-    timer.start();
-    while (!preview.upToDate() && timer.elapsed() < 20000) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(preview.upToDate());
+    ASSERT_TRUE(WaitForPreview(preview));
     shell::PreviewView& view = *preview.view();
     ASSERT_EQ(view.pictureWidth(), 180);
     const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB888);

@@ -4,10 +4,8 @@
 // the settings file.
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -20,6 +18,7 @@
 #include "shell/PreviewWindow.h"
 #include "shell/SettingsFile.h"
 #include "testkit/TargaFixtures.h"
+#include "tests/shell/support/PreviewChecks.h"
 #include "tests/shell/support/ShellFixture.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ProcessRunner.h"
@@ -49,17 +48,7 @@ protected:
     }
 
     // Lets the preview's thread work until the rows in view are made.
-    bool WaitForPicture(int seconds = 20)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < seconds * 1000) {
-            QApplication::processEvents();
-            if (preview().upToDate()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
+    bool WaitForPicture(int seconds = 20) { return WaitForPreview(preview(), seconds); }
 
     // The viewport as it is painted now.
     QImage Shown()
@@ -91,14 +80,7 @@ protected:
         const QImage shown = Shown();
         ASSERT_GE(shown.width(), expected.width) << what;
         ASSERT_GE(shown.height(), expected.height) << what;
-        int differing = 0;
-        for (int y = 0; y < expected.height; ++y)
-            for (int x = 0; x < expected.width; ++x) {
-                const QColor c = shown.pixelColor(x, y);
-                const Rgb want = expected.At(x, y);
-                if (c.red() != want.red || c.green() != want.green || c.blue() != want.blue) ++differing;
-            }
-        EXPECT_EQ(differing, 0) << what;
+        EXPECT_EQ(DifferingPixels(shown, expected), 0) << what;
     }
 
     int cliRuns_ = 0;

@@ -1,13 +1,10 @@
 // File > Text as Source... in the window: the dialog it opens, the text
 // made the source, Generate and the preview with it.
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +18,7 @@
 #include "shell/PreviewWindow.h"
 #include "shell/TextSourceDialog.h"
 #include "tests/shell/support/ModalDialogs.h"
+#include "tests/shell/support/PreviewChecks.h"
 #include "tests/shell/support/ShellFixture.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ProcessRunner.h"
@@ -158,13 +156,7 @@ TEST_F(TextAsSourceTest, ThePreviewShowsTheTextsStereogram)
     window().preview()->resize(500, 400);
     ChooseText("AB", 200, 120, 3);
     shell::PreviewView& view = *window().preview()->view();
-    QElapsedTimer timer;
-    timer.start();
-    while (!window().preview()->upToDate() && timer.elapsed() < 20000) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(window().preview()->upToDate());
+    ASSERT_TRUE(WaitForPreview(*window().preview()));
     ASSERT_TRUE(view.message().isEmpty()) << view.message().toStdString();
     ASSERT_EQ(view.pictureWidth(), 200);
     ASSERT_EQ(view.pictureHeight(), 120);
@@ -172,14 +164,7 @@ TEST_F(TextAsSourceTest, ThePreviewShowsTheTextsStereogram)
     const auto expected = DecodePicture(CliOutput({"--text", "AB", "--size", "200x120", "--bevel", "3"}, ".tga"));
     ASSERT_TRUE(expected.has_value());
     const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB888);
-    int differing = 0;
-    for (int y = 0; y < expected->height; ++y)
-        for (int x = 0; x < expected->width; ++x) {
-            const QColor c = shown.pixelColor(x, y);
-            const Rgb want = expected->At(x, y);
-            differing += c.red() != want.red || c.green() != want.green || c.blue() != want.blue;
-        }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(shown, *expected), 0);
 }
 
 }  // namespace
