@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "reveal/LineLevels.h"
+#include "tests/support/CaseNames.h"
 
 namespace miragedots::testing {
 namespace {
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MedianCase{"Spikes", {30, 30, 30, 3000, 30, 30, 1, 30, 30, 30, 30, 31, 31, 31, 0, 31, 31}},
                       MedianCase{"ShorterThanTheWindow", {9, 1, 8, 2, 7}},
                       MedianCase{"SlightNoise", Noisy(700, 3, 5)}, MedianCase{"WideNoise", Noisy(700, 60, 9)}),
-    [](const ::testing::TestParamInfo<MedianCase>& info) { return std::string(info.param.name); });
+    ByName{});
 
 }  // namespace
 }  // namespace miragedots::testing

@@ -7,6 +7,7 @@
 #include "io/MemoryFile.h"
 #include "reveal/StereogramFile.h"
 #include "testkit/WideFixtures.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RevealFixtures.h"
 
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(NoStereogram, HostilePictures,
                                            HostileCase{"BlackWhiteNoiseWide", 640, 48, HostileCase::BlackWhiteNoise},
                                            HostileCase{"BlackWhiteNoiseTall", 97, 411, HostileCase::BlackWhiteNoise},
                                            HostileCase{"BlackWhiteNoiseLarge", 1200, 300, HostileCase::BlackWhiteNoise}),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+                         ByName{});
 
 // The picture's rows, failing at row `failAt` of every pass (a reveal that
 // went on would find the next rows there).
@@ -249,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClaimingFile{"BmpWithoutRows", BmpHeadersOnly(3000, 2000)},
         ClaimingFile{"TopDownBmpWithoutRows", BmpHeadersOnly(3000, -2000)},
         ClaimingFile{"TargaWithTenRowsOf2000", TargaWithRows(3000, 2000, 10)}),
-    [](const ::testing::TestParamInfo<ClaimingFile>& info) { return std::string(info.param.name); });
+    ByName{});
 
 TEST(HostilePictures, AnEmptyPictureIsRefusedWithAMessage)
 {

@@ -16,6 +16,7 @@
 #include "reveal/StereogramFile.h"
 #include "testkit/JpegFixtures.h"
 #include "testkit/WebpFixtures.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/RevealFixtures.h"
 
 namespace miragedots::testing {
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, JpegKinds,
                                            JpegKind{"ProgressiveColour", false, true, false, 95, 1.0, 8},
                                            JpegKind{"ProgressiveColourWhole", false, true, true, 95, 0.8, 5},
                                            JpegKind{"BaselineColourQuality75", false, false, false, 75, 2.5, 12}),
-                         [](const ::testing::TestParamInfo<JpegKind>& info) { return std::string(info.param.name); });
+                         ByName{});
 
 // The turns of the Exif orientations, put together from two plain moves as
 // the tag's definition reads: 6 is "rotate 90 CW to view", and so on.
@@ -290,13 +291,30 @@ Bytes WithSize(const Bytes& jpeg, uint8_t sof, int width, int height)
     return out;
 }
 
-struct DamagedJpeg {
+// A damaged file of either kind, and the message it is refused with.
+struct DamagedFile {
     const char* name;
     Bytes bytes;
     const char* message;  // null: the file reads
 };
 
-std::vector<DamagedJpeg> DamagedJpegCases()
+// A damaged file is refused with the message that says what is wrong, under
+// the reveal's caption, however far it got; never a crash nor a picture
+// half grey.
+void ExpectRefusedAsSaid(const DamagedFile& c)
+{
+    const ReadOutcome read = ReadPixels(c.bytes);
+    if (c.message == nullptr) {
+        EXPECT_TRUE(read.status.ok()) << read.status.message().text;
+        EXPECT_EQ(read.pixels.width, 96);
+        return;
+    }
+    EXPECT_FALSE(read.status.ok());
+    EXPECT_EQ(read.status.message().text, c.message);
+    EXPECT_EQ(read.status.message().caption, messages::kRunStep);
+}
+
+std::vector<DamagedFile> DamagedJpegCases()
 {
     using namespace messages;
     const Bytes baseline = NoiseJpeg(false).Build();
@@ -344,27 +362,11 @@ std::vector<DamagedJpeg> DamagedJpegCases()
     };
 }
 
-class DamagedJpegs : public ::testing::TestWithParam<DamagedJpeg> {};
+class DamagedJpegs : public ::testing::TestWithParam<DamagedFile> {};
 
-// A damaged JPEG is refused with the message that says what is wrong, under
-// the reveal's caption, however far it got; never a crash nor a picture
-// half grey.
-TEST_P(DamagedJpegs, AreRefusedWithTheRevealsMessages)
-{
-    const DamagedJpeg& c = GetParam();
-    const ReadOutcome read = ReadPixels(c.bytes);
-    if (c.message == nullptr) {
-        EXPECT_TRUE(read.status.ok()) << read.status.message().text;
-        EXPECT_EQ(read.pixels.width, 96);
-        return;
-    }
-    EXPECT_FALSE(read.status.ok());
-    EXPECT_EQ(read.status.message().text, c.message);
-    EXPECT_EQ(read.status.message().caption, messages::kRunStep);
-}
+TEST_P(DamagedJpegs, AreRefusedWithTheRevealsMessages) { ExpectRefusedAsSaid(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedJpegs, ::testing::ValuesIn(DamagedJpegCases()),
-                         [](const ::testing::TestParamInfo<DamagedJpeg>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedJpegs, ::testing::ValuesIn(DamagedJpegCases()), ByName{});
 
 // --- WebP ------------------------------------------------------------------
 
@@ -421,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, WebpKinds,
                          ::testing::Values(WebpKind{"LosslessGrey", 1, true}, WebpKind{"LosslessColour", 3, true},
                                            WebpKind{"LosslessWithAlpha", 4, true}, WebpKind{"LossyColour", 3, false},
                                            WebpKind{"LossyWithAlpha", 4, false}),
-                         [](const ::testing::TestParamInfo<WebpKind>& info) { return std::string(info.param.name); });
+                         ByName{});
 
 // Of an animation, the first frame: the second differs everywhere.
 TEST(WebpAnimation, ShowsItsFirstFrame)
@@ -452,13 +454,7 @@ Bytes WithVp8Size(Bytes webp, int width, int height)
     return webp;
 }
 
-struct DamagedWebp {
-    const char* name;
-    Bytes bytes;
-    const char* message;  // null: the file reads
-};
-
-std::vector<DamagedWebp> DamagedWebpCases()
+std::vector<DamagedFile> DamagedWebpCases()
 {
     using namespace messages;
     WebpFixture noise = MakeWebp(96, 64, 3, Busy);
@@ -490,24 +486,11 @@ std::vector<DamagedWebp> DamagedWebpCases()
     };
 }
 
-class DamagedWebps : public ::testing::TestWithParam<DamagedWebp> {};
+class DamagedWebps : public ::testing::TestWithParam<DamagedFile> {};
 
-TEST_P(DamagedWebps, AreRefusedWithTheRevealsMessages)
-{
-    const DamagedWebp& c = GetParam();
-    const ReadOutcome read = ReadPixels(c.bytes);
-    if (c.message == nullptr) {
-        EXPECT_TRUE(read.status.ok()) << read.status.message().text;
-        EXPECT_EQ(read.pixels.width, 96);
-        return;
-    }
-    EXPECT_FALSE(read.status.ok());
-    EXPECT_EQ(read.status.message().text, c.message);
-    EXPECT_EQ(read.status.message().caption, messages::kRunStep);
-}
+TEST_P(DamagedWebps, AreRefusedWithTheRevealsMessages) { ExpectRefusedAsSaid(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedWebps, ::testing::ValuesIn(DamagedWebpCases()),
-                         [](const ::testing::TestParamInfo<DamagedWebp>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedWebps, ::testing::ValuesIn(DamagedWebpCases()), ByName{});
 
 }  // namespace
 }  // namespace miragedots::testing

@@ -8,6 +8,7 @@
 
 #include "testkit/LossyCopies.h"
 #include "testkit/StereogramSets.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/RevealFixtures.h"
 
 // Other programs' kinds of stereogram revealed without options: the
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassicCase{"AntiAliasedJpeg", ClassicKind::AntiAliased, Copy::Jpeg85, 0.95},
                       ClassicCase{"TexturedJpeg", ClassicKind::Textured, Copy::Jpeg85, 0.95},
                       ClassicCase{"ColouredWebp", ClassicKind::Coloured, Copy::Webp85, 0.95}),
-    [](const ::testing::TestParamInfo<ClassicCase>& info) { return std::string(info.param.name); });
+    ByName{});
 
 // A cylinder lying across the picture: steep steps from the far plane onto
 // it and back, where the pairs of one side of each step overlap and those
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // pair's middle reaches, which this generator's truth
                       // counts as cylinder.
                       ClassicCase{"Coloured", ClassicKind::Coloured, Copy::None, 0.91}),
-    [](const ::testing::TestParamInfo<ClassicCase>& info) { return std::string(info.param.name); });
+    ByName{});
 
 // Two-colour dots on a smooth hill: where no one separation holds over the
 // window, the best is often a chance one, certain now and then; spread
@@ -183,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The JPEG copy's far plane (51.3 pixels) repeats at
                       // 51 for too few pixels to count beside the sphere's.
                       StudyCase{"NoiseSphereFewFarRepeatsJpeg", examples::TextureKind::Noise, examples::SceneObject::Sphere, true, 27.5, 425}),
-    [](const ::testing::TestParamInfo<StudyCase>& info) { return std::string(info.param.name); });
+    ByName{});
 
 // Our own stereogram saved as JPEG, as a user finds one on the web: its dots
 // no longer repeat exactly, so it is matched tolerantly, and its shapes come

@@ -7,6 +7,7 @@
 
 #include "engine/SeparationTable.h"
 #include "reveal/RevealCheck.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/OwnStereogramCases.h"
 
 namespace miragedots::testing {
@@ -81,7 +82,7 @@ TEST_P(OwnStereograms, ComeBackWithTheirSeparations)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryStyleAndMapping, OwnStereograms, ::testing::ValuesIn(EveryStyleAndMapping()),
-    [](const ::testing::TestParamInfo<OwnCase>& info) { return std::string(info.param.name); });
+    ByName{});
 
 }  // namespace
 }  // namespace miragedots::testing

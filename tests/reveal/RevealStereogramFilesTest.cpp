@@ -11,6 +11,7 @@
 #include "reveal/StereogramFile.h"
 #include "testkit/TargaFixtures.h"
 #include "testkit/WideFixtures.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/OwnStereogramCases.h"
 
 namespace miragedots::testing {
@@ -340,7 +341,7 @@ TEST_P(HostileFiles, AreRefusedOrGiveAMapOfTheirSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(NoStereogram, HostileFiles, ::testing::ValuesIn(HostileFileCases()),
-                         [](const ::testing::TestParamInfo<HostileFile>& info) { return std::string(info.param.name); });
+                         ByName{});
 
 }  // namespace
 }  // namespace miragedots::testing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/SeparationTable.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/ClassicStereogram.h"
 #include "tests/support/RevealFixtures.h"
 
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(SmoothDepth, ClassicStereograms,
                          ::testing::Values(ClassicCase{"BlackWhite", ClassicDots::BlackWhite, 0},
                                            ClassicCase{"Colour", ClassicDots::Colour, 0},
                                            ClassicCase{"Blended", ClassicDots::Blended, 80}),
-                         [](const ::testing::TestParamInfo<ClassicCase>& info) { return std::string(info.param.name); });
+                         ByName{});
 
 }  // namespace
 }  // namespace miragedots::testing

@@ -8,6 +8,7 @@
 #include "reveal/PictureSearch.h"
 #include "reveal/SeparationSearch.h"
 #include "testkit/LiteralSeparationSearch.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/ClassicStereogram.h"
 #include "tests/support/RevealFixtures.h"
 
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"StripesOneLine", Picture::Stripes, 150, {kOneLine, {1, 40}, 0}},
                       SearchCase{"NarrowerThanTheWindow", Picture::Noise, 7, {kUsual, {1, 60}, 0}},
                       SearchCase{"TwoPixels", Picture::Flat, 2, {kUsual, {1, 60}, 0}}),
-    [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+    ByName{});
 
 // Lines are searched a block at a time, shared out among threads: any
 // number of threads gives the map one thread gives, over several blocks
