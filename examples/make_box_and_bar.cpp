@@ -6,8 +6,8 @@
 //   make-box-and-bar OUTPUT.png
 
 #include <cstdio>
-#include <fstream>
 
+#include "examples/ExampleFile.h"
 #include "examples/ExampleUsage.h"
 #include "testkit/WideFixtures.h"
 
@@ -27,11 +27,5 @@ int main(int argc, char** argv)
         return 0;
     };
     const auto bytes = miragedots::testing::MakePng(kWidth, kHeight, 8, 0, level).Build();
-    std::ofstream out(argv[1], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "make-box-and-bar: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return miragedots::examples::WriteExampleFile("make-box-and-bar", argv[1], bytes) ? 0 : 1;
 }

@@ -10,9 +10,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
+#include "examples/ExampleFile.h"
 #include "examples/ExampleUsage.h"
 #include "imagefiles/BmpFormat.h"
 #include "imagefiles/LittleEndian.h"
@@ -112,11 +112,5 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::vector<uint8_t> bytes = ToBmp(DrawTile());
-    std::ofstream out(argv[1], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "make-example-texture: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return miragedots::examples::WriteExampleFile("make-example-texture", argv[1], bytes) ? 0 : 1;
 }

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
+#include "examples/ExampleFile.h"
 #include "examples/ExampleUsage.h"
 #include "testkit/WideFixtures.h"
 
@@ -35,11 +35,5 @@ int main(int argc, char** argv)
         return r2 < 1 ? static_cast<int>(std::lround(65535 * std::sqrt(1 - r2))) : 0;
     };
     const auto bytes = miragedots::testing::MakePng(width, height, 16, 0, level).Build();
-    std::ofstream out(argv[1], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "make-hemisphere: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return miragedots::examples::WriteExampleFile("make-hemisphere", argv[1], bytes) ? 0 : 1;
 }

@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "examples/ExampleFile.h"
 #include "examples/ExampleUsage.h"
 #include "testkit/WideFixtures.h"
 
@@ -77,13 +77,7 @@ int main(int argc, char** argv)
         char name[32];
         std::snprintf(name, sizeof name, "/sphere%04d.png", frame);
         const std::string path = std::string(argv[1]) + name;
-        const auto bytes = png.Build();
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "make-moving-sphere: cannot write %s\n", path.c_str());
-            return 1;
-        }
+        if (!miragedots::examples::WriteExampleFile("make-moving-sphere", path, png.Build())) return 1;
     }
     return 0;
 }

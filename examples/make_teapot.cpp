@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
+#include "examples/ExampleFile.h"
 #include "examples/ExampleUsage.h"
 #include "testkit/ModelFixtures.h"
 
@@ -25,11 +25,5 @@ int main(int argc, char** argv)
     namespace testkit = miragedots::testkit;
     const auto mesh = torus ? testkit::MakeTorus(1.0f, 0.4f, 96, 48) : testkit::MakeTeapot(8);
     const auto bytes = testkit::BinaryStlOf(mesh);
-    std::ofstream out(argv[1], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "make-teapot: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return miragedots::examples::WriteExampleFile("make-teapot", argv[1], bytes) ? 0 : 1;
 }
