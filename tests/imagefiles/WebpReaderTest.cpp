@@ -4,18 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include "engine/MessageTexts.h"
 #include "imagefiles/WebpReader.h"
 #include "testkit/WebpFixtures.h"
+#include "tests/support/CountedFile.h"
 #include "tests/support/WideReading.h"
 
 namespace miragedots {
 namespace {
 
 using testing::Bytes;
+using testing::CountedFile;
 using testing::MakeWebp;
 using testing::ReadWide;
 using testing::WebpFixture;
@@ -129,24 +133,6 @@ TEST(WebpReaderTest, DamagedOrTooLargeFilesAreRefusedWithTheSourcesMessages)
     }
 }
 
-// A file read, its bytes delivered counted.
-class CountedFile : public ByteFile {
-public:
-    explicit CountedFile(std::unique_ptr<ByteFile> file) : file_(std::move(file)) {}
-    bool SeekTo(uint64_t offset) override { return file_->SeekTo(offset); }
-    long long Read(uint8_t* buffer, size_t count) override
-    {
-        const long long read = file_->Read(buffer, count);
-        if (read > 0) delivered += static_cast<size_t>(read);
-        return read;
-    }
-    bool Write(const uint8_t*, size_t) override { return false; }
-    size_t delivered = 0;
-
-private:
-    std::unique_ptr<ByteFile> file_;
-};
-
 // A lossless still whose VP8X header says it holds a colour profile, the
 // profile's chunk (`profileBytes` of it) before the picture's: the size
 // is in the VP8X chunk, and what follows lies far past the first bytes.
@@ -202,13 +188,14 @@ TEST(WebpReaderTest, ItsSizeAloneIsReadFromItsFirstBytes)
         SCOPED_TRACE(c.name);
         MemoryFileSystem files;
         files.Put("depth", c.bytes);
-        CountedFile file(files.OpenForReading("depth"));
+        std::atomic<long long> delivered{0};
+        CountedFile file(files.OpenForReading("depth"), delivered);
         DepthReadOptions options;
         options.sizeOnly = true;
         WebpReader reader;
         const Status opened = reader.Open(file, options);
         const auto whole = ReadWide<WebpReader>(c.bytes);
-        EXPECT_LE(file.delivered, c.mostRead);
+        EXPECT_LE(static_cast<size_t>(delivered), c.mostRead);
         EXPECT_EQ(reader.width(), whole.width);
         EXPECT_EQ(reader.height(), whole.height);
         EXPECT_EQ(opened.ok(), whole.opened.ok());

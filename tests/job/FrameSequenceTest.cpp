@@ -28,6 +28,7 @@
 #include "testkit/JpegFixtures.h"
 #include "testkit/WebpFixtures.h"
 #include "testkit/WideFixtures.h"
+#include "tests/support/CountedFile.h"
 #include "tests/support/TestFiles.h"
 
 namespace miragedots {
@@ -57,24 +58,6 @@ struct OpenGate {
     std::string destination;
 };
 
-// A file read, adding the bytes it delivers to a count.
-class CountedFile : public ByteFile {
-public:
-    CountedFile(std::unique_ptr<ByteFile> file, std::atomic<long long>& count) : file_(std::move(file)), count_(count) {}
-    bool SeekTo(uint64_t offset) override { return file_->SeekTo(offset); }
-    long long Read(uint8_t* buffer, size_t count) override
-    {
-        const long long read = file_->Read(buffer, count);
-        if (read > 0) count_ += read;
-        return read;
-    }
-    bool Write(const uint8_t* buffer, size_t count) override { return file_->Write(buffer, count); }
-
-private:
-    std::unique_ptr<ByteFile> file_;
-    std::atomic<long long>& count_;
-};
-
 // The memory files, with the number of times each was opened for reading
 // and the bytes read of it.
 class CountingOpener : public FileOpener {
@@ -90,7 +73,7 @@ public:
         }
         auto file = files_.OpenForReading(path);
         if (!file) return file;
-        return std::make_unique<CountedFile>(std::move(file), read_[path]);
+        return std::make_unique<testing::CountedFile>(std::move(file), read_[path]);
     }
     std::map<std::string, long long> BytesRead() const
     {
