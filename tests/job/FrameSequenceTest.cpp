@@ -124,6 +124,23 @@ FrameSequence Sequence(int frames, const std::string& gif, int threads)
     return sequence;
 }
 
+// Frame k, read from `source`, to a numbered PNG file; its range given
+// when there is one.
+SequenceFrame PngFrame(int k, const std::string& source, bool sourceIsDepthImage, const std::optional<DepthRange>& range)
+{
+    SequenceFrame frame;
+    frame.number = k;
+    frame.settings.sourcePath = source;
+    frame.settings.sourceIsDepthImage = sourceIsDepthImage;
+    frame.settings.destinationPath = testing::NumberedName("o", k, ".png");
+    frame.settings.destinationIsPng = true;
+    if (range) {
+        frame.settings.depthRange = *range;
+        frame.settings.depthRangeGiven = true;
+    }
+    return frame;
+}
+
 struct Outcome {
     SequenceOutcome outcome;
     std::vector<Message> messages;
@@ -209,17 +226,7 @@ void CheckReads(const std::vector<ReadCase>& cases)
         for (int k = 0; k < kFrames; ++k) {
             const std::string name = testing::NumberedName("f", k, c.extension);
             files.Put(name, c.frame(k));
-            SequenceFrame frame;
-            frame.number = k;
-            frame.settings.sourcePath = name;
-            frame.settings.sourceIsDepthImage = std::string(c.extension) != ".bmp";
-            frame.settings.destinationPath = testing::NumberedName("o", k, ".png");
-            frame.settings.destinationIsPng = true;
-            if (c.range) {
-                frame.settings.depthRange = *c.range;
-                frame.settings.depthRangeGiven = true;
-            }
-            sequence.frames.push_back(frame);
+            sequence.frames.push_back(PngFrame(k, name, std::string(c.extension) != ".bmp", c.range));
         }
         // A lone run of a frame, its range given as the sequence gives the
         // common one: no pass of its own over the values.
@@ -374,17 +381,7 @@ TEST(FrameSequenceTest, ASynthesisedFrameIsPaintedOnce)
                                   }
                               }
                           });
-                SequenceFrame frame;
-                frame.number = k;
-                frame.settings.sourcePath = testing::NumberedName("frame ", k, "");
-                frame.settings.sourceIsDepthImage = true;
-                frame.settings.destinationPath = testing::NumberedName("o", k, ".png");
-                frame.settings.destinationIsPng = true;
-                if (c.range) {
-                    frame.settings.depthRange = *c.range;
-                    frame.settings.depthRangeGiven = true;
-                }
-                sequence.frames.push_back(frame);
+                sequence.frames.push_back(PngFrame(k, testing::NumberedName("frame ", k, ""), true, c.range));
             }
             sequence.threads = threads;
             sequence.mostKeptBytes = c.mostKept;
