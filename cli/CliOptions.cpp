@@ -433,11 +433,8 @@ void SetFileKinds(GenerationSettings& s, bool mappingGiven)
 {
     PosixFileOpener files;
     SetSourceKinds(s, files);
-    s.destinationIsTarga = IsTargaName(s.destinationPath);
-    s.backgroundIsTarga = IsTargaName(s.backgroundPath);
-    s.destinationIsPng = IsPngName(s.destinationPath);
-    s.destinationIsWebp = IsWebpName(s.destinationPath);
-    s.backgroundIsPng = IsPngName(s.backgroundPath);
+    SetDestinationKinds(s);
+    SetBackgroundKinds(s);
     if (!mappingGiven) s.depthMapping = DefaultDepthMappingFor(s);
 }
 

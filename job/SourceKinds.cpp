@@ -29,6 +29,19 @@ void SetSourceKinds(GenerationSettings& settings, FileOpener& files)
     if (file && SniffSourceKind(*file, kind)) settings.sourceIsDepthImage = IsWideSource(kind);
 }
 
+void SetDestinationKinds(GenerationSettings& settings)
+{
+    settings.destinationIsTarga = IsTargaName(settings.destinationPath);
+    settings.destinationIsPng = IsPngName(settings.destinationPath);
+    settings.destinationIsWebp = IsWebpName(settings.destinationPath);
+}
+
+void SetBackgroundKinds(GenerationSettings& settings)
+{
+    settings.backgroundIsTarga = IsTargaName(settings.backgroundPath);
+    settings.backgroundIsPng = IsPngName(settings.backgroundPath);
+}
+
 SourceDepthFrom SourceDepthOf(FileOpener& files, const std::string& path)
 {
     const auto file = files.OpenForReading(path);

@@ -14,6 +14,11 @@ namespace miragedots {
 // cannot be read).
 void SetSourceKinds(GenerationSettings& settings, FileOpener& files);
 
+// The destination's and the background's kinds, by their names alone (a
+// destination is yet to be written; a background keeps the name rule).
+void SetDestinationKinds(GenerationSettings& settings);
+void SetBackgroundKinds(GenerationSettings& settings);
+
 // How the source's depth comes from its pixels, by its first bytes.
 enum class SourceDepthFrom {
     ColorComponent,  // the channel's: a colour or colour-mapped Targa, a colour or palette PNG, a PPM, a colour PFM

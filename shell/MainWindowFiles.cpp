@@ -179,9 +179,7 @@ void MainWindow::chooseDestination()
     GenerationSettings& s = state_.settings;
     chooseFile(Hint::DestinationFile, DestinationChooser(), shell_.settings.destinationDirectory, s.destinationPath,
                shell_.destinationName);
-    s.destinationIsTarga = IsTargaName(s.destinationPath);
-    s.destinationIsPng = IsPngName(s.destinationPath);
-    s.destinationIsWebp = IsWebpName(s.destinationPath);
+    SetDestinationKinds(s);
     updateActions();
     finishFileChoice(NameBox::Destination);
 }
@@ -191,8 +189,7 @@ void MainWindow::chooseBackground()
     GenerationSettings& s = state_.settings;
     chooseFile(Hint::BackgroundFile, BackgroundChooser(), shell_.settings.backgroundDirectory, s.backgroundPath,
                shell_.backgroundName);
-    s.backgroundIsTarga = IsTargaName(s.backgroundPath);
-    s.backgroundIsPng = IsPngName(s.backgroundPath);
+    SetBackgroundKinds(s);
     updateActions();
     finishFileChoice(NameBox::Background);
 }
