@@ -8,6 +8,7 @@
 #include "reveal/CleanLine.h"
 #include "reveal/PictureSearch.h"
 #include "reveal/RepeatProfile.h"
+#include "reveal/RowRing.h"
 #include "reveal/SampledRows.h"
 #include "reveal/TolerantMatch.h"
 
@@ -66,42 +67,33 @@ struct Band {
 };
 
 // The picture's rows streamed past a ring of a band's height; a line's band
-// (the rows around it that exist) copied out once its last row is in.
+// (the rows around it that exist) copied out once its last row is in, for
+// the threads to match while the ring reads on.
 class RowStream {
 public:
     RowStream(PictureRows& picture, int halfHeight)
-        : picture_(picture), halfHeight_(halfHeight),
-          ring_(static_cast<size_t>(2 * halfHeight + 1), std::vector<uint8_t>(3 * static_cast<size_t>(picture.width())))
+        : ring_(picture, halfHeight, 1), rowBytes_(3 * static_cast<size_t>(picture.width()))
     {
     }
     // Reads on until line y's band is in, then copies it into `band`.
     // Lines must come in order.
     Status BandOf(int y, Band& band)
     {
-        const int needed = std::min(picture_.height() - 1, y + halfHeight_);
-        while (loaded_ <= needed) {
-            Status read = picture_.ReadRow(Slot(loaded_));
-            if (!read) return read;
-            ++loaded_;
-        }
-        const int first = std::max(0, y - halfHeight_);
-        band.copies.resize(static_cast<size_t>(needed - first + 1));
-        band.rows.clear();
-        for (int r = first; r <= needed; ++r) {
-            if (r == y) band.centre = r - first;
-            std::vector<uint8_t>& copy = band.copies[static_cast<size_t>(r - first)];
-            copy = ring_[static_cast<size_t>(r) % ring_.size()];
-            band.rows.push_back(copy.data());
+        Status read = ring_.Load(y);
+        if (!read) return read;
+        ring_.Around(y, band.rows, band.centre);
+        band.copies.resize(band.rows.size());
+        for (size_t r = 0; r < band.rows.size(); ++r) {
+            std::vector<uint8_t>& copy = band.copies[r];
+            copy.assign(band.rows[r], band.rows[r] + rowBytes_);
+            band.rows[r] = copy.data();
         }
         return Status::Ok();
     }
 
 private:
-    uint8_t* Slot(int row) { return ring_[static_cast<size_t>(row) % ring_.size()].data(); }
-    PictureRows& picture_;
-    int halfHeight_;
-    std::vector<std::vector<uint8_t>> ring_;
-    int loaded_ = 0;
+    RowRing ring_;
+    size_t rowBytes_;
 };
 
 // The bands of lines kept by a SampledRows, handed out where they lie.
