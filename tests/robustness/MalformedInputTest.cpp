@@ -65,6 +65,11 @@ const Message kColorJob{"Error Message", "Error trying to set up color arrays"};
 const char kBmpTooLarge[] = "Image to large...\nMax Width = 8191\nMax Height = 32767";
 const char kTargaTooLarge[] = "Image too large...\nMax Width = 8191\nMax Height = 32767";
 const char kTargaType[] = "Targa Source file must be Type 1, 2 or 3";
+// A picture named .bmp that is no BMP cannot make the BMP file its name asks for.
+const Message kNotABmpPicture{"MIRAGEDOTS",
+                              "Destination file must be same type as Source.\nA BMP source makes BMP, PNG or WebP files, "
+                              "a Targa source Targa, PNG or WebP files, a PNG, PGM, PPM, PFM, JPEG or WebP source PNG, "
+                              "WebP or Targa files."};
 
 std::vector<Message> HeaderRefused(const std::string& text) { return {{kSourceError, text}, kHeaderJob}; }
 
@@ -317,15 +322,11 @@ std::vector<BadInput> BadInputs()
         // picture (a JFIF segment, then its end) to the JPEG reader. Neither
         // makes a BMP stereogram, whatever its name.
         {"PngNamedBmp", "picture.bmp", Made::File(PngStart()), {}, {}, {}, false,
-         {{"MIRAGEDOTS", "Destination file must be same type as Source.\nA BMP source makes BMP, PNG or WebP files, a "
-                         "Targa source Targa, PNG or WebP files, a PNG, PGM, PPM, PFM, JPEG or WebP source PNG, "
-                         "WebP or Targa files."}}},
+         {kNotABmpPicture}},
         {"PngNamedTga", "picture.tga", Made::File(PngStart()), {}, {}, {}, false,
          HeaderRefused("Unable to read source PNG header")},
         {"JpegNamedBmp", "photo.bmp", Made::File(JpegStart()), {}, {}, {}, false,
-         {{"MIRAGEDOTS", "Destination file must be same type as Source.\nA BMP source makes BMP, PNG or WebP files, a "
-                         "Targa source Targa, PNG or WebP files, a PNG, PGM, PPM, PFM, JPEG or WebP source PNG, "
-                         "WebP or Targa files."}}},
+         {kNotABmpPicture}},
         {"JpegNamedTga", "photo.tga", Made::File(JpegStart()), {}, {}, {}, false,
          HeaderRefused("Unable to read source JPEG header")},
         {"RunLengthTarga", "depth.tga",
