@@ -211,18 +211,17 @@ void TolerantMatch::MatchLine(const uint8_t* const* rows, int rowCount, int cent
     // arrays could otherwise be taken to change width_, which the compiler
     // would then read again at every pixel rather than vectorise the loop.
     const int width = width_;
-    for (int i = 0; i < count; ++i) {
-        int32_t* row = &costs_[static_cast<size_t>(i) * w];
-        SumDifferences(range_.smallest + i, row);
-        KeepBest(row, i, width, bestCost_.data(), bestIndex_.data());
-    }
     // Pixel p's cost as the left pixel of a pair at a shift is pixel
     // p + shift's cost at that shift (the same differences, the window
-    // moved by the shift): its best over the shifts, for the cross-check.
+    // moved by the shift): its best over the shifts, for the cross-check,
+    // kept as each shift's costs are summed, while they are at hand.
     bestRightward_.assign(w, std::numeric_limits<int32_t>::max());
-    for (int i = 0; i < count && range_.smallest + i < width; ++i) {
+    for (int i = 0; i < count; ++i) {
         const int shift = range_.smallest + i;
-        KeepLeast(&costs_[static_cast<size_t>(i) * w] + shift, width - shift, bestRightward_.data());
+        int32_t* row = &costs_[static_cast<size_t>(i) * w];
+        SumDifferences(shift, row);
+        KeepBest(row, i, width, bestCost_.data(), bestIndex_.data());
+        if (shift < width) KeepLeast(row + shift, width - shift, bestRightward_.data());
     }
     for (int i = 0; i < count; ++i) KeepRunnerUp(&costs_[static_cast<size_t>(i) * w], i, width, bestIndex_.data(), runnerUp_.data());
     // The contrast: the same sum with the next pixel.
