@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSpinBox>
 
+#include "imagefiles/SourceImageInfo.h"
 #include "shell/DialogGeometry.h"
 #include "shell/FramedButton.h"
 #include "shell/PanelFonts.h"
@@ -70,6 +71,19 @@ QSpinBox* AddNumberField(QWidget& parent, const DialogPlace& place, int minimum,
     field->setRange(minimum, maximum);
     field->setGeometry(place.pixels());
     return field;
+}
+
+SizeFields AddSizeRow(QWidget& parent, const SizeRowPlaces& places, int width, int height)
+{
+    SizeFields fields{};
+    fields.width = AddNumberField(parent, places.width, 1, kMaxSourceWidth);
+    fields.width->setValue(width);
+    AddFieldLabel(parent, QStringLiteral("&Size:"), places.label, fields.width);
+    AddLabel(parent, QStringLiteral("\u00d7"), places.times);
+    fields.height = AddNumberField(parent, places.height, 1, kMaxSourceHeight);
+    fields.height->setValue(height);
+    AddLabel(parent, QStringLiteral("pixels"), places.unit);
+    return fields;
 }
 
 }  // namespace miragedots::shell

@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QString>
 
+#include "shell/DialogGeometry.h"
+
 class QDialog;
 class QLabel;
 class QPushButton;
@@ -10,8 +12,6 @@ class QSpinBox;
 class QWidget;
 
 namespace miragedots::shell {
-
-struct DialogPlace;
 
 // A fixed-size modal dialog with a title bar and Close, nothing else in
 // its frame, painted on the button face and lettered in the panel's face,
@@ -31,5 +31,20 @@ QLabel* AddLabel(QWidget& parent, const QString& text, const DialogPlace& place)
 // field of the given range: the small dialogs' rows of label and number.
 QLabel* AddFieldLabel(QWidget& parent, const QString& text, const DialogPlace& place, QWidget* field);
 QSpinBox* AddNumberField(QWidget& parent, const DialogPlace& place, int minimum, int maximum);
+
+// The small dialogs' "&Size:" row (width, a times sign, height, "pixels"),
+// the two fields a source picture's range and showing `width` and `height`.
+struct SizeRowPlaces {
+    DialogPlace label;
+    DialogPlace width;
+    DialogPlace times;
+    DialogPlace height;
+    DialogPlace unit;
+};
+struct SizeFields {
+    QSpinBox* width;
+    QSpinBox* height;
+};
+SizeFields AddSizeRow(QWidget& parent, const SizeRowPlaces& places, int width, int height);
 
 }  // namespace miragedots::shell

@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "imagefiles/SourceImageInfo.h"
 #include "shell/DialogGeometry.h"
 #include "shell/DialogSetup.h"
 
@@ -15,11 +14,7 @@ namespace {
 // The dialog's places, in dialog units: a label column at the left, the
 // fields beside it, the two buttons under them.
 constexpr DialogExtent kClientSize{184, 114};
-constexpr DialogPlace kSizeLabelPlace{8, 9, 36, 8};
-constexpr DialogPlace kWidthPlace{48, 7, 40, 12};
-constexpr DialogPlace kTimesPlace{91, 9, 8, 8};
-constexpr DialogPlace kHeightPlace{100, 7, 40, 12};
-constexpr DialogPlace kSizeUnitPlace{144, 9, 36, 8};
+constexpr SizeRowPlaces kSizePlaces{{8, 9, 36, 8}, {48, 7, 40, 12}, {91, 9, 8, 8}, {100, 7, 40, 12}, {144, 9, 36, 8}};
 constexpr DialogPlace kYawLabelPlace{8, 27, 36, 8};
 constexpr DialogPlace kYawPlace{48, 25, 40, 12};
 constexpr DialogPlace kYawUnitPlace{92, 27, 88, 8};
@@ -38,13 +33,9 @@ constexpr int kMostTurn = 360;
 ModelViewDialog::ModelViewDialog(const ModelViewValues& values, QWidget* parent) : QDialog(parent), values_(values)
 {
     SetUpFixedDialog(*this, QStringLiteral("Model View"), kClientSize.pixels());
-    width_ = AddNumberField(*this, kWidthPlace, 1, kMaxSourceWidth);
-    width_->setValue(values.width);
-    AddFieldLabel(*this, QStringLiteral("&Size:"), kSizeLabelPlace, width_);
-    AddLabel(*this, QStringLiteral("\u00d7"), kTimesPlace);
-    height_ = AddNumberField(*this, kHeightPlace, 1, kMaxSourceHeight);
-    height_->setValue(values.height);
-    AddLabel(*this, QStringLiteral("pixels"), kSizeUnitPlace);
+    const SizeFields size = AddSizeRow(*this, kSizePlaces, values.width, values.height);
+    width_ = size.width;
+    height_ = size.height;
 
     yaw_ = AddNumberField(*this, kYawPlace, -kMostTurn, kMostTurn);
     yaw_->setValue(values.yaw);

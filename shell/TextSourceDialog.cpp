@@ -7,7 +7,6 @@
 #include <QSpinBox>
 
 #include "engine/MessageTexts.h"
-#include "imagefiles/SourceImageInfo.h"
 #include "shell/DialogGeometry.h"
 #include "shell/DialogSetup.h"
 
@@ -24,11 +23,7 @@ constexpr DialogPlace kFontPlace{48, 49, 168, 12};
 constexpr DialogPlace kBevelLabelPlace{8, 69, 36, 8};
 constexpr DialogPlace kBevelPlace{48, 67, 40, 12};
 constexpr DialogPlace kBevelUnitPlace{92, 69, 40, 8};
-constexpr DialogPlace kSizeLabelPlace{8, 87, 36, 8};
-constexpr DialogPlace kWidthPlace{48, 85, 40, 12};
-constexpr DialogPlace kTimesPlace{91, 87, 8, 8};
-constexpr DialogPlace kHeightPlace{100, 85, 40, 12};
-constexpr DialogPlace kSizeUnitPlace{144, 87, 40, 8};
+constexpr SizeRowPlaces kSizePlaces{{8, 87, 36, 8}, {48, 85, 40, 12}, {91, 87, 8, 8}, {100, 85, 40, 12}, {144, 87, 40, 8}};
 constexpr DialogPlace kOkPlace{62, 107, 42, 18};
 constexpr DialogPlace kCancelPlace{120, 107, 42, 18};
 
@@ -54,13 +49,9 @@ TextSourceDialog::TextSourceDialog(Platform& platform, const TextSourceValues& v
     AddFieldLabel(*this, QStringLiteral("&Bevel:"), kBevelLabelPlace, bevel_);
     AddLabel(*this, QStringLiteral("pixels"), kBevelUnitPlace);
 
-    width_ = AddNumberField(*this, kWidthPlace, 1, kMaxSourceWidth);
-    width_->setValue(values.width);
-    AddFieldLabel(*this, QStringLiteral("&Size:"), kSizeLabelPlace, width_);
-    AddLabel(*this, QStringLiteral("\u00d7"), kTimesPlace);
-    height_ = AddNumberField(*this, kHeightPlace, 1, kMaxSourceHeight);
-    height_->setValue(values.height);
-    AddLabel(*this, QStringLiteral("pixels"), kSizeUnitPlace);
+    const SizeFields size = AddSizeRow(*this, kSizePlaces, values.width, values.height);
+    width_ = size.width;
+    height_ = size.height;
 
     ok_ = AddPushButton(*this, QStringLiteral("OK"), kOkPlace);
     ok_->setDefault(true);
