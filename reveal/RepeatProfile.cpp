@@ -123,11 +123,17 @@ void RepeatProfile::WeighLine(const uint8_t* const* rows, int rowCount, int cent
     if (first >= end) return;
     const int spanFirst = first - h, spanEnd = end + h;
     std::vector<int32_t> prefix(static_cast<size_t>(spanEnd - spanFirst) + 1);
+    // The greys the windows and their partners a largest shift to the
+    // left reach (a line weighed in parts reads each part's own), and the
+    // pixels' figures, kept from `first` on.
+    const size_t greysFirst = static_cast<size_t>(std::max(spanFirst - largest_, 0));
     std::vector<std::vector<int32_t>> greys(static_cast<size_t>(rowCount), std::vector<int32_t>(w));
     for (int r = 0; r < rowCount; ++r)
-        for (size_t x = 0; x < w; ++x) greys[static_cast<size_t>(r)][x] = rows[r][3 * x] + rows[r][3 * x + 1] + rows[r][3 * x + 2];
-    std::vector<double> highest(w), lowest(w, 2.0), lowestSum(w, 0.0);
-    std::vector<int> lowestShift(w, 0);
+        for (size_t x = greysFirst; x < static_cast<size_t>(spanEnd); ++x)
+            greys[static_cast<size_t>(r)][x] = rows[r][3 * x] + rows[r][3 * x + 1] + rows[r][3 * x + 2];
+    const size_t n = static_cast<size_t>(end - first);
+    std::vector<double> highest(n), lowest(n, 2.0), lowestSum(n, 0.0);
+    std::vector<int> lowestShift(n, 0);
     const auto sweep = [&](const auto& visit) {
         std::fill(highest.begin(), highest.end(), 0.0);
         for (int s = kLeastTolerantShift; s <= largest_; ++s) {
@@ -135,21 +141,21 @@ void RepeatProfile::WeighLine(const uint8_t* const* rows, int rowCount, int cent
             for (int x = first; x < end; ++x) {
                 const double sum = static_cast<double>(prefix[static_cast<size_t>(x + h + 1 - spanFirst)] -
                                                        prefix[static_cast<size_t>(x - h - spanFirst)]);
-                double& high = highest[static_cast<size_t>(x)];
+                double& high = highest[static_cast<size_t>(x - first)];
                 high = std::max(high, sum);
                 visit(x, s, high > 0 ? sum / high : 2.0, sum);
             }
         }
     };
     sweep([&](int x, int s, double value, double sum) {
-        const size_t i = static_cast<size_t>(x);
+        const size_t i = static_cast<size_t>(x - first);
         if (value < lowest[i]) lowest[i] = value, lowestSum[i] = sum, lowestShift[i] = s;
     });
-    std::vector<int> repeat(w, 0);
-    std::vector<double> best(w, 2.0), rival(w, 2.0), before(w, 2.0);
-    std::vector<std::array<double, 3>> recent(w, {2.0, 2.0, 2.0});  // the last three shifts' values
+    std::vector<int> repeat(n, 0);
+    std::vector<double> best(n, 2.0), rival(n, 2.0), before(n, 2.0);
+    std::vector<std::array<double, 3>> recent(n, {2.0, 2.0, 2.0});  // the last three shifts' values
     sweep([&](int x, int s, double value, double sum) {
-        const size_t i = static_cast<size_t>(x);
+        const size_t i = static_cast<size_t>(x - first);
         if (repeat[i] == 0) {
             // A whole fraction of the lowest shift is the pattern's own
             // repeat where its differences are nearly as small: weighed
@@ -172,7 +178,7 @@ void RepeatProfile::WeighLine(const uint8_t* const* rows, int rowCount, int cent
         }
     });
     for (int x = first; x < end; ++x) {
-        const size_t i = static_cast<size_t>(x);
+        const size_t i = static_cast<size_t>(x - first);
         ++weighedPixels_;
         // A repeat needs rivals enough to beat: shifts of at least
         // kLeastProfiledRepeat.
